@@ -1,0 +1,48 @@
+# Set-up, build and run for a Debian 12 machine.
+#   make play   installs what is missing, builds, and starts the game in game/
+#   make test   installs what is missing, builds, and runs every test
+PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
+  libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
+  libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
+JOBS := $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps build build-asan play test test-sanitize fuzz bench content clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRIBANE_SANITIZE=ON -DKIRIBANE_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+
+play: build
+	cd game && ../build/kiribane
+
+test: build
+	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
+
+test-sanitize: build-asan
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_FUZZ=ON -DKIRIBANE_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+	tools/run_fuzzers.sh build-fuzz 60
+
+bench: build
+	for b in build/bench/*_bench; do [ -x "$$b" ] && $$b; done
+
+content:
+	/usr/bin/python3 tools/content/generate.py
+
+clean:
+	rm -rf build build-asan build-fuzz
