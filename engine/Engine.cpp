@@ -1,0 +1,180 @@
+#include "engine/Engine.h"
+
+#include <cstdio>
+#include <numeric>
+
+#include "engine/EngineServices.h"
+#include "engine/Global.h"
+#include "engine/Logger.h"
+#include "engine/PluginSystem.h"
+#include "platform/Clock.h"
+#include "platform/DebugBars.h"
+#include "platform/MessageQueue.h"
+#include "platform/PlatformWindow.h"
+#include "render/RenderSystem.h"
+#include "render/Renderer.h"
+
+namespace {
+constexpr const char* kTitle = "Kiribane";
+}
+
+Engine& Engine::Instance() {
+  static Engine instance;
+  return instance;
+}
+
+void Engine::Init(uint32_t w, uint32_t h, bool fs) {
+  Global::timerFrequency = static_cast<float>(PerfFrequency());
+  Logger::Instance().toDebugger = true;
+  EngineServices::RegisterComponentsAndTags();
+  width = w;
+  height = h;
+  fullscreen = fs;
+  Global::gameWidth = w;
+  Global::gameHeight = h;
+  Global::isCameraShake = true;
+  EngineServices::ConstructSingletons();
+
+  renderer = new Renderer();
+  renderer->Initialize(w, h, fs);
+  window = renderer->window;
+
+  EngineServices::CreateFirstState();
+  EngineServices::CreateInputBlock();
+
+  pluginSystem = new PluginSystem();
+  EngineServices::BuildPluginList(*pluginSystem);
+
+  lastCounter = PerfCounter();
+  maxDeltaTicks = static_cast<int64_t>(static_cast<double>(PerfFrequency()) * 0.25);
+  SetCaption(kTitle);
+}
+
+void Engine::Run() {
+  for (;;) {
+    if (Global::quitRequested) break;
+    WindowMessage msg;
+    if (MessageQueue::Instance().Peek(msg)) {
+      if (msg.kind == WindowMessageKind::Quit) break;
+      WndProc(msg);
+    } else {
+      RunFrame();
+    }
+  }
+  Shutdown();
+}
+
+void Engine::RunFrame() {
+  const int64_t start = PerfCounter();
+  int64_t ticks = start - lastCounter;
+  if (ticks > maxDeltaTicks) ticks = maxDeltaTicks;
+  if (ticks < 0) ticks = 0;  // a counter that steps back never gives negative time
+  lastCounter = start;
+  float dt = static_cast<float>(static_cast<double>(ticks)) / Global::timerFrequency;
+  if (!(Global::timerFrequency > 0.0f)) dt = 0.0f;
+  FrameBody(dt);
+  WaitForFrameCap(start);
+}
+
+void Engine::RunFrameWithDt(float dt) { FrameBody(dt < 0.0f ? 0.0f : dt); }
+
+void Engine::FrameBody(float dt) {
+  if (dt > kMaxFrameTime) dt = kMaxFrameTime;
+  Global::deltaTime = dt;
+
+  frameTimes.push_back(dt);
+  if (frameTimes.size() > 20) frameTimes.pop_front();
+  const float sum = std::accumulate(frameTimes.begin(), frameTimes.end(), 0.0f);
+  if (Global::showFPS && sum > 0.0f) {
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS: %f", static_cast<float>(frameTimes.size()) / sum);
+    SetCaption(text);
+  }
+  Global::totalTime += dt;
+
+  UpdateRenderAndAudio(dt);
+  if (renderer) renderer->Render();
+  if (pluginSystem) pluginSystem->UpdateAll(dt);
+  EngineServices::ProcessTypedEvents();
+}
+
+void Engine::WaitForFrameCap(int64_t frameStart) {
+  if (!(Global::maxFPS > 0.0f)) return;
+  const double limit = 1.0 / Global::maxFPS;
+  const double freq = static_cast<double>(PerfFrequency());
+  while (static_cast<double>(PerfCounter() - frameStart) / freq <= limit) {
+  }
+}
+
+void Engine::UpdateRenderAndAudio(float dt) {
+  if (renderer) renderer->Update(dt);
+  if (Global::fullscreenToggleRequested) {
+    if (renderer) renderer->ToggleFullscreen();
+    Global::fullscreenToggleRequested = false;
+  }
+  EngineServices::UpdateAudio(dt);
+}
+
+int64_t Engine::WndProc(const WindowMessage& msg) {
+  if (DebugBars::HandleMessage(static_cast<unsigned>(msg.kind), msg.wParam, msg.lParam)) return 0;
+  switch (msg.kind) {
+    case WindowMessageKind::Destroy:
+      MessageQueue::Instance().Post(WindowMessage{WindowMessageKind::Quit, 0, 0});
+      return 0;
+    case WindowMessageKind::Activate:
+      if ((msg.wParam & 0xFFFF) != 0) {
+        Global::windowInactive = false;
+      } else {
+        Global::windowInactive = true;
+        EngineServices::ReleaseHeldKeys();
+      }
+      return 0;
+    case WindowMessageKind::Paint:
+      return 0;
+    case WindowMessageKind::KeyDown:
+    case WindowMessageKind::KeyUp:
+    case WindowMessageKind::MouseMove:
+    case WindowMessageKind::LButtonDown:
+    case WindowMessageKind::LButtonUp:
+    case WindowMessageKind::RButtonDown:
+    case WindowMessageKind::RButtonUp:
+    case WindowMessageKind::MButtonDown:
+    case WindowMessageKind::MButtonUp:
+      EngineServices::ForwardInputMessage(msg);
+      return 0;
+    case WindowMessageKind::ExitSizeMove:
+      OnResize();
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void Engine::OnResize() {
+  int w = static_cast<int>(width), h = static_cast<int>(height);
+  if (window) window->GetClientSize(w, h);
+  if (w <= 0 || h <= 0) return;  // a minimised window has no size to project to
+  width = static_cast<uint32_t>(w);
+  height = static_cast<uint32_t>(h);
+  if (renderer) renderer->SetProjection(static_cast<float>(w), static_cast<float>(h));
+}
+
+void Engine::Shutdown() {
+  DebugBars::Terminate();
+  EngineServices::ShutdownStates();
+  delete pluginSystem;
+  pluginSystem = nullptr;
+  if (renderer) {
+    delete renderer->renderSystem;
+    renderer->renderSystem = nullptr;
+    delete renderer;
+    renderer = nullptr;
+    window = nullptr;
+  }
+  EngineServices::ReleaseAudio();
+}
+
+void Engine::SetCaption(const std::string& text) {
+  caption = text;
+  if (renderer) renderer->SetCaption(text);
+}

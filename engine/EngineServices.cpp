@@ -1,0 +1,44 @@
+#include "engine/EngineServices.h"
+
+#include "engine/PluginSystem.h"
+
+// Each service joins the program here with one line, in the order the engine
+// builds and updates them.
+namespace EngineServices {
+
+void RegisterComponentsAndTags() {}
+
+void ConstructSingletons() {
+  // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
+  // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
+  // the constructors that publish profiling counters append them in this order.
+}
+
+void CreateFirstState() {}
+
+void CreateInputBlock() {}
+
+void BuildPluginList(PluginSystem& plugins) {
+  // The update order of the whole program:
+  // StateManager, ButtonManager, InputManager, PropertyManager, ColliderManager,
+  // TileMapColliderSystem, PhysicsManager, AIManager, DynamicTransformSystem,
+  // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
+  // ParticleSystemManager.
+  (void)plugins;
+}
+
+void ForwardInputMessage(const WindowMessage& msg) { (void)msg; }
+
+void ReleaseHeldKeys() {}
+
+void UpdateAudio(float dt) { (void)dt; }
+
+void ProcessTypedEvents() {}
+
+void ShutdownStates() {}
+
+void ReleaseAudio() {}
+
+std::string DescribeStates() { return ""; }
+
+}  // namespace EngineServices

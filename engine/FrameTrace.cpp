@@ -1,0 +1,6 @@
+#include "engine/FrameTrace.h"
+
+FrameTrace& FrameTrace::Instance() {
+  static FrameTrace instance;
+  return instance;
+}

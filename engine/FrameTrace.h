@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// Collects what happened during a frame (sounds and music started) for the
+// scripted runner's trace. Records nothing unless enabled.
+class FrameTrace {
+ public:
+  static FrameTrace& Instance();
+  void Record(const std::string& line) {
+    if (enabled) lines.push_back(line);
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(lines);
+    return out;
+  }
+
+  bool enabled = false;
+
+ private:
+  std::vector<std::string> lines;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+// The program: reads the settings, starts the engine, runs it to the end.
+// Returns 0 after a normal run; after an escaped std::exception it shows the
+// fatal message box and returns 1.
+int RunGame();

@@ -1,0 +1,155 @@
+#include "engine/JSONSerializer.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <rapidjson/filereadstream.h>
+#include <rapidjson/filewritestream.h>
+#include <rapidjson/prettywriter.h>
+
+#include "engine/Global.h"
+#include "platform/Clock.h"
+#include "platform/PathResolver.h"
+
+namespace {
+const rapidjson::Value& NullValue() {
+  static const rapidjson::Value null;
+  return null;
+}
+}  // namespace
+
+float& JSONSerializer::TotalIOTime() {
+  static float total = 0.0f;
+  return total;
+}
+
+JSONSerializer::JSONSerializer() {
+  static bool published = false;
+  if (!published) {
+    published = true;
+    PublishProfileCounter("Total JSON I/O", &TotalIOTime());
+  }
+}
+
+bool JSONSerializer::Open(const std::string& path, const char* mode) {
+  const int64_t start = PerfCounter();
+  const auto resolved = PathResolver::Instance().Resolve(path);
+  if (!resolved) return false;
+  FILE* file = std::fopen(resolved->c_str(), mode);
+  if (!file) return false;
+  char buffer[65536];
+  rapidjson::FileReadStream stream(file, buffer, sizeof buffer);
+  document.ParseStream(stream);
+  if (document.HasParseError()) document.SetNull();
+  std::fclose(file);
+  const int64_t end = PerfCounter();
+  const float freq = Global::timerFrequency > 0.0f ? Global::timerFrequency : static_cast<float>(PerfFrequency());
+  TotalIOTime() += static_cast<float>(end - start) * 1000.0f / freq;
+  return document.IsObject();
+}
+
+bool JSONSerializer::OpenFromMemory(const std::string& text) {
+  document.Parse(text.c_str(), text.size());
+  if (document.HasParseError()) document.SetNull();
+  return document.IsObject();
+}
+
+bool JSONSerializer::IsGood() { return document.IsObject(); }
+
+const rapidjson::Value& JSONSerializer::Member(const rapidjson::Value& obj, const char* name) {
+  if (!obj.IsObject()) return NullValue();
+  const auto it = obj.FindMember(name);
+  return it == obj.MemberEnd() ? NullValue() : it->value;
+}
+
+bool JSONSerializer::Has(const rapidjson::Value& obj, const char* name) {
+  return obj.IsObject() && obj.FindMember(name) != obj.MemberEnd();
+}
+
+double JSONSerializer::NumberOf(const rapidjson::Value& v) {
+  if (!v.IsNumber()) return 0.0;
+  if (v.IsDouble()) return v.GetDouble();
+  if (v.IsInt()) return v.GetInt();
+  if (v.IsUint()) return v.GetUint();
+  if (v.IsInt64()) return static_cast<double>(v.GetInt64());
+  return static_cast<double>(v.GetUint64());
+}
+
+std::string JSONSerializer::TextOf(const rapidjson::Value& v) {
+  std::ostringstream out;
+  if (v.IsArray()) {
+    for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+      if (i) out << ' ';
+      out << NumberOf(v[i]);
+    }
+  } else if (v.IsBool()) {
+    out << (v.GetBool() ? "1" : "0");
+  } else if (v.IsString()) {
+    out << v.GetString();
+  } else {
+    out << NumberOf(v);
+  }
+  return out.str();
+}
+
+void JSONSerializer::ReadInt(int& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  out = v.IsInt() ? v.GetInt() : (v.IsNumber() ? static_cast<int>(NumberOf(v)) : 0);
+}
+
+void JSONSerializer::ReadFloat(float& out, const std::string& name, const rapidjson::Value& obj) {
+  out = static_cast<float>(NumberOf(Member(obj, name.c_str())));
+}
+
+void JSONSerializer::ReadBool(bool& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  out = v.IsTrue();
+}
+
+namespace {
+float ArrayElement(const rapidjson::Value& arr, rapidjson::SizeType i) {
+  if (!arr.IsArray() || i >= arr.Size()) return 0.0f;
+  return static_cast<float>(JSONSerializer::NumberOf(arr[i]));
+}
+}  // namespace
+
+void JSONSerializer::ReadVector2(Vector2D& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  out = Vector2D(ArrayElement(v, 0), ArrayElement(v, 1));
+}
+
+void JSONSerializer::ReadVector3(Vector3D& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  out = Vector3D(ArrayElement(v, 0), ArrayElement(v, 1), ArrayElement(v, 2));
+}
+
+void JSONSerializer::ReadMatrix4(Matrix4& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  for (rapidjson::SizeType i = 0; i < 16; ++i) out.m[i] = ArrayElement(v, i);
+}
+
+void JSONSerializer::ReadString(std::string& out, const std::string& name, const rapidjson::Value& obj) {
+  const rapidjson::Value& v = Member(obj, name.c_str());
+  out = v.IsString() ? std::string(v.GetString(), v.GetStringLength()) : std::string();
+}
+
+void JSONSerializer::ReadText(std::string& out, const std::string& name, const rapidjson::Value& obj) {
+  out = TextOf(Member(obj, name.c_str()));
+}
+
+bool JSONSerializer::Save(const std::string& name, rapidjson::Value& value, const std::string& path) {
+  if (!document.IsObject()) return false;
+  rapidjson::Value key(name.c_str(), static_cast<rapidjson::SizeType>(name.size()), document.GetAllocator());
+  document.AddMember(key, value, document.GetAllocator());
+  const auto resolved = PathResolver::Instance().ResolveForWrite(path);
+  if (!resolved) return false;
+  FILE* file = std::fopen(resolved->c_str(), "wb");
+  if (!file) return false;
+  char buffer[65536];
+  rapidjson::FileWriteStream stream(file, buffer, sizeof buffer);
+  rapidjson::PrettyWriter<rapidjson::FileWriteStream> writer(stream);
+  writer.SetIndent(' ', 4);
+  document.Accept(writer);
+  stream.Flush();
+  return std::fclose(file) == 0;
+}

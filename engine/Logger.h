@@ -1,0 +1,48 @@
+#pragma once
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+enum LogLevel : int {
+  LOG_ERROR = 0x1,
+  LOG_WARNING = 0x10,
+  LOG_INFO = 0x100,
+  LOG_DEBUG = 0x1000,
+  LOG_ASSERT = 0x10000,
+};
+
+struct LogSink {
+  int levelMask = 0;
+  std::ofstream file;
+};
+
+// Formats buffered text into one time-stamped line per Flush and sends it to
+// the sinks and, once enabled, to the debugger output.
+class Logger {
+ public:
+  static Logger& Instance();
+
+  std::ostringstream& Buffer() { return buffer; }
+  void Flush(int level);
+  void AddSink(LogSink* sink) { sinks.push_back(sink); }
+
+  static const char* LevelName(int level);
+  // "[LEVEL] - [YYYY-MM-DD  HH:MM:SS] - text\n"
+  static std::string FormatLine(int level, const std::string& text);
+
+  std::ostringstream buffer;
+  std::vector<LogSink*> sinks;
+  bool toDebugger = false;
+
+ private:
+  Logger() = default;
+  ~Logger();
+};
+
+// One log line at the given level: KB_LOG(LOG_ERROR, "Animation " << name << " not found!").
+#define KB_LOG(level, text)                 \
+  do {                                      \
+    Logger::Instance().Buffer() << text;    \
+    Logger::Instance().Flush(level);        \
+  } while (0)

@@ -1,0 +1,17 @@
+#pragma once
+#include <vector>
+
+#include "engine/Plugin.h"
+
+// The ordered list of plugins that the engine updates each frame. It does not
+// own them: every plugin is a function-static singleton.
+class PluginSystem {
+ public:
+  virtual ~PluginSystem() = default;
+  void Add(Plugin* plugin) { plugins.push_back(plugin); }
+  void UpdateAll(float dt) {
+    for (Plugin* plugin : plugins) plugin->Update(dt);
+  }
+
+  std::vector<Plugin*> plugins;
+};

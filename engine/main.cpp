@@ -1,0 +1,3 @@
+#include "engine/GameMain.h"
+
+int main() { return RunGame(); }

@@ -1,0 +1,172 @@
+#include "tools/scripted/ScriptedRunner.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/FrameTrace.h"
+#include "engine/Global.h"
+#include "engine/StartupSettings.h"
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "render/Renderer.h"
+#include "tools/scripted/ScriptedInput.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--trace FILE] "
+    "[--shot FRAME:FILE.png]...\n";
+
+struct Options {
+  std::string data;
+  long frames = -1;
+  float dt = 1.0f / 60.0f;
+  std::string input;
+  std::string trace;
+  std::vector<std::pair<long, std::string>> shots;
+};
+
+bool Fail(const std::string& message) {
+  std::cerr << "kiribane_scripted: " << message << "\n" << kUsage;
+  return false;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return Fail("option " + arg + " needs a value");
+    const std::string value = argv[++i];
+    double number = 0;
+    if (arg == "--data") {
+      o.data = value;
+    } else if (arg == "--frames") {
+      if (!ParseNumber(value, number) || number < 0 || number != static_cast<long>(number))
+        return Fail("--frames needs a whole number >= 0");
+      o.frames = static_cast<long>(number);
+    } else if (arg == "--dt") {
+      if (!ParseNumber(value, number) || !(number > 0)) return Fail("--dt needs a positive number of seconds");
+      o.dt = static_cast<float>(number);
+    } else if (arg == "--input") {
+      o.input = Absolute(value);
+    } else if (arg == "--trace") {
+      o.trace = Absolute(value);
+    } else if (arg == "--shot") {
+      const size_t colon = value.find(':');
+      if (colon == std::string::npos || !ParseNumber(value.substr(0, colon), number) || number < 0)
+        return Fail("--shot needs FRAME:FILE.png");
+      o.shots.emplace_back(static_cast<long>(number), Absolute(value.substr(colon + 1)));
+    } else {
+      return Fail("unknown option " + arg);
+    }
+  }
+  if (o.data.empty()) return Fail("--data is required");
+  if (o.frames < 0) return Fail("--frames is required");
+  return true;
+}
+
+bool LoadInput(const std::string& path, ScriptedInput& input) {
+  if (path.empty()) return true;
+  std::ifstream file(path);
+  if (!file) return Fail("cannot read input file " + path);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string error;
+  if (!input.Parse(text.str(), error)) return Fail(path + ": " + error);
+  return true;
+}
+
+// Delivers this frame's scripted events and whatever the window produced.
+// Returns false once the run loop would end.
+bool DeliverMessages(const std::vector<WindowMessage>* events) {
+  MessageQueue& queue = MessageQueue::Instance();
+  if (events) {
+    for (const WindowMessage& msg : *events) queue.Post(msg);
+  }
+  WindowMessage msg;
+  while (queue.Peek(msg)) {
+    if (msg.kind == WindowMessageKind::Quit) return false;
+    Engine::Instance().WndProc(msg);
+  }
+  return !Global::quitRequested;
+}
+
+void TakeShots(const Options& o, long frame) {
+  for (const auto& [shotFrame, path] : o.shots) {
+    if (shotFrame != frame) continue;
+    Renderer* renderer = Engine::Instance().renderer;
+    if (!renderer || !renderer->SaveScreenshot(path))
+      std::cerr << "kiribane_scripted: could not write the frame " << frame << " picture to " << path << "\n";
+  }
+}
+
+int Run(const Options& o, const ScriptedInput& input, std::ostream* trace) {
+  // No display needed: the GL path runs on SDL's offscreen driver, and the
+  // sound goes to a silent device.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  FrameTrace::Instance().enabled = trace != nullptr;
+
+  Global::timerFrequency = static_cast<float>(PerfFrequency());
+  StartupSettings settings = ReadStartupSettings();
+  Engine& engine = Engine::Instance();
+  engine.Init(settings.width, settings.height, false);
+  for (long frame = 0; frame < o.frames; ++frame) {
+    const auto it = input.byFrame.find(frame);
+    if (!DeliverMessages(it == input.byFrame.end() ? nullptr : &it->second)) break;
+    engine.RunFrameWithDt(o.dt);
+    if (trace) {
+      *trace << frame << " " << EngineServices::DescribeStates() << "\n";
+      for (const std::string& line : FrameTrace::Instance().Take()) *trace << frame << " " << line << "\n";
+    }
+    TakeShots(o, frame);
+  }
+  engine.Shutdown();
+  return 0;
+}
+
+}  // namespace
+
+int RunScripted(int argc, char** argv) {
+  Options o;
+  ScriptedInput input;
+  if (!ParseOptions(argc, argv, o) || !LoadInput(o.input, input)) return 2;
+  if (chdir(o.data.c_str()) != 0) {
+    Fail("cannot enter data folder " + o.data);
+    return 2;
+  }
+  std::ofstream traceFile;
+  if (!o.trace.empty()) {
+    traceFile.open(o.trace);
+    if (!traceFile) {
+      Fail("cannot write trace file " + o.trace);
+      return 2;
+    }
+  }
+  try {
+    return Run(o, input, o.trace.empty() ? nullptr : &traceFile);
+  } catch (const std::exception& e) {
+    std::cerr << "kiribane_scripted: An exception has occured! " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,3 @@
+#include "tools/scripted/ScriptedRunner.h"
+
+int main(int argc, char** argv) { return RunScripted(argc, argv); }
