@@ -1,5 +1,6 @@
 #include "engine/EngineServices.h"
 
+#include "engine/AudioManager.h"
 #include "engine/PluginSystem.h"
 
 // Each service joins the program here with one line, in the order the engine
@@ -31,13 +32,16 @@ void ForwardInputMessage(const WindowMessage& msg) { (void)msg; }
 
 void ReleaseHeldKeys() {}
 
-void UpdateAudio(float dt) { (void)dt; }
+void UpdateAudio(float dt) { AudioManager::Instance().Update(dt); }
 
 void ProcessTypedEvents() {}
 
 void ShutdownStates() {}
 
-void ReleaseAudio() {}
+void ReleaseAudio() {
+  AudioManager::Instance();  // released even when nothing ever played
+  AudioManager::Release();
+}
 
 std::string DescribeStates() { return ""; }
 
