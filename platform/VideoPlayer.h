@@ -1,0 +1,42 @@
+#pragma once
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/VideoClip.h"
+
+// Plays Ogg Theora movies as RGBA frames. Worker threads decode ahead into a
+// small queue per clip; with no worker, Update decodes on the calling thread
+// (deterministic, for tests). Everything public is for the game thread.
+class VideoPlayer {
+ public:
+  static constexpr size_t kQueueCapacity = 6;
+
+  explicit VideoPlayer(int workerThreads = 1);
+  ~VideoPlayer();  // stops and joins the workers, deletes the clips
+  VideoPlayer(const VideoPlayer&) = delete;
+  VideoPlayer& operator=(const VideoPlayer&) = delete;
+
+  // A clip for a data-folder file. A file that is missing or cannot be decoded
+  // is logged once and gives a clip that is already done, of size 0 x 0.
+  VideoClip* CreateClip(const std::string& file);
+
+  // Advances every clip's playback time by dt seconds.
+  void Update(double dt);
+
+  int WorkerThreads() const { return static_cast<int>(workers.size()); }
+
+ private:
+  void WorkerLoop();
+  VideoClip* FindWork();
+  void Fill(VideoClip& clip);  // zero-thread mode: decode up to the queue bound
+
+  std::mutex lock;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::vector<std::unique_ptr<VideoClip>> clips;
+  std::vector<std::thread> workers;
+};
