@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Matrix4.h"
+#include "engine/Vector2D.h"
+#include "render/FramePlan.h"
+
+class FrameRecorder;
+class Texture;
+
+// What the layer pass needs of one sprite, in the layer's sorted order. The
+// record already carries the world matrix in place of the model matrix.
+struct SpriteDraw {
+  SpriteInstance record;
+  const Texture* texture = nullptr;
+  const std::string* textureName = nullptr;  // for the recorder
+  bool visible = true;
+  bool afterEffect = false;
+  int32_t ownerTag = 0;
+  int32_t ownerActivity = 0;
+};
+
+// One debug rectangle, in list order.
+struct DebugRectDraw {
+  SpriteInstance record;
+  const Texture* texture = nullptr;
+  bool visible = true;
+  int32_t ownerActivity = 0;
+};
+
+// One tile map as the tile pass reads it; the texture map has its rows bottom first.
+struct TileMapDraw {
+  const Texture* texture = nullptr;
+  Vector2D tileDim;
+  uint32_t columns = 0;
+  uint32_t rows = 0;
+  uint32_t texColumns = 0;
+  uint32_t texRows = 0;
+  const std::vector<uint32_t>* textureMap = nullptr;
+};
+
+// One particle system filed under the depth being drawn, in layer order.
+struct ParticleSystemDraw {
+  int layer = 0;
+  const Texture* texture = nullptr;
+  bool takesPart = false;                // a live particle and an owner in view
+  std::vector<ParticleRecord> records;   // the live particles, in pool order
+};
+
+// One text component, in font-list order.
+struct TextDraw {
+  bool visible = false;
+  const Texture* atlas = nullptr;
+  std::vector<GlyphRecord> glyphs;  // the quads of the slots in use, in slot order
+};
+
+// The view rectangle of the camera in world units.
+struct ViewRect {
+  float halfW = 0.0f, halfH = 0.0f, camX = 0.0f, camY = 0.0f;  // cam: camera matrix elements 3 and 7
+  static ViewRect FromGlobals();
+};
+
+// Builds the frame's passes and batches from plain draw data, with no GL.
+// Tile maps, particles and text reach it through the source hooks, which
+// other systems install; an unset hook contributes nothing.
+class FrameBuilder {
+ public:
+  FrameBuilder();
+
+  // The activity state a sprite with world matrix `w` gives an owner now at `current`.
+  static int32_t SpriteActivity(const Matrix4& w, int32_t current, const ViewRect& view);
+  // The state a debug rectangle gives its owner: 0 in view, else 2.
+  static int32_t DebugRectActivity(const Matrix4& w, const ViewRect& view);
+
+  static bool EffectActive();
+  static bool Drawable(const SpriteDraw& s);
+
+  // The layer pass (or the replay while replaying), in frame order.
+  void BuildLayers(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers);
+  // Replays the oldest recorded frame; an empty recording ends the replay.
+  void BuildReplay(FramePlan& plan);
+  void BuildDebugSprites(FramePlan& plan, const std::vector<DebugRectDraw>& rects);
+  void BuildCircles(FramePlan& plan, const std::vector<CircleRecord>& circles);
+  void BuildFonts(FramePlan& plan);
+  void BuildOutlines(FramePlan& plan, const std::vector<DebugOutline>& outlines);
+  void BuildLines(FramePlan& plan, const std::vector<DebugLine>& lines);
+  void BuildTileMaps(FramePlan& plan);
+  void BuildParticles(FramePlan& plan, float depth);
+
+  // The whole frame after the camera upload: layers or replay, debug sprites,
+  // circles, text, debug bars, outlines, lines.
+  void BuildFrame(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers,
+                  const std::vector<DebugRectDraw>& rects, const std::vector<CircleRecord>& circles,
+                  const std::vector<DebugOutline>& outlines, const std::vector<DebugLine>& lines);
+
+  // Particle depth thresholds, largest first, and the depth drawn after all layers.
+  std::vector<float> thresholds;
+  static constexpr float kTileDepth = 0.05f;
+  static constexpr float kFinalParticleDepth = 0.0322f;
+
+  std::function<void(std::vector<TileMapDraw>&)> tileMapSource;
+  std::function<void(float depth, std::vector<ParticleSystemDraw>&)> particleSource;
+  std::function<void(std::vector<TextDraw>&)> textSource;
+  // Texture lookup by name for the replay (the registry's cache).
+  std::function<const Texture*(const std::string&)> textureLookup;
+
+  FrameRecorder* recorder = nullptr;
+
+ private:
+  void FlushBatch(FramePlan& plan, CommandKind kind, const Texture* texture, const std::string* name,
+                  bool record);
+  std::vector<SpriteInstance> batch;
+  std::vector<const SpriteDraw*> afterEffect;
+  std::vector<TileMapDraw> tileScratch;
+  std::vector<TileInstance> tileRecords;
+  std::vector<ParticleSystemDraw> particleScratch;
+  std::vector<ParticleRecord> particleRecords;
+  std::vector<TextDraw> textScratch;
+  std::vector<GlyphRecord> glyphRecords;
+};
+
+// The particle depth thresholds as the data lists them (drawn largest first).
+const std::vector<float>& DefaultParticleThresholds();

@@ -1,0 +1,154 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "render/FrameBuilder.h"
+#include "render/FramePlan.h"
+#include "render/FrameRecorder.h"
+#include "render/RenderSystem.h"
+
+class DebugRectComponent;
+class FTFontComponent;
+class GLRenderWindow;
+class SpriteComponent;
+class Texture;
+namespace DebugBars {
+struct Bar;
+}
+
+// A linked vertex/fragment program pair.
+struct ShaderProgram {
+  uint32_t vertexShader = 0;
+  uint32_t pixelShader = 0;
+  uint32_t program = 0;
+  int projection = -1;
+  int camera = -1;
+  int texture = -1;
+  int tileSize = -1;
+  int grid = -1;
+  int amount = -1;
+};
+
+// The OpenGL 3.3 render system: the draw lists, the frame's update and
+// drawing, and the GL objects (back-buffer and effect targets, programs,
+// per-instance buffers, sampler). Without a context (headless runs, or no
+// display) everything runs except the GL calls, so frames are still built.
+class GLRenderSystem : public RenderSystem {
+ public:
+  GLRenderSystem();
+  ~GLRenderSystem() override;
+  GLRenderSystem(const GLRenderSystem&) = delete;
+  GLRenderSystem& operator=(const GLRenderSystem&) = delete;
+
+  // Set-up, in the order the renderer calls them.
+  void CreateDevice();
+  GLRenderWindow* CreateRenderWindow(bool fullscreen);
+  void CreateEffectTarget();
+  int CreateSwapChain(uint32_t width, uint32_t height);  // the back-buffer target; index or -1
+  bool CreateStates();
+  void SetViewport(uint32_t width, uint32_t height);
+  // Throw std::runtime_error naming the file (and the compiler log) when a
+  // shader is missing or does not compile.
+  int LoadVertexShader(const std::string& path);
+  int LoadPixelShader(const std::string& path);
+  void BuildProgramTable();
+  void UseShader(const std::string& name);
+  void WriteProjection(const float matrix[16]);
+  void CreateDebugBars();
+  void LoadFonts();
+  void ResizeBackBuffer();  // after a full-screen switch
+
+  bool HasGL() const { return glReady; }
+  GLRenderWindow* RenderWindow() const { return window; }
+
+  // Resources. A file that fails to load gives null (the caller caches it).
+  Texture* LoadTexture(const std::string& fileName);
+  // An RGBA8 texture of the given pixels (null pixels: zeros); null on failure.
+  Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba, bool mipmaps);
+  void UpdateTexturePixels(const Texture* texture, const uint8_t* rgba);
+  void ReleaseTexture(Texture* texture);
+  // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
+  Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
+
+  // The frame.
+  void Update(float dt);
+  void UpdateActivity();
+  void Render();
+  void BuildFrame(FramePlan& plan);  // CPU only: sort, gather, build
+  void Submit(const FramePlan& plan);
+  void Present();
+
+  // The back buffer as RGBA rows, top row first. False without GL.
+  bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // Draw lists (filled and emptied by the registry, the components and the states).
+  std::vector<std::vector<SpriteComponent*>*> spriteLayers;
+  std::vector<DebugRectComponent*> debugRects;
+  std::vector<FTFontComponent*> fonts;
+  std::vector<CircleRecord> circles;
+  std::vector<DebugOutline> outlines;
+  std::vector<DebugLine> lines;
+  FrameRecorder recorder;
+  uint32_t layerStart = 0;
+  DebugBars::Bar* globalsBar = nullptr;
+  DebugBars::Bar* performanceBar = nullptr;
+  float renderRenderTime = 0.0f;
+  float renderUpdateTime = 0.0f;
+  float totalTextureLoadTime = 0.0f;
+
+  FrameBuilder builder;
+  FramePlan plan;  // the last frame's plan
+  std::unordered_map<std::string, ShaderProgram> programs;
+
+  // Loads the fonts' atlases at start-up (installed by the text system).
+  static std::function<void(GLRenderSystem&)>& FontLoader();
+  // Refreshes video textures before the layers (installed by the video system).
+  std::function<void(GLRenderSystem&)> videoUpload;
+
+ private:
+  struct Target {
+    uint32_t framebuffer = 0;
+    uint32_t colour = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+  };
+  enum class Layout : uint8_t { None, Sprite, Glyph, Particle, Tile, Vec4 };
+
+  void GatherLayers();
+  void GatherDebugRects();
+  void CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list);
+  void DestroyTarget(Target& t);
+  bool MakeTarget(Target& t, uint32_t width, uint32_t height, uint32_t internalFormat);
+  void BindProgram(Program p);
+  void BindRecords(Layout layout, uint32_t first);
+  void BindTexture(const Texture* texture);
+  void DrawEffect(float amount);
+  void ApplyViewport();
+  void UploadRecords(const FramePlan& plan);
+
+  GLRenderWindow* window = nullptr;
+  bool glReady = false;
+  std::vector<uint32_t> vertexShaders;
+  std::vector<uint32_t> pixelShaders;
+  Target backBuffer;
+  Target effectTarget;
+  uint32_t vao = 0;
+  uint32_t sampler = 0;
+  uint32_t nullTexture = 0;
+  uint32_t buffers[5] = {};  // sprites, glyphs, particles, tiles, then circles + outlines + lines
+  float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  int32_t viewportX = 0, viewportY = 0;
+  uint32_t viewportW = 0, viewportH = 0;
+  Program boundProgram = Program::Sprite;
+  bool programBound = false;
+  const ShaderProgram* programTable[kProgramCount] = {};
+  Layout boundLayout = Layout::None;
+  uint32_t boundFirst = 0;
+  uint32_t vec4Offsets[3] = {};  // circles, outlines, lines inside vec4Buffer
+
+  std::vector<std::vector<SpriteDraw>> layerDraws;
+  std::vector<DebugRectDraw> rectDraws;
+};

@@ -1,0 +1,99 @@
+#include "render/GLRenderWindow.h"
+
+#include <SDL.h>
+
+#include "engine/Global.h"
+#include "engine/Logger.h"
+#include "platform/PlatformWindow.h"
+
+WindowSizes WindowSizes::Compute(int cw, int ch, uint32_t gameWidth, uint32_t gameHeight) {
+  WindowSizes s;
+  s.clientWidth = cw > 0 ? static_cast<uint32_t>(cw) : 0;
+  s.clientHeight = ch > 0 ? static_cast<uint32_t>(ch) : 0;
+  s.backBufferWidth = gameWidth;
+  // A zero-sized client area (minimised) has no aspect; keep the game's own.
+  if (s.clientWidth > 0 && s.clientHeight > 0) {
+    s.backBufferHeight = static_cast<uint32_t>(static_cast<float>(s.clientHeight) /
+                                               static_cast<float>(s.clientWidth) * static_cast<float>(gameWidth));
+  } else {
+    s.backBufferHeight = gameHeight;
+  }
+  s.viewportWidth = gameWidth;
+  s.viewportHeight = gameHeight;
+  s.viewportTop = (static_cast<int32_t>(s.backBufferHeight) - static_cast<int32_t>(gameHeight)) / 2;
+  return s;
+}
+
+void WindowSizes::Publish() const {
+  Global::backBufferWidth = backBufferWidth;
+  Global::clientWidth = static_cast<int32_t>(clientWidth);
+  Global::clientHeight = static_cast<int32_t>(clientHeight);
+  Global::backBufferHeight = backBufferHeight;
+}
+
+GLRenderWindow::~GLRenderWindow() {
+  if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+  delete window;
+  if (videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GLRenderWindow::Create(const std::string& caption, unsigned width, unsigned height, bool fullscreen) {
+  className = caption;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
+    return false;
+  }
+  videoInit = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+  window = new PlatformWindow();
+  if (!window->Create(caption, static_cast<int>(width), static_cast<int>(height), fullscreen, true)) {
+    KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
+    delete window;
+    window = nullptr;
+    return false;
+  }
+  SDL_GLContext ctx = SDL_GL_CreateContext(window->Handle());
+  if (!ctx) {
+    KB_LOG(LOG_ERROR, "OpenGL 3.3 core context creation failed: " << SDL_GetError());
+    delete window;
+    window = nullptr;
+    return false;
+  }
+  context = ctx;
+  SDL_GL_MakeCurrent(window->Handle(), ctx);
+  SDL_GL_SetSwapInterval(0);  // never wait for vertical sync
+  PublishSizes();
+  return true;
+}
+
+void GLRenderWindow::PublishSizes() {
+  int cw = 0, ch = 0;
+  if (window) window->GetClientSize(cw, ch);
+  const WindowSizes s = WindowSizes::Compute(cw, ch, Global::gameWidth, Global::gameHeight);
+  s.Publish();
+  clientWidth = s.clientWidth;
+  clientHeight = s.clientHeight;
+}
+
+void GLRenderWindow::SetFullscreen(bool fullscreen) {
+  if (!window) return;
+  window->SetFullscreen(fullscreen, kWindowedWidth, kWindowedHeight);
+  PublishSizes();
+}
+
+void GLRenderWindow::SwapBuffers() {
+  if (window && context) SDL_GL_SwapWindow(window->Handle());
+}
+
+void GLRenderWindow::DrawableSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (window) SDL_GL_GetDrawableSize(window->Handle(), &width, &height);
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A texture the renderer can bind. The id is handed out in creation order and
+// never reused, so sorting by it gives the same order every run of the same
+// scene. Without a GL context (headless runs) the texture has no GL name but
+// keeps its size, so frame building behaves the same.
+class Texture {
+ public:
+  Texture(uint32_t glName, int width, int height);
+  ~Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  uint32_t Id() const { return id; }
+  uint32_t GLName() const { return glName; }
+  int Width() const { return width; }
+  int Height() const { return height; }
+  void SetGLName(uint32_t name) { glName = name; }
+
+  // Decodes an image file into RGBA8 rows, row 0 at the top. False (and a
+  // reason) when the file cannot be read or decoded.
+  static bool DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
+                         std::string& reason);
+
+ private:
+  uint32_t id;
+  uint32_t glName;
+  int width;
+  int height;
+};

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include "render/Texture.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+bool Near(const Pixel& p, int r, int g, int b, int tol = 6) {
+  return std::abs(p.r - r) <= tol && std::abs(p.g - g) <= tol && std::abs(p.b - b) <= tol;
+}
+
+// A solid texture of one colour.
+Texture* Solid(GLRenderSystem& rs, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+  std::vector<uint8_t> px(4 * 4 * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = r;
+    px[i + 1] = g;
+    px[i + 2] = b;
+    px[i + 3] = a;
+  }
+  return rs.CreateTextureFromPixels(4, 4, px.data(), false);
+}
+
+TEST(GLPixels, SpriteTextureRowsTintAlphaAndFlip) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("tb.png"), 8, 8, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  Texture* tex = rs.LoadTexture("tb.png");
+  ASSERT_NE(tex, nullptr);
+
+  FramePlan plan;
+  SpriteInstance full = Quad(-16, 0, 32, 64);  // left half of the view
+  SpriteInstance tinted = Quad(16, 0, 32, 64);
+  tinted.tint[1] = 255.0f;
+  tinted.tintAmount = 1.0f;  // fully green
+  plan.AddSprites(CommandKind::Sprites, tex, &full, 1);
+  plan.AddSprites(CommandKind::Sprites, tex, &tinted, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 10, 5), 255, 0, 0));   // row 0 of the file is the top
+  EXPECT_TRUE(Near(ReadPixel(rs, 10, 58), 0, 0, 255));
+  EXPECT_TRUE(Near(ReadPixel(rs, 50, 5), 0, 255, 0));
+
+  // Half alpha over black, and a missing texture draws nothing.
+  plan.Clear();
+  SpriteInstance half = Quad(0, 0, 64, 64);
+  half.alpha = 0.5f;
+  plan.AddSprites(CommandKind::Sprites, tex, &half, 1);
+  SpriteInstance none = Quad(0, 0, 64, 64);
+  plan.AddSprites(CommandKind::Sprites, nullptr, &none, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 10, 5), 128, 0, 0, 10));
+
+  // A horizontally flipped left/right texture swaps its sides.
+  const uint8_t lr[2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255};
+  Texture* sides = rs.CreateTextureFromPixels(2, 1, lr, false);
+  plan.Clear();
+  SpriteInstance flipped = Quad(0, 0, 64, 64);
+  flipped.flip = 1;
+  plan.AddSprites(CommandKind::Sprites, sides, &flipped, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 5, 32), 0, 255, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 58, 32), 255, 0, 0));
+  rs.ReleaseTexture(tex);
+  rs.ReleaseTexture(sides);
+}
+
+TEST(GLPixels, CameraMovesWorldQuadsButNotScreenFixedOnes) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  Texture* white = Solid(rs, 255, 255, 255);
+  FramePlan plan;
+  plan.camera[3] = -16.0f;  // camera at x = 16
+  SpriteInstance world = Quad(16, 16, 8, 8);   // appears at the view centre, top half
+  SpriteInstance fixed = Quad(16, -16, 8, 8);  // element (2,2) = 0: ignores the camera
+  fixed.world[10] = 0.0f;
+  plan.AddSprites(CommandKind::Sprites, white, &world, 1);
+  plan.AddSprites(CommandKind::Sprites, white, &fixed, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 16), 255, 255, 255));
+  EXPECT_TRUE(Near(ReadPixel(rs, 48, 48), 255, 255, 255));
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 48), 0, 0, 0));
+  rs.ReleaseTexture(white);
+}
+
+TEST(GLPixels, TextQuadsSampleTheirAtlasRectangle) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  // Atlas: left half red, right half green.
+  const uint8_t lr[2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255};
+  Texture* atlas = rs.CreateFontTexture(2, 1, lr);
+  ASSERT_NE(atlas, nullptr);
+  GlyphRecord g;
+  g.model[0] = 32;
+  g.model[5] = 32;
+  g.model[10] = 0;
+  g.uvRect[0] = 0.5f;  // the right half only
+  g.uvRect[2] = 0.5f;
+  g.uvRect[3] = 1.0f;
+  FramePlan plan;
+  plan.AddGlyphs(atlas, &g, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 255, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 5, 5), 0, 0, 0));
+  rs.ReleaseTexture(atlas);
+}
+
+TEST(GLPixels, TilesPlaceCellsAndPickAtlasCells) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  // 2 x 1 atlas: index 0 red, index 1 blue.
+  const uint8_t atlasPx[2 * 4] = {255, 0, 0, 255, 0, 0, 255, 255};
+  Texture* atlas = rs.CreateTextureFromPixels(2, 1, atlasPx, false);
+  TileMapParams p;
+  p.tileWidth = 16;
+  p.tileHeight = 16;
+  p.columns = 4;
+  p.rows = 4;
+  p.texColumns = 2;
+  p.texRows = 1;
+  // Cell 0 is centred on the world origin; cell 5 (col 1, row 1) at (16, 16).
+  const TileInstance tiles[2] = {{0, 0, {0, 0}}, {1, 5, {0, 0}}};
+  FramePlan plan;
+  plan.AddTiles(atlas, p, tiles, 2);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 255, 0, 0));   // origin
+  EXPECT_TRUE(Near(ReadPixel(rs, 48, 16), 0, 0, 255));   // (16, 16) is up and right
+  EXPECT_TRUE(Near(ReadPixel(rs, 16, 48), 0, 0, 0));
+  rs.ReleaseTexture(atlas);
+}
+
+TEST(GLPixels, ParticlesTintAndFadeWithLife) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  Texture* white = Solid(rs, 255, 255, 255);
+  ParticleRecord a, b;
+  a.world[0] = a.world[5] = 16;
+  a.world[3] = -16;
+  a.colour[0] = 255;
+  a.tintValue = 1.0f;  // fully red
+  b.world[0] = b.world[5] = 16;
+  b.world[3] = 16;
+  b.lifeFraction = 0.5f;  // half faded white
+  const ParticleRecord both[2] = {a, b};
+  FramePlan plan;
+  plan.AddParticles(white, both, 2);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 16, 32), 255, 0, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 48, 32), 128, 128, 128, 10));
+  rs.ReleaseTexture(white);
+}
+
+TEST(GLPixels, EffectGreysTheLayersAndKeepsOrientation) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  Texture* red = Solid(rs, 255, 0, 0);
+  Texture* green = Solid(rs, 0, 255, 0);
+  FramePlan plan;
+  plan.AddMarker(CommandKind::BeginEffectTarget, Program::Sprite);
+  SpriteInstance top = Quad(0, 16, 64, 32);  // the top half, into the effect target
+  plan.AddSprites(CommandKind::Sprites, red, &top, 1);
+  DrawCommand end;
+  end.kind = CommandKind::EndEffectTarget;
+  end.program = Program::Effect;
+  end.value = 1.0f;  // fully grey
+  plan.commands.push_back(end);
+  SpriteInstance after = Quad(0, -16, 64, 32);  // bottom half, drawn after the effect
+  plan.AddSprites(CommandKind::AfterEffectSprites, green, &after, 1);
+  rs.Submit(plan);
+  const Pixel grey = ReadPixel(rs, 32, 8);
+  EXPECT_TRUE(Near(grey, 76, 76, 76, 8)) << grey.r << " " << grey.g << " " << grey.b;
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 56), 0, 255, 0));
+  rs.ReleaseTexture(red);
+  rs.ReleaseTexture(green);
+}
+
+TEST(GLPixels, DebugPrimitivesDrawOutlinesLinesAndCircles) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  FramePlan plan;
+  const DebugOutline box{-20.5f, -20.5f, 20.5f, 20.5f};
+  const DebugLine line{-30.5f, 0.5f, 30.5f, 0.5f};
+  plan.AddOutlines(&box, 1);
+  plan.AddLines(&line, 1);
+  const CircleRecord ring{0.0f, 0.0f, 20.0f, 0.0f};
+  plan.AddCircles(&ring, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 32 + 19, 20), 0, 0, 0));   // inside the box, off the ring
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32 - 19), 0, 255, 0, 40));  // on the ring
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 11), 0, 255, 0, 40));  // top edge of the outline
+  EXPECT_TRUE(Near(ReadPixel(rs, 5, 31), 255, 255, 0, 40)); // the line
+  EXPECT_TRUE(Near(ReadPixel(rs, 20, 20), 0, 0, 0));
+}
+
+}  // namespace
