@@ -32,16 +32,18 @@ TEST(AudioDeviceTest, MixesRealSamplesOnTheAudioThread) {
   ASSERT_FALSE(audio.system->IsSilent());
   audio.PlayMusic("Resources/Audio/Music.ogg", 0.5f);
   audio.PlaySound("Resources/Audio/Hit.wav", 1.0f);
-  // The main thread keeps calling in while the device thread mixes.
-  for (int i = 0; i < 20; ++i) {
-    audio.Update(0.016f);
+  // The main thread keeps calling in while the device thread mixes; Update's
+  // dt is tiny, so the position can only come from the device.
+  unsigned ms = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (int i = 0; (i < 20 || ms < 250) && std::chrono::steady_clock::now() < deadline; ++i) {
+    audio.Update(0.001f);
     audio.ToggleSfxMute();
     audio.ToggleSfxMute();
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    audio.musicChannel.GetPosition(&ms);
   }
-  unsigned ms = 0;
-  audio.musicChannel.GetPosition(&ms);
-  EXPECT_GT(ms, 0u);  // advanced by the device, not by Update
+  EXPECT_GE(ms, 250u);
   AudioManager::Release();
 
   std::ifstream in(capture, std::ios::binary);
@@ -58,6 +60,23 @@ TEST(AudioDeviceTest, MixesRealSamplesOnTheAudioThread) {
   EXPECT_GT(nonZero, count / 4);
   EXPECT_GT(peak, 0.3f);
   EXPECT_LE(peak, 1.0f);
+}
+
+// A driver that cannot start leaves the mixer silent; the game goes on.
+TEST(AudioDeviceTest, NoDeviceRunsSilently) {
+  TempDir dir;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SetPlatformHeadless(false);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  ASSERT_TRUE(WriteToneOgg(dir.File("Music.ogg"), 44100, 44100, 0.3f));
+  AudioManager& audio = AudioManager::Instance();
+  EXPECT_TRUE(audio.system->IsSilent());
+  audio.PlayMusic("Music.ogg", 0.5f);
+  audio.Update(0.5f);
+  unsigned ms = 0;
+  EXPECT_EQ(audio.musicChannel.GetPosition(&ms), AUDIO_OK);
+  EXPECT_NEAR(ms, 500u, 1u);
+  AudioManager::Release();
 }
 
 }  // namespace
