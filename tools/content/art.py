@@ -1,0 +1,958 @@
+"""Every texture of the game, drawn procedurally."""
+import math
+import os
+
+from PIL import Image, ImageFilter
+
+import figures as F
+from draw import (INK, INK_SOFT, SCARF, STEEL, SPIRIT, GOLD, CREAM, PAPER, WOOD, FIRE_HOT,
+                  FIRE_MID, FIRE_DEEP, Canvas, Sheet, vgradient, radial, mix, with_alpha, rng)
+
+OUT = None
+written = []
+
+
+def save(img, rel):
+    if isinstance(img, Canvas):
+        img = img.final()
+    if isinstance(img, Sheet):
+        img = img.img
+    path = os.path.join(OUT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    img.save(path, optimize=True)
+    written.append(rel)
+
+
+# ---------------------------------------------------------------- scenery
+def hill_layer(w, h, base_y, amp, col, seed, freq=3, jag=0.0):
+    c = Canvas(w, h, ss=1)
+    R = rng(seed)
+    ph = [R.uniform(0, 6.28) for _ in range(4)]
+    pts = [(0, h)]
+    for x in range(0, w + 1, 4):
+        u = x / w * 2 * math.pi  # periodic, so the layer tiles horizontally
+        y = base_y - amp * (0.5 * math.sin(u * freq + ph[0]) + 0.3 * math.sin(u * freq * 2 + ph[1])
+                            + 0.2 * math.sin(u * freq * 5 + ph[2]))
+        if jag:
+            y -= jag * abs(math.sin(u * 23 + ph[3]))
+        pts.append((x, y))
+    pts.append((w, h))
+    c.poly(pts, col)
+    return c
+
+
+def pine(c, x, ground, h, col, R):
+    w = h * 0.28
+    c.rect(x - w * 0.06, ground - h * 0.25, x + w * 0.06, ground, col)
+    for k in range(5):
+        y0 = ground - h * 0.18 - k * h * 0.17
+        ww = w * (1 - k * 0.17)
+        c.poly([(x - ww, y0), (x + ww, y0), (x + R.uniform(-3, 3), y0 - h * 0.28)], col)
+
+
+def broadleaf(c, x, ground, h, col, R):
+    c.limb((x, ground), (x + R.uniform(-8, 8), ground - h * 0.55), h * 0.07, h * 0.04, col)
+    for k in range(7):
+        cx = x + R.uniform(-h * 0.25, h * 0.25)
+        cy = ground - h * R.uniform(0.55, 0.95)
+        c.circle(cx, cy, h * R.uniform(0.14, 0.22), col)
+
+
+def forest():
+    W, H = 1920, 1080
+    sky = vgradient(W, H, [(0, (34, 40, 86, 255)), (0.45, (118, 92, 142, 255)),
+                           (0.75, (238, 150, 120, 255)), (1, (252, 208, 150, 255))])
+    sc = Canvas(W, H, ss=1)
+    sc.img = sky
+    from PIL import ImageDraw
+    sc.d = ImageDraw.Draw(sc.img)
+    sc.circle(1320, 640, 120, (255, 232, 190, 255))
+    R = rng(11)
+    for _ in range(90):
+        sc.circle(R.uniform(0, W), R.uniform(0, 380), R.uniform(0.8, 2.0), (255, 255, 240, 200))
+    save(sc, "Resources/Textures/Forest/ForestSky.png")
+    save(hill_layer(2048, 600, 330, 150, (96, 76, 128, 255), 1), "Resources/Textures/Forest/ForestHillsFar.png")
+    save(hill_layer(2048, 600, 400, 110, (66, 52, 96, 255), 2, freq=4),
+         "Resources/Textures/Forest/ForestHillsNear.png")
+    trees = Canvas(2048, 900, ss=1)
+    R = rng(3)
+    x = 0
+    while x < 2048:
+        h = R.uniform(380, 700)
+        (pine if R.random() < 0.6 else broadleaf)(trees, x, 900, h, (42, 32, 66, 255), R)
+        x += R.uniform(60, 170)
+    trees.rect(0, 860, 2048, 900, (42, 32, 66, 255))
+    save(trees, "Resources/Textures/Forest/ForestTrees.png")
+    fr = Canvas(2048, 420, ss=1)
+    R = rng(4)
+    for k in range(70):
+        x = R.uniform(0, 2048)
+        fr.ellipse(x, 420, R.uniform(40, 120), R.uniform(60, 200), (18, 14, 30, 255))
+    for k in range(120):  # grass blades
+        x = R.uniform(0, 2048)
+        fr.limb((x, 420), (x + R.uniform(-30, 30), 420 - R.uniform(60, 180)), 8, 1, (18, 14, 30, 255))
+    save(fr, "Resources/Textures/Forest/ForestFrontFoliage.png")
+
+
+def seaside():
+    W, H = 1920, 1080
+    sc = Canvas(W, H, ss=1)
+    from PIL import ImageDraw
+    sc.img = vgradient(W, H, [(0, (70, 130, 200, 255)), (0.55, (168, 206, 232, 255)),
+                              (1, (250, 236, 206, 255))])
+    sc.d = ImageDraw.Draw(sc.img)
+    R = rng(21)
+    for _ in range(9):  # soft clouds
+        cx, cy = R.uniform(0, W), R.uniform(80, 480)
+        for k in range(6):
+            sc.ellipse(cx + R.uniform(-120, 120), cy + R.uniform(-20, 20), R.uniform(60, 130),
+                       R.uniform(22, 40), (255, 255, 255, 150))
+    sc.img = sc.img.filter(ImageFilter.GaussianBlur(2))
+    save(sc, "Resources/Textures/Seaside/SeasideSky.png")
+    sea = Canvas(2048, 520, ss=1)
+    sea.img = vgradient(2048, 520, [(0, (40, 110, 160, 255)), (1, (16, 52, 96, 255))])
+    sea.d = ImageDraw.Draw(sea.img)
+    for k in range(160):
+        y = R.uniform(10, 510)
+        x = R.uniform(0, 2048)
+        ln = 20 + y * 0.25
+        sea.rect(x, y, x + ln, y + 1 + y / 200, (200, 230, 245, int(60 + y * 0.2)))
+    save(sea, "Resources/Textures/Seaside/SeasideSea.png")
+    save(hill_layer(2048, 600, 380, 160, (80, 108, 134, 255), 22, freq=2, jag=25),
+         "Resources/Textures/Seaside/SeasideIslands.png")
+    cl = Canvas(2048, 900, ss=1)
+    R = rng(23)
+    col = (36, 44, 70, 255)
+    cl.poly([(0, 900), (0, 420), (140, 380), (260, 460), (420, 430), (520, 520), (700, 560),
+             (900, 640), (2048, 700), (2048, 900)], col)
+    for k in range(8):  # wind-bent pines on the cliff
+        x = 40 + k * 70
+        g = 420 + k * 6
+        cl.limb((x, g), (x + 40, g - 140), 10, 6, col)
+        cl.ellipse(x + 60, g - 150, 70, 18, col)
+        cl.ellipse(x + 30, g - 110, 50, 14, col)
+    x = 900
+    while x < 2048:  # torii-like gate in the distance and rocks
+        cl.ellipse(x, 700, R.uniform(40, 90), R.uniform(20, 50), col)
+        x += R.uniform(120, 300)
+    cl.rect(1500, 520, 1512, 700, (150, 50, 50, 255))
+    cl.rect(1600, 520, 1612, 700, (150, 50, 50, 255))
+    cl.rect(1480, 520, 1632, 532, (150, 50, 50, 255))
+    cl.rect(1490, 550, 1622, 558, (150, 50, 50, 255))
+    save(cl, "Resources/Textures/Seaside/SeasideCliffs.png")
+    # four frames of a foam-crested wave strip, one per row
+    sh = Sheet(1, 4, 2048, 160)
+    for f in range(4):
+        c = Canvas(2048, 160, ss=1)
+        pts = [(0, 160)]
+        for x in range(0, 2049, 8):
+            u = x / 2048 * 2 * math.pi
+            pts.append((x, 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)))
+        pts.append((2048, 160))
+        c.poly(pts, (28, 84, 134, 255))
+        for x in range(0, 2048, 8):
+            u = x / 2048 * 2 * math.pi
+            y = 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)
+            c.circle(x, y, 5, (236, 246, 250, 230))
+        sh.put(f, c)
+    save(sh, "Resources/Textures/Seaside/SeaWaves.png")
+
+
+def tile_atlas(name, top, soil, deep, ledge, seed):
+    """8 x 8 atlas of 64-pixel tiles (atlas index = cell + 1 in a tile map).
+    Row 0: ground top (left end, middle x3, right end, inner corners x2, single)
+    Row 1: soil fill x4, deep fill x2, wall left, wall right
+    Row 2: 45-degree slopes up/down (solid and soil), 22.5-degree slopes in two halves
+    Row 3: one-way ledges (left, middle, right, single), bridge planks x2, posts x2
+    Rows 4-7: decoration (grass tufts, stones, lanterns, fence, flowers)."""
+    T = 64
+    sh = Sheet(8, 8, T, T)
+    R = rng(seed)
+
+    def soil_cell(c, col=soil):
+        c.rect(0, 0, T, T, col)
+        for _ in range(6):
+            c.circle(R.uniform(4, T - 4), R.uniform(4, T - 4), R.uniform(2, 5), mix(col, INK, 0.25))
+
+    def top_cell(c, left=False, right=False):
+        soil_cell(c)
+        x0 = 6 if left else 0
+        x1 = T - 6 if right else T
+        c.rect(x0, 0, x1, 18, top)
+        for k in range(8):
+            x = x0 + k * (x1 - x0) / 8 + 4
+            c.poly([(x - 4, 16), (x, 24 + R.uniform(0, 4)), (x + 4, 16)], top)
+        c.rect(x0, 0, x1, 4, mix(top, CREAM, 0.3))
+        if left:
+            c.rect(0, 0, 6, T, (0, 0, 0, 0))
+        if right:
+            c.rect(T - 6, 0, T, T, (0, 0, 0, 0))
+
+    cells = {}
+    for i, (l, r) in enumerate([(True, False), (False, False), (False, False), (False, False),
+                                (False, True)]):
+        c = sh.cell()
+        top_cell(c, l, r)
+        cells[i] = c
+    for i in (5, 6):
+        c = sh.cell()
+        soil_cell(c)
+        c.rect(0 if i == 5 else T - 14, 0, 14 if i == 5 else T, 14, top)
+        cells[i] = c
+    c = sh.cell()
+    top_cell(c, True, True)
+    cells[7] = c
+    for i in range(8):
+        c = sh.cell()
+        if i < 4:
+            soil_cell(c)
+        elif i < 6:
+            soil_cell(c, deep)
+        else:
+            soil_cell(c, deep)
+            x = 0 if i == 6 else T - 10
+            c.rect(x, 0, x + 10, T, mix(deep, INK, 0.4))
+        cells[8 + i] = c
+    # slopes: up to the right, down to the right, then gentle halves
+    def slope(c, y_left, y_right):
+        c.poly([(0, y_left), (T, y_right), (T, T), (0, T)], soil)
+        c.d.line(c.pts([(0, y_left), (T, y_right)]), fill=top, width=int(16 * c.ss))
+        c.d.line(c.pts([(0, y_left - 6), (T, y_right - 6)]), fill=mix(top, CREAM, 0.3),
+                 width=int(3 * c.ss))
+    for i, (a, b) in enumerate([(T, 0), (0, T), (T, T / 2), (T / 2, 0), (0, T / 2), (T / 2, T)]):
+        c = sh.cell()
+        slope(c, a, b)
+        cells[16 + i] = c
+    for i in (6, 7):
+        c = sh.cell()
+        soil_cell(c)
+        cells[16 + i] = c
+    # one-way ledges: a thin plank with a grass lip, open below
+    for i in range(4):
+        c = sh.cell()
+        x0 = 4 if i in (0, 3) else 0
+        x1 = T - 4 if i in (2, 3) else T
+        c.rect(x0, 4, x1, 20, ledge, radius=3)
+        c.rect(x0, 2, x1, 8, top, radius=2)
+        if i in (0, 3):
+            c.limb((14, 20), (20, 40), 6, 3, ledge)
+        if i in (2, 3):
+            c.limb((T - 14, 20), (T - 20, 40), 6, 3, ledge)
+        cells[24 + i] = c
+    for i in range(2):
+        c = sh.cell()
+        for k in range(4):
+            c.rect(k * 16 + 1, 6, k * 16 + 15, 18, mix(WOOD, CREAM, 0.15 * k % 0.3))
+        c.d.line(c.pts([(0, 4), (T, 4)]), fill=(60, 40, 30, 255), width=int(3 * c.ss))
+        cells[28 + i] = c
+    for i in range(2):
+        c = sh.cell()
+        c.rect(24, 0, 40, T, WOOD)
+        c.rect(22, 0, 42, 8, mix(WOOD, CREAM, 0.3))
+        cells[30 + i] = c
+    # decoration
+    for i in range(32):
+        c = sh.cell()
+        kind = i % 8
+        if kind in (0, 1):
+            for k in range(7):
+                x = R.uniform(8, 56)
+                c.limb((x, T), (x + R.uniform(-8, 8), T - R.uniform(16, 40)), 5, 1, top)
+        elif kind in (2, 3):
+            c.ellipse(32, T - 12, R.uniform(16, 28), R.uniform(10, 14), (110, 104, 120, 255))
+            c.ellipse(28, T - 16, 8, 4, (150, 144, 160, 255))
+        elif kind == 4:  # stone lantern
+            c.rect(26, 30, 38, T, (130, 126, 130, 255))
+            c.rect(18, 20, 46, 32, (150, 146, 150, 255))
+            c.rect(22, 22, 42, 30, (255, 200, 110, 255))
+            c.poly([(14, 20), (32, 6), (50, 20)], (110, 106, 110, 255))
+        elif kind == 5:  # fence
+            c.rect(8, 20, 14, T, WOOD)
+            c.rect(50, 20, 56, T, WOOD)
+            c.rect(0, 30, T, 36, WOOD)
+            c.rect(0, 46, T, 52, WOOD)
+        else:  # flowers
+            for k in range(4):
+                x = 10 + k * 14
+                c.limb((x, T), (x, T - 22 - k * 3), 2, 2, top)
+                c.circle(x, T - 24 - k * 3, 5, (SCARF, GOLD, CREAM, (200, 140, 220, 255))[k])
+        cells[32 + i] = c
+    for i, c in cells.items():
+        sh.put(i, c)
+    save(sh, "Resources/Textures/%s/%sTiles.png" % (name, name))
+
+
+# ---------------------------------------------------------------- characters
+def heroine():
+    rows = F.heroine_rows()
+    sh = Sheet(8, len(rows), 192, 192)
+    for r, (name, n, fn, loop) in enumerate(rows):
+        sh.fill_row(r, n, lambda c, i, n, name=name, fn=fn: F.paint_heroine_frame(c, name, fn, i, n))
+    save(sh, "Resources/Textures/Player/YorineSpriteSheet.png")
+    # revive: the partner circles while she rises
+    sh = Sheet(8, 1, 192, 192)
+    def rev(c, i, n):
+        t = i / (n - 1)
+        p = F.pose(lean=-30 * (1 - t), ua_f=20, ua_b=-20, th_f=20 * (1 - t), sh_f=-40 * (1 - t),
+                   dy=30 * (1 - t))
+        F.draw_heroine(c, p, 96, 108, 0.95)
+        for k in range(6):
+            a = t * 6.28 + k * 1.05
+            c.circle(96 + math.cos(a) * 60, 100 + math.sin(a) * 20, 4, with_alpha(SPIRIT, 200))
+    sh.fill_row(0, 8, rev)
+    save(sh, "Resources/Textures/Player/YorineReviveSpriteSheet.png")
+    # focus pose and sigh (sword sheath) : 4 frames each
+    sh = Sheet(4, 2, 192, 192)
+    sh.fill_row(0, 4, lambda c, i, n: F.draw_heroine(
+        c, F.pose(ua_f=100 + i * 5, la_f=40, ua_b=-20, th_f=30, sh_f=-40, th_b=-30, dy=8,
+                  sword=190 + i * 5), 96, 108, 0.95))
+    sh.fill_row(1, 4, lambda c, i, n: F.draw_heroine(
+        c, F.pose(ua_f=20 - i * 4, la_f=80, lean=-2 * i, head=10, hair=-40), 96, 108, 0.95))
+    save(sh, "Resources/Textures/Player/YorineFocusSpriteSheet.png")
+
+
+def partner():
+    rows = F.partner_rows()
+    sh = Sheet(8, len(rows), 192, 192)
+    for r, (name, n) in enumerate(rows):
+        sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_partner_frame(c, name, i, n))
+    save(sh, "Resources/Textures/Player/RureridiSpriteSheet.png")
+
+
+def faces():
+    """Close-up cut-ins for the finishing move: 4 frames that slide and brighten."""
+    for who in ("Yorine", "Rureridi"):
+        sh = Sheet(4, 1, 640, 240)
+        for i in range(4):
+            c = sh.cell()
+            band = SCARF if who == "Yorine" else SPIRIT
+            c.poly([(0, 40), (640, 0), (640, 200), (0, 240)], with_alpha(mix(band, INK, 0.5), 230))
+            c.poly([(0, 60), (640, 26), (640, 40), (0, 74)], with_alpha(CREAM, 200))
+            off = 60 * (3 - i)
+            if who == "Yorine":
+                p = F.pose(head=10, hair=-90, scarf=-100, ua_f=150, la_f=20)
+                layer = Canvas(640, 240)
+                F.draw_heroine(layer, p, 320 - off, 340, 2.6)
+                c.paste(layer, 0, 0)
+                c.rect(300 - off, 90, 380 - off, 100, with_alpha(CREAM, 255))  # eye glint
+            else:
+                F.draw_partner(c, 330 - off, 120, 270, 3.0, glow_a=1.5)
+            sh.put(i, c)
+        save(sh, "Resources/Textures/Player/%sUltiFaceSpriteSheet.png" % who)
+
+
+def enemies():
+    rows = F.imp_rows()
+    for kind, tag in (("melee", "Melee"), ("shield", "Shield"), ("helmet", "Helmet")):
+        sh = Sheet(8, len(rows), 192, 192)
+        for r, (name, n) in enumerate(rows):
+            sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_imp_frame(c, kind, name, i, n))
+        save(sh, "Resources/Textures/Enemies/Kappa%sSpriteSheet.png" % tag)
+    rows = F.bird_rows()
+    sh = Sheet(8, len(rows), 224, 160)
+    for r, (name, n) in enumerate(rows):
+        sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_bird_frame(c, name, i, n))
+    save(sh, "Resources/Textures/Enemies/OnmorakiSpriteSheet.png")
+    rows = F.wheel_rows()
+    for part in (1, 2):
+        sh = Sheet(8, len(rows), 224, 224)
+        for r, (name, n) in enumerate(rows):
+            sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_wheel_frame(c, part, name, i, n))
+        save(sh, "Resources/Textures/Enemies/WanyudoSpriteSheet%d.png" % part)
+    rows = F.guardian_rows()
+    sh = Sheet(8, len(rows), 256, 256)
+    for r, (name, n) in enumerate(rows):
+        sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_guardian_frame(c, name, i, n))
+    save(sh, "Resources/Textures/Enemies/ZuijinSpriteSheet.png")
+    # projectiles
+    c = Canvas(160, 24)
+    c.limb((8, 12), (120, 12), 5, 4, F.WOOD_L)
+    c.poly([(116, 4), (156, 12), (116, 20)], STEEL)
+    save(c, "Resources/Textures/Enemies/Spear.png")
+    c = Canvas(96, 16)
+    c.limb((6, 8), (80, 8), 3, 3, F.WOOD_L)
+    c.poly([(78, 2), (94, 8), (78, 14)], STEEL)
+    c.poly([(2, 2), (14, 8), (2, 14)], CREAM)
+    save(c, "Resources/Textures/Enemies/Arrow.png")
+    sh = Sheet(4, 1, 96, 96)
+    def fireball(c, i, n):
+        layer = Canvas(96, 96)
+        for k in range(5):
+            layer.circle(48 - k * 8 + 2 * math.sin(i + k), 48 + 3 * math.cos(i * 2 + k), 20 - k * 3,
+                         mix(FIRE_HOT, FIRE_DEEP, k / 5))
+        layer.glow(6, 1.4)
+        c.paste(layer, 0, 0)
+    sh.fill_row(0, 4, fireball)
+    save(sh, "Resources/Textures/Enemies/Fireball.png")
+
+
+def boss():
+    sh = Sheet(4, 4, 512, 448)
+    names = [("idle", 4), ("emerge", 4), ("attack", 4), ("hit", 2), ("dead", 2)]
+    idx = 0
+    for name, n in names:
+        for i in range(n):
+            c = sh.cell()
+            t = i / n
+            dy = {"emerge": (1 - t) * 200, "dead": t * 120}.get(name, 0)
+            F.draw_boss_body(c, 256, 230 + dy, t, name)
+            sh.put(idx, c)
+            idx += 1
+    save(sh, "Resources/Textures/Boss/AkkorokamuiBodySpriteSheet.png")
+
+    def tentacle_sheet(fname, rows, kind):
+        cols = max(n for _, n, _ in rows)
+        sh = Sheet(cols, len(rows), 256, 640)
+        for r, (name, n, fn) in enumerate(rows):
+            for i in range(n):
+                c = sh.cell()
+                t = i / max(1, n - 1)
+                curl, wave, ln = fn(t)
+                F.draw_tentacle(c, (128, 640), ln, 70 if kind != "mini" else 44, curl, wave,
+                                s_seed=t * 3, tip_spike=(kind == "A"))
+                sh.put(r * cols + i, c)
+        save(sh, "Resources/Textures/Boss/%s.png" % fname)
+
+    sway = lambda amp, ln=560: (lambda t: (amp * math.sin(t * 2 * math.pi), 3, ln))
+    for kind in ("A", "B"):
+        for e in (1, 2, 3):
+            tentacle_sheet("Tentacle%sIdleE%d" % (kind, e),
+                           [("idle", 4, sway(2 + e)), ("idleloop", 6, sway(4 + e)),
+                            ("idling", 6, sway(6 + e))], kind)
+        if kind == "A":
+            atk = [("idle", 4, sway(3)), ("drawback", 6, lambda t: (-14 * t, 2, 560 - 120 * t)),
+                   ("attack", 6, lambda t: (10 * (1 - t), 0, 440 + 190 * t))]
+        else:
+            atk = [("idle", 4, sway(3)), ("attack", 8, lambda t: (22 * math.sin(t * math.pi), 1,
+                                                                    560 - 200 * math.sin(t * math.pi)))]
+        tentacle_sheet("Tentacle%sAttackSS" % kind, atk, kind)
+        tentacle_sheet("Tentacle%sRecoverSS" % kind,
+                       [("idle", 4, sway(3)), ("recover", 6, lambda t: (8 * (1 - t), 3, 420 + 140 * t))],
+                       kind)
+    tentacle_sheet("MiniTentacleAIdleSS", [("idle", 4, sway(3, 380)), ("idleloop", 6, sway(6, 380)),
+                                           ("idling", 6, sway(9, 380))], "mini")
+    tentacle_sheet("MiniTentacleAAttackSS",
+                   [("idle", 4, sway(3, 380)), ("drawback", 6, lambda t: (-12 * t, 2, 380 - 80 * t)),
+                    ("attack", 6, lambda t: (12 * (1 - t), 0, 300 + 160 * t)),
+                    ("recover", 6, lambda t: (6 * (1 - t), 3, 300 + 80 * t))], "mini")
+    tentacle_sheet("MiniTentacleAEmergeSS",
+                   [("idle", 4, sway(3, 380)), ("emerge", 6, lambda t: (4, 3, 40 + 340 * t)),
+                    ("submerge", 6, lambda t: (4, 3, 380 - 340 * t))], "mini")
+    # the orb volley and its aim marker
+    sh = Sheet(4, 2, 128, 128)
+    for i in range(8):
+        c = sh.cell()
+        layer = Canvas(128, 128)
+        if i < 4:
+            layer.circle(64, 64, 26 + 2 * math.sin(i * 1.57), (150, 60, 200, 255))
+            layer.circle(58, 56, 9, (240, 200, 255, 255))
+        else:  # explode
+            t = (i - 4) / 3
+            layer.circle(64, 64, 30 + 30 * t, with_alpha((200, 120, 255, 255), int(230 * (1 - t) + 20)))
+        layer.glow(8, 1.5)
+        c.paste(layer, 0, 0)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/Boss/AkkorokamuiOrb.png")
+    c = Canvas(160, 160)
+    c.circle(80, 80, 70, None, outline=with_alpha(SCARF, 230), width=6)
+    c.circle(80, 80, 10, with_alpha(SCARF, 230))
+    for a in range(4):
+        p = F.polar((80, 80), a * 90, 50)
+        q = F.polar((80, 80), a * 90, 78)
+        c.limb(p, q, 6, 6, with_alpha(SCARF, 230))
+    save(c, "Resources/Textures/Boss/AkkorokamuiAim.png")
+    c = Canvas(96, 512)
+    for k in range(8):
+        c.rect(10, k * 64 + 4, 86, k * 64 + 60, (90, 70, 50, 255), outline=(40, 30, 24, 255),
+               width=4, radius=6)
+    c.rect(40, 0, 56, 512, (60, 46, 34, 255))
+    save(c, "Resources/Textures/Stage/AmbushBarrier.png")
+
+
+# ---------------------------------------------------------------- stage objects
+def stage_objects():
+    c = Canvas(320, 48)
+    c.rect(0, 8, 320, 40, (120, 84, 56, 255), radius=6)
+    c.rect(0, 6, 320, 16, (156, 116, 80, 255), radius=6)
+    for k in range(6):
+        c.circle(26 + k * 54, 30, 4, (60, 40, 30, 255))
+    save(c, "Resources/Textures/Stage/MovingPlatformFront.png")
+    c = Canvas(320, 64)
+    c.rect(10, 0, 310, 56, (70, 50, 40, 255), radius=6)
+    save(c, "Resources/Textures/Stage/MovingPlatformBack.png")
+    # checkpoint shrine lantern, 4 frames glowing
+    sh = Sheet(4, 1, 128, 192)
+    def lantern(c, i, n):
+        c.rect(56, 100, 72, 192, (110, 106, 112, 255))
+        c.rect(36, 60, 92, 104, (140, 136, 142, 255))
+        g = Canvas(128, 192)
+        g.rect(44, 66, 84, 98, with_alpha(FIRE_HOT, 140 + 30 * i))
+        g.glow(6 + i * 2, 1.2)
+        c.paste(g, 0, 0)
+        c.poly([(24, 60), (64, 24), (104, 60)], (110, 106, 112, 255))
+    sh.fill_row(0, 4, lantern)
+    save(sh, "Resources/Textures/Stage/Checkpoint.png")
+    # tutorial sign post and pictures
+    c = Canvas(160, 200)
+    c.rect(70, 80, 90, 200, WOOD)
+    c.rect(10, 10, 150, 100, PAPER, outline=WOOD, width=6, radius=8)
+    c.text(80, 55, "?", 56, WOOD)
+    save(c, "Resources/Textures/Tutorial/TutorialSign.png")
+    for name, keys, caption in (("Move", ["A", "D"], "move"), ("Jump", ["W"], "jump"),
+                                ("Dash", ["SPACE"], "dash"), ("Slash", ["LMB"], "drag to slash"),
+                                ("Focus", ["RMB"], "hold to focus"), ("Drop", ["S"], "drop down")):
+        c = Canvas(480, 200)
+        c.rect(0, 0, 480, 200, with_alpha(PAPER, 235), outline=WOOD, width=6, radius=16)
+        x = 240 - (len(keys) - 1) * 70
+        for k in keys:
+            wdt = 60 if len(k) == 1 else 110
+            c.rect(x - wdt, 30, x + wdt, 110, CREAM, outline=INK, width=5, radius=12)
+            c.text(x, 72, k, 40, INK, display=False)
+            x += 140
+        c.text(240, 158, caption, 44, INK)
+        save(c, "Resources/Textures/Tutorial/Tut%s.png" % name)
+
+
+# ---------------------------------------------------------------- effects
+def effects():
+    for style, ang in (("Horizontal", 0), ("Vertical", 90), ("Diagonal", 45)):
+        c = Canvas(512, 48)
+        c.poly([(0, 24), (256, 14), (512, 24), (256, 34)], with_alpha(CREAM, 255))
+        c.poly([(20, 24), (256, 20), (492, 24), (256, 28)], (255, 255, 255, 255))
+        c.glow(6, 1.2)
+        # the same thin stroke for each style; the style only tints it
+        tint = {"Horizontal": STEEL, "Vertical": SPIRIT, "Diagonal": CREAM}[style]
+        img = c.final()
+        lay = Image.new("RGBA", img.size, tint)
+        lay.putalpha(img.getchannel("A"))
+        save(Image.alpha_composite(lay, img.point(lambda v: v) if False else img),
+             "Resources/Textures/Effects/SlashLine%s.png" % style)
+        sh = Sheet(6, 1, 384, 384)
+        def eff(c, i, n, ang=ang):
+            layer = Canvas(384, 384)
+            t = i / (n - 1)
+            w = 60 * (1 - t) + 4
+            ln = 150 + 40 * t
+            a = ang * math.pi / 180
+            dx, dy = math.cos(a) * ln, -math.sin(a) * ln
+            nx, ny = -dy / ln, dx / ln
+            layer.poly([(192 - dx, 192 - dy), (192 + nx * w, 192 + ny * w), (192 + dx, 192 + dy),
+                        (192 - nx * w * 0.3, 192 - ny * w * 0.3)], with_alpha(CREAM, int(250 * (1 - t) + 5)))
+            for k in range(6):
+                s = (k - 2.5) / 2.5
+                px = 192 + dx * s + nx * (20 + 60 * t) * (1 if k % 2 else -1)
+                py = 192 + dy * s + ny * (20 + 60 * t) * (1 if k % 2 else -1)
+                layer.circle(px, py, 5 * (1 - t) + 1, with_alpha(SPIRIT, 220))
+            layer.glow(8, 1.5)
+            c.paste(layer, 0, 0)
+        sh.fill_row(0, 6, eff)
+        save(sh, "Resources/Textures/Effects/Slash_Effect%s.png" % style)
+
+    def burst_sheet(fname, n, cell, painter, cols=None):
+        cols = cols or n
+        sh = Sheet(cols, (n + cols - 1) // cols, cell, cell)
+        for i in range(n):
+            c = sh.cell()
+            painter(c, i, n)
+            sh.put(i, c)
+        save(sh, "Resources/Textures/Effects/%s.png" % fname)
+
+    def splatter(c, i, n):
+        R = rng(5)
+        t = i / (n - 1)
+        for k in range(16):
+            a = R.uniform(0, 6.28)
+            d = R.uniform(20, 100) * (0.3 + t)
+            r = R.uniform(6, 16) * (1 - 0.6 * t)
+            c.circle(128 + math.cos(a) * d, 128 + math.sin(a) * d + 20 * t * t, r,
+                     with_alpha((30, 20, 40, 255), int(255 * (1 - t * t))))
+        c.circle(128, 128, 40 * (1 - t), with_alpha(CREAM, int(200 * (1 - t))))
+    burst_sheet("Splatter", 8, 256, splatter)
+
+    def sparks(c, i, n):
+        layer = Canvas(c.w, c.h)
+        t = i / (n - 1)
+        R = rng(6)
+        for k in range(12):
+            a = R.uniform(0, 6.28)
+            d0, d1 = 20 + 80 * t, 40 + 90 * t
+            layer.limb((96 + math.cos(a) * d0, 96 + math.sin(a) * d0),
+                       (96 + math.cos(a) * d1, 96 + math.sin(a) * d1), 5 * (1 - t) + 1, 1,
+                       with_alpha(GOLD, int(255 * (1 - t))))
+        layer.circle(96, 96, 24 * (1 - t) + 2, with_alpha(CREAM, int(255 * (1 - t))))
+        layer.glow(4, 1.3)
+        c.paste(layer, 0, 0)
+    burst_sheet("BlockSparks", 6, 192, sparks)
+
+    def stun(c, i, n):
+        for k in range(3):
+            a = i / n * 6.28 + k * 2.09
+            x, y = 64 + math.cos(a) * 44, 64 + math.sin(a) * 12
+            pts = [F.polar((x, y), j * 36, 10 if j % 2 == 0 else 4) for j in range(10)]
+            c.poly(pts, GOLD)
+    burst_sheet("StunStars", 8, 128, stun)
+
+    def orb(c, i, n):
+        layer = Canvas(c.w, c.h)
+        r = 20 + 3 * math.sin(i / n * 6.28)
+        layer.circle(48, 48, r, with_alpha(SPIRIT, 200))
+        layer.circle(44, 42, r * 0.4, with_alpha(CREAM, 255))
+        layer.glow(8, 1.6)
+        c.paste(layer, 0, 0)
+    burst_sheet("SoulOrb", 8, 96, orb)
+
+    def heal(c, i, n):
+        layer = Canvas(c.w, c.h)
+        r = 18 + 3 * math.sin(i / n * 6.28)
+        layer.circle(48, 48, r, with_alpha((120, 240, 140, 255), 220))
+        layer.rect(42, 34, 54, 62, CREAM)
+        layer.rect(34, 42, 62, 54, CREAM)
+        layer.glow(6, 1.4)
+        c.paste(layer, 0, 0)
+    burst_sheet("HealthOrb", 8, 96, heal)
+
+    def smoke(c, i, n):
+        R = rng(8)
+        t = i / (n - 1)
+        for k in range(10):
+            a = R.uniform(0, 6.28)
+            d = R.uniform(0, 60) * (0.5 + t)
+            c.circle(128 + math.cos(a) * d, 150 + math.sin(a) * d * 0.5 - 60 * t,
+                     R.uniform(30, 50) * (0.6 + 0.6 * t), with_alpha((200, 196, 210, 255), int(220 * (1 - t))))
+        c.blur(3)
+    burst_sheet("Smoke", 8, 256, smoke)
+
+    def fire(c, i, n):
+        layer = Canvas(c.w, c.h)
+        R = rng(9)
+        for k in range(9):
+            x = 64 + R.uniform(-30, 30)
+            h = R.uniform(60, 130) * (0.8 + 0.3 * math.sin(i / n * 6.28 + k))
+            layer.limb((x, 180), (x + R.uniform(-10, 10), 180 - h), 30, 4,
+                       mix(FIRE_DEEP, FIRE_HOT, k / 9))
+        layer.glow(8, 1.5)
+        c.paste(layer, 0, 0)
+    sh = Sheet(8, 1, 128, 192)
+    sh.fill_row(0, 8, fire)
+    save(sh, "Resources/Textures/Effects/Fire.png")
+
+    def boom(c, i, n):
+        layer = Canvas(c.w, c.h)
+        t = i / (n - 1)
+        layer.circle(128, 128, 30 + 90 * t, with_alpha(FIRE_MID, int(255 * (1 - t))))
+        layer.circle(128, 128, 20 + 60 * t, with_alpha(FIRE_HOT, int(255 * (1 - t) ** 2)))
+        layer.glow(10, 1.5)
+        c.paste(layer, 0, 0)
+    burst_sheet("Explosion", 8, 256, boom)
+
+    def splash(c, i, n):
+        t = i / (n - 1)
+        R = rng(10)
+        for k in range(14):
+            a = R.uniform(-2.6, -0.5)
+            d = R.uniform(40, 110) * t
+            c.circle(128 + math.cos(a) * d, 200 + math.sin(a) * d * 1.6 + 140 * t * t,
+                     8 * (1 - t) + 2, with_alpha((200, 230, 250, 255), int(240 * (1 - t))))
+        c.ellipse(128, 210, 60 + 40 * t, 10, with_alpha((200, 230, 250, 255), int(200 * (1 - t))))
+    burst_sheet("WaterSplash", 8, 256, splash)
+
+    def flash(c, i, n):
+        t = i / (n - 1)
+        c.circle(128, 128, 20 + 100 * t, with_alpha(CREAM, int(255 * (1 - t))))
+        c.blur(6)
+    burst_sheet("Flash", 6, 256, flash)
+
+    # particle textures (white so that the particle tint colours them)
+    save(radial(64, (255, 255, 255, 255), (255, 255, 255, 0), 1.4), "Resources/Textures/Particles/SoftDot.png")
+    save(radial(32, (255, 255, 255, 255), (255, 255, 255, 0), 0.6), "Resources/Textures/Particles/Spark.png")
+    c = Canvas(64, 64)
+    R = rng(12)
+    for k in range(6):
+        c.circle(32 + R.uniform(-10, 10), 32 + R.uniform(-10, 10), R.uniform(10, 18), (255, 255, 255, 90))
+    c.blur(3)
+    save(c, "Resources/Textures/Particles/Smoke.png")
+    c = Canvas(32, 32)
+    c.poly([(16, 2), (26, 16), (16, 30), (6, 16)], (255, 255, 255, 255))
+    c.line([(16, 4), (16, 28)], (220, 220, 220, 255), 1)
+    save(c, "Resources/Textures/Particles/Leaf.png")
+    c = Canvas(32, 32)
+    c.poly([(16, 2), (24, 20), (16, 30), (8, 20)], (255, 255, 255, 255))
+    save(c, "Resources/Textures/Particles/Droplet.png")
+    c = Canvas(48, 48)
+    for a in range(4):
+        c.limb((24, 24), F.polar((24, 24), a * 45, 22), 4, 1, (255, 255, 255, 255))
+        c.limb((24, 24), F.polar((24, 24), a * 45 + 180, 22), 4, 1, (255, 255, 255, 255))
+    c.glow(2)
+    save(c, "Resources/Textures/Particles/Star.png")
+
+    # full-screen overlays
+    vig = Image.new("RGBA", (480, 270))
+    px = vig.load()
+    for y in range(270):
+        for x in range(480):
+            d = math.hypot((x - 240) / 240, (y - 135) / 135) / 1.414
+            px[x, y] = (20, 40, 70, int(min(255, max(0, (d - 0.35) * 2.2) * 255)))
+    save(vig, "Resources/Textures/Effects/FocusVignette.png")
+    save(Image.new("RGBA", (8, 8), (0, 0, 0, 255)), "Resources/Textures/UI/Black.png")
+    save(Image.new("RGBA", (8, 8), (200, 20, 30, 255)), "Resources/Textures/UI/Red.png")
+    save(Image.new("RGBA", (8, 8), (255, 255, 255, 255)), "Resources/Textures/UI/White.png")
+    c = Canvas(64, 64, ss=1)
+    c.rect(0, 0, 64, 64, (0, 200, 60, 160), outline=(0, 255, 80, 255), width=2)
+    save(c, "Resources/GreenRect.png")
+
+
+# ---------------------------------------------------------------- UI
+def button(fname, label, w=360, h=96, icon=None):
+    sh = Sheet(1, 3, w, h)
+    for i, (fill, edge, txt, dy) in enumerate([(PAPER, WOOD, INK, 0), (CREAM, SCARF, SCARF, -2),
+                                              (mix(PAPER, WOOD, 0.3), WOOD, CREAM, 3)]):
+        c = sh.cell()
+        c.rect(8, 10 + dy, w - 8, h - 6 + dy, (0, 0, 0, 70), radius=h // 3)
+        c.rect(6, 4 + dy, w - 6, h - 12 + dy, fill, outline=edge, width=5, radius=h // 3)
+        if i == 1:
+            c.poly([(16, h / 2 - 4 + dy), (30, h / 2 - 14 + dy), (30, h / 2 + 6 + dy)], SCARF)
+            c.poly([(w - 16, h / 2 - 4 + dy), (w - 30, h / 2 - 14 + dy), (w - 30, h / 2 + 6 + dy)], SCARF)
+        if icon:
+            icon(c, w / 2, h / 2 - 4 + dy, txt)
+        if label:
+            c.text(w / 2, h / 2 - 6 + dy, label, h * 0.46, txt)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/%s.png" % fname)
+
+
+def ui():
+    for fname, label in (("ButtonPlay", "Play"), ("ButtonHowToPlay", "How to Play"),
+                         ("ButtonCredits", "Credits"), ("ButtonOptions", "Options"),
+                         ("ButtonQuit", "Quit"), ("ButtonResume", "Resume"),
+                         ("ButtonRestart", "Restart"), ("ButtonMainMenu", "Main Menu"),
+                         ("ButtonYes", "Yes"), ("ButtonNo", "No"), ("ButtonContinue", "Continue")):
+        button(fname, label)
+    def arrow(d):
+        return lambda c, x, y, col: c.poly([(x - 14 * d, y - 20), (x + 16 * d, y), (x - 14 * d, y + 20)], col)
+    button("ButtonArrowLeft", None, 96, 96, arrow(-1))
+    button("ButtonArrowRight", None, 96, 96, arrow(1))
+    button("ButtonClose", None, 96, 96, lambda c, x, y, col: (
+        c.limb((x - 16, y - 16), (x + 16, y + 16), 8, 8, col),
+        c.limb((x - 16, y + 16), (x + 16, y - 16), 8, 8, col)))
+    def tick(c, x, y, col):
+        c.line([(x - 18, y), (x - 4, y + 14), (x + 20, y - 16)], (60, 150, 70, 255), 9)
+    def cross(c, x, y, col):
+        c.limb((x - 16, y - 16), (x + 16, y + 16), 9, 9, SCARF)
+        c.limb((x - 16, y + 16), (x + 16, y - 16), 9, 9, SCARF)
+    button("ToggleTick", None, 96, 96, tick)
+    button("ToggleCross", None, 96, 96, cross)
+
+    def panel(fname, w, h, title=None, body=None):
+        c = Canvas(w, h)
+        c.rect(10, 14, w - 4, h - 2, (0, 0, 0, 90), radius=28)
+        c.rect(4, 4, w - 10, h - 12, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=28)
+        c.rect(24, 24, w - 30, h - 32, None, outline=with_alpha(WOOD, 120), width=2, radius=20)
+        for k, (x, y) in enumerate([(40, 40), (w - 46, 40), (40, h - 48), (w - 46, h - 48)]):
+            c.circle(x, y, 8, SCARF)
+        if title:
+            c.text(w / 2, 80, title, 64, INK)
+            c.line([(w / 2 - 180, 122), (w / 2 + 180, 122)], SCARF, 4)
+        if body:
+            for k, line in enumerate(body):
+                c.text(w / 2, 180 + k * 52, line, 34, INK, display=False)
+        save(c, "Resources/Textures/UI/%s.png" % fname)
+    panel("Panel", 960, 640)
+    panel("PausePanel", 640, 760, "Paused")
+    panel("OptionsPanel", 960, 700, "Options", ["Music", "Sound effects", "Camera shake",
+                                               "Full screen"])
+    panel("CreditsPanel", 1100, 760, "Credits",
+          ["A Kiribane production", "", "Design, code, art and sound", "made with procedural tools",
+           "", "Fonts: Liberation Sans, Lobster", "(see the fonts licence files)", "",
+           "Thank you for playing!"])
+    panel("QuitPanel", 800, 400, "Leave the game?")
+    panel("ConfirmPanel", 800, 400, "Are you sure?")
+    # how-to-play pages, one per cell
+    pages = [("Moving", ["A / D  or  arrows: run", "W or space: jump", "S: drop through ledges"]),
+             ("Slashing", ["Hold the left button and drag", "release to slash along the line",
+                           "Rureridi strikes where you aim"]),
+             ("Focus", ["Hold the right button to slow time", "chain slashes while focused",
+                        "souls refill the focus gauge"]),
+             ("Souls", ["Defeated foes leave soul orbs", "a full gauge unlocks the finisher",
+                        "press Q to unleash it"])]
+    sh = Sheet(2, 2, 1100, 700)
+    for i, (title, lines) in enumerate(pages):
+        c = sh.cell()
+        c.rect(4, 4, 1096, 696, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=28)
+        c.text(550, 80, title, 64, INK)
+        c.text(1040, 660, "%d / %d" % (i + 1, len(pages)), 30, WOOD, display=False, anchor="rm")
+        for k, line in enumerate(lines):
+            c.text(550, 230 + k * 70, line, 38, INK, display=False)
+        F.draw_heroine(c, F.pose(ua_f=120, la_f=20), 180, 560, 0.8)
+        F.draw_partner(c, 930, 520, 240, 0.8)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/HowToPlayPages.png")
+
+    # main menu backdrop, a tree, the heroine cut-out, the title and the flower
+    W, H = 1920, 1080
+    c = Canvas(W, H, ss=1)
+    from PIL import ImageDraw
+    c.img = vgradient(W, H, [(0, (40, 28, 70, 255)), (0.6, (170, 90, 120, 255)), (1, (250, 190, 140, 255))])
+    c.d = ImageDraw.Draw(c.img)
+    c.circle(1500, 700, 260, (255, 220, 180, 255))
+    hl = hill_layer(W, 400, 260, 90, (70, 44, 90, 255), 31)
+    c.img.alpha_composite(hl.final(), (0, 680))
+    save(c, "Resources/Textures/Menu/MenuBackground.png")
+    c = Canvas(900, 1080)
+    c.limb((450, 1080), (470, 400), 90, 50, INK)
+    for k, (a, ln) in enumerate([(150, 300), (210, 260), (130, 200), (230, 220)]):
+        c.limb((466, 560 - k * 60), F.polar((466, 560 - k * 60), a, ln), 30, 8, INK)
+    R = rng(32)
+    for k in range(60):  # blossom canopy
+        x, y = R.uniform(80, 820), R.uniform(60, 460)
+        c.circle(x, y, R.uniform(30, 70), mix((240, 170, 190, 255), (200, 110, 150, 255), R.random()))
+    save(c, "Resources/Textures/Menu/MenuTree.png")
+    c = Canvas(640, 900)
+    F.draw_heroine(c, F.pose(ua_f=150, la_f=20, hair=-100, scarf=-110, lean=-4), 300, 520, 3.4)
+    F.draw_partner(c, 470, 200, 200, 1.8)
+    save(c, "Resources/Textures/Menu/MenuYorine.png")
+    c = Canvas(1100, 300)
+    c.text(550, 150, "Kiribane", 200, INK, stroke=12, stroke_fill=CREAM)
+    c.line([(200, 262), (900, 262)], SCARF, 8)
+    save(c, "Resources/Textures/Menu/Title.png")
+    c = Canvas(512, 512)
+    for k in range(5):
+        a = k * 72
+        tip = F.polar((256, 256), a + 180, 220)
+        c.ellipse(*tip, 1, 1, None)
+        c.poly([(256, 256), F.polar((256, 256), a + 165, 140), tip, F.polar((256, 256), a + 195, 140)],
+               (236, 150, 180, 255))
+        c.line([(256, 256), F.polar((256, 256), a + 180, 150)], (200, 100, 140, 255), 4)
+    c.circle(256, 256, 40, GOLD)
+    save(c, "Resources/Textures/Menu/Flower.png")
+    c = Canvas(800, 100)
+    c.text(400, 50, "Press any key", 64, CREAM, stroke=4, stroke_fill=INK)
+    save(c, "Resources/Textures/Menu/PressStart.png")
+    # cursors
+    sh = Sheet(4, 1, 64, 64)
+    def cursor(c, i, n):
+        F.draw_partner(c, 32, 32, 135 + i * 4, 0.35, glow_a=0.8 + 0.3 * i)
+    sh.fill_row(0, 4, cursor)
+    save(sh, "Resources/Textures/UI/Cursor.png")
+    c = Canvas(64, 64)
+    c.poly([(8, 8), (56, 32), (8, 56), (20, 32)], SCARF)
+    save(c, "Resources/Textures/UI/PauseCursor.png")
+
+    # level transition doors and the cover behind them
+    for side in ("Left", "Right"):
+        c = Canvas(960, 1080)
+        c.rect(0, 0, 960, 1080, (120, 40, 44, 255))
+        for k in range(6):
+            for j in range(4):
+                x, y = 30 + j * 230, 30 + k * 175
+                c.rect(x, y, x + 200, y + 150, PAPER, outline=WOOD, width=10)
+        edge = 940 if side == "Left" else 0
+        c.rect(edge, 0, edge + 20, 1080, WOOD)
+        hx = 880 if side == "Left" else 80
+        c.circle(hx, 540, 30, GOLD)
+        c.circle(hx, 540, 14, WOOD)
+        save(c, "Resources/Textures/UI/Door%s.png" % side)
+    c = Canvas(1920, 1080, ss=1)
+    c.img = vgradient(1920, 1080, [(0, (24, 18, 40, 255)), (1, (60, 36, 70, 255))])
+    c.d = ImageDraw.Draw(c.img)
+    for k in range(30):
+        c.circle(R.uniform(0, 1920), R.uniform(0, 1080), R.uniform(2, 5), (240, 170, 190, 160))
+    save(c, "Resources/Textures/UI/LoadBack.png")
+
+    # score board: a scroll that unrolls over 8 frames
+    sh = Sheet(2, 4, 1100, 760)
+    for i in range(8):
+        c = sh.cell()
+        t = (i + 1) / 8
+        h = 60 + 640 * t
+        top = 380 - h / 2
+        c.rect(60, top, 1040, top + h, with_alpha(PAPER, 250), outline=WOOD, width=6)
+        for y in (top, top + h):
+            c.rect(20, y - 26, 1080, y + 26, WOOD, radius=26)
+            c.circle(20, y, 30, SCARF)
+            c.circle(1080, y, 30, SCARF)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/ScoreBoard.png")
+    for fname, label in (("ScoreHeader", "Stage Clear"), ("KilledLabel", "Foes slain"),
+                         ("TimeLabel", "Time"), ("OrbLabel", "Souls"), ("ContinueLabel", "Press any key"),
+                         ("GameOverLabel", "Fallen...")):
+        c = Canvas(600, 120)
+        c.text(300, 60, label, 72, INK if fname != "GameOverLabel" else SCARF, stroke=3, stroke_fill=CREAM)
+        save(c, "Resources/Textures/UI/%s.png" % fname)
+    sh = Sheet(10, 1, 64, 96)
+    for d in range(10):
+        c = sh.cell()
+        c.text(32, 48, str(d), 80, INK, stroke=3, stroke_fill=CREAM)
+        sh.put(d, c)
+    save(sh, "Resources/Textures/UI/Digits.png")
+    # game over splash and ending screen
+    c = Canvas(1920, 1080, ss=1)
+    c.img = vgradient(1920, 1080, [(0, (20, 6, 12, 230)), (0.5, (80, 10, 20, 230)), (1, (20, 6, 12, 230))])
+    c.d = ImageDraw.Draw(c.img)
+    c.text(960, 400, "Fallen...", 180, SCARF, stroke=6, stroke_fill=INK)
+    save(c, "Resources/Textures/UI/GameOverSplash.png")
+    c = Canvas(1920, 1080, ss=1)
+    c.img = vgradient(1920, 1080, [(0, (60, 110, 190, 255)), (0.7, (250, 200, 150, 255)), (1, (250, 230, 200, 255))])
+    c.d = ImageDraw.Draw(c.img)
+    sea = hill_layer(1920, 400, 200, 10, (40, 90, 140, 255), 41, freq=6)
+    c.img.alpha_composite(sea.final(), (0, 700))
+    big = Canvas(1920, 1080)
+    F.draw_heroine(big, F.pose(ua_f=160, la_f=10, hair=-110, scarf=-120), 700, 760, 2.2)
+    F.draw_partner(big, 880, 380, 180, 1.4)
+    c.img.alpha_composite(big.final())
+    c.text(1300, 300, "The sea is calm again", 90, INK, stroke=4, stroke_fill=CREAM)
+    c.text(1300, 440, "Thank you for playing", 60, INK, display=False)
+    save(c, "Resources/Textures/UI/EndingScreen.png")
+
+    # HUD: frame with a portrait, health and focus bars, soul pips; boss bar
+    c = Canvas(560, 160)
+    c.rect(130, 30, 550, 70, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
+    c.rect(130, 84, 470, 114, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
+    c.circle(72, 80, 66, PAPER, outline=WOOD, width=6)
+    F.draw_heroine(c, F.pose(head=5), 72, 170, 1.0)
+    save(c, "Resources/Textures/UI/HudFrame.png")
+    for fname, col in (("HudHealthBar", SCARF), ("HudFocusBar", SPIRIT), ("BossHealthBar", (150, 60, 200, 255))):
+        c = Canvas(400, 32)
+        c.rect(0, 0, 400, 32, col, radius=8)
+        c.rect(4, 4, 396, 12, with_alpha(CREAM, 120), radius=4)
+        save(c, "Resources/Textures/UI/%s.png" % fname)
+    c = Canvas(1000, 80)
+    c.rect(0, 10, 1000, 70, with_alpha(INK, 210), outline=CREAM, width=4, radius=14)
+    c.text(70, 40, "Akkoro", 30, CREAM, anchor="mm")
+    save(c, "Resources/Textures/UI/BossHudFrame.png")
+    sh = Sheet(2, 1, 48, 48)
+    for i in range(2):
+        c = sh.cell()
+        c.circle(24, 24, 18, with_alpha(SPIRIT, 255 if i else 70), outline=CREAM, width=3)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/SoulPip.png")
+
+    # two neutral splash logos
+    c = Canvas(1920, 1080, ss=1)
+    c.rect(0, 0, 1920, 1080, (10, 10, 14, 255))
+    c.circle(960, 460, 160, None, outline=CREAM, width=10)
+    c.poly([(960, 330), (1070, 540), (850, 540)], SCARF)
+    c.text(960, 760, "TALVERN", 110, CREAM, display=False)
+    c.text(960, 850, "institute of interactive arts", 40, (160, 160, 170, 255), display=False)
+    save(c, "Resources/Textures/Splash/TalvernSplash.png")
+    c = Canvas(1920, 1080, ss=1)
+    c.rect(0, 0, 1920, 1080, (10, 10, 14, 255))
+    for k in range(5):
+        a = k * 72
+        c.limb((960, 440), F.polar((960, 440), a + 180, 150), 30, 6, (236, 150, 180, 255))
+    c.circle(960, 440, 40, GOLD)
+    c.text(960, 720, "Team Kiribane", 110, CREAM)
+    c.text(960, 820, "presents", 44, (160, 160, 170, 255), display=False)
+    save(c, "Resources/Textures/Splash/TeamSplash.png")
+
+
+def generate(out_dir):
+    global OUT
+    OUT = out_dir
+    del written[:]
+    for step in (forest, seaside, lambda: tile_atlas("Forest", (86, 150, 70, 255), (92, 64, 50, 255),
+                                                     (60, 42, 40, 255), (120, 84, 56, 255), 51),
+                 lambda: tile_atlas("Seaside", (226, 206, 150, 255), (150, 120, 96, 255),
+                                    (96, 86, 96, 255), (110, 90, 80, 255), 52),
+                 heroine, partner, faces, enemies, boss, stage_objects, effects, ui):
+        step()
+    return list(written)
