@@ -191,10 +191,16 @@ AudioResult AudioMixer::PlaySound(int channelIndex, AudioSound* sound, bool paus
 }
 
 int AudioMixer::PickVoice() {
-  int oldest = 0;
-  for (size_t i = 0; i < voices.size(); ++i) {
-    if (!voices[i].active) return static_cast<int>(i);
-    if (voices[i].startOrder < voices[static_cast<size_t>(oldest)].startOrder) oldest = static_cast<int>(i);
+  // Streams (music, ambience) loop on until replaced; taking one would silence
+  // it for good, so an effect is taken first.
+  int oldest = -1;
+  for (int pass = 0; pass < 2 && oldest < 0; ++pass) {
+    for (size_t i = 0; i < voices.size(); ++i) {
+      const AudioVoice& voice = voices[i];
+      if (!voice.active) return static_cast<int>(i);
+      if (pass == 0 && voice.sound->IsStream()) continue;
+      if (oldest < 0 || voice.startOrder < voices[static_cast<size_t>(oldest)].startOrder) oldest = static_cast<int>(i);
+    }
   }
   return oldest;
 }

@@ -190,13 +190,15 @@ TEST_F(AudioMixerTest, StaleHandlesAreHarmless) {
   EXPECT_EQ(again.SetVolume(1.0f), AUDIO_ERR_INVALID_HANDLE);
 }
 
-TEST_F(AudioMixerTest, AFullMixerTakesTheOldestVoice) {
+TEST_F(AudioMixerTest, AFullMixerTakesTheOldestEffectAndKeepsTheMusic) {
   ASSERT_TRUE(WriteLevelWav(dir.File("long.wav"), 44100, 1, 44100, 0.5f));
   AudioSound* sound = Load("long.wav");
+  const AudioChannel music = Play(Load("long.wav", AUDIO_LOOP_NORMAL, true));
   std::vector<AudioChannel> channels;
-  for (int i = 0; i < 33; ++i) channels.push_back(Play(sound));
+  for (int i = 0; i < 32; ++i) channels.push_back(Play(sound));
+  EXPECT_TRUE(Playing(music));
   EXPECT_FALSE(Playing(channels[0]));
-  for (int i = 1; i < 33; ++i) EXPECT_TRUE(Playing(channels[i])) << i;
+  for (int i = 1; i < 32; ++i) EXPECT_TRUE(Playing(channels[i])) << i;
 }
 
 TEST_F(AudioMixerTest, VolumesAreClampedAndBadCallsFailCleanly) {
