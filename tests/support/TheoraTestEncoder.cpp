@@ -1,6 +1,7 @@
 #include "tests/support/TheoraTestEncoder.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -42,6 +43,9 @@ bool TheoraTestEncoder::Open(const std::string& path, const Options& opts) {
   ogg_uint32_t interval = static_cast<ogg_uint32_t>(options.keyframeInterval);
   th_encode_ctl(encoder, TH_ENCCTL_SET_KEYFRAME_FREQUENCY_FORCE, &interval, sizeof(interval));
 
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
   file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
   ogg_stream_init(&stream, 0x4b425654);

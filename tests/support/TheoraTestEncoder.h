@@ -29,6 +29,7 @@ class TheoraTestEncoder {
   TheoraTestEncoder(const TheoraTestEncoder&) = delete;
   TheoraTestEncoder& operator=(const TheoraTestEncoder&) = delete;
 
+  // Creates missing parent folders.
   bool Open(const std::string& path, const Options& options);
   // One picture of width x height x 4 bytes, rows from the top.
   bool AddFrame(const std::vector<uint8_t>& rgba);
