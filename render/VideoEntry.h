@@ -9,7 +9,7 @@ class VideoClip;
 // which the render system copies into the sprite's texture.
 struct VideoEntry {
   SpriteComponent* sprite = nullptr;  // owned by the "Video" object
-  void* texture = nullptr;            // the render system's texture, its own type
+  unsigned int texture = 0;           // the render system's texture name, 0 for none
   VideoClip* clip = nullptr;          // owned by the video player
   // Clip width x height x 4 bytes (RGBA, rows from the top); empty until the
   // texture is made or the first frame arrives.
