@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
+#include "platform/WindowMessage.h"
+
 struct SDL_Window;
+union SDL_Event;
 
 // A desktop window on SDL2. Its native events are translated into the engine's
 // window messages (see MessageQueue); it knows nothing about drawing.
@@ -28,17 +32,33 @@ class PlatformWindow {
   // The window whose events the message queue pumps (the last one created).
   static PlatformWindow* Current();
 
-  // Turns waiting SDL events into window messages on the queue.
+  // Turns waiting SDL events into window messages on the queue. Size changes
+  // caused by Create or SetFullscreen are dropped (only a user's resize ends in
+  // ExitSizeMove): those seen within kOwnResizeGraceMs of the first pump after
+  // the change count as ours.
   static void PumpEvents();
+  static constexpr uint32_t kOwnResizeGraceMs = 500;
 
  private:
   SDL_Window* window = nullptr;
   std::string caption;
   bool ignoreResize = false;  // size events caused by our own full-screen switch
+  uint32_t ignoreUntil = 0;   // SDL ticks; 0 until the first pump after the switch
   friend class PlatformEvents;
 };
 
-// True when the program should run without any window or sound device
-// (KIRIBANE_HEADLESS set, or no video driver can start).
+// One SDL event as the window message Windows would have sent for it; false
+// when it has none. Keys without a virtual-key code and buttons other than
+// left/right/middle give none. F10, and keys pressed or released while Alt is
+// held without Ctrl (Alt itself included), are system keys: kind Other with the
+// code in wParam, so they take the window procedure's default path as
+// WM_SYSKEYDOWN/WM_SYSKEYUP did. Mouse messages carry no MK_ flags. Every
+// SDL_WINDOWEVENT_SIZE_CHANGED gives ExitSizeMove (PumpEvents drops our own).
+bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out);
+
+// True when the program should run without any window or sound device:
+// KIRIBANE_HEADLESS set to a non-empty value other than "0", or the video
+// driver failed to start in PlatformWindow::Create. SetPlatformHeadless
+// overrides both from then on.
 bool PlatformHeadless();
 void SetPlatformHeadless(bool headless);

@@ -1,0 +1,202 @@
+#include "platform/PlatformWindow.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Logger.h"
+#include "platform/MessageQueue.h"
+#include "platform/VirtualKeys.h"
+
+namespace {
+PlatformWindow* g_current = nullptr;
+bool g_destroyPosted = false;  // one Destroy per window, however the close arrives
+
+// -1: follow the environment (and a failed video start); 0/1: set by SetPlatformHeadless.
+std::atomic<int> g_headlessOverride{-1};
+std::atomic<bool> g_videoFailed{false};
+
+}  // namespace
+
+// Reaches the window's private resize bookkeeping for PumpEvents.
+class PlatformEvents {
+ public:
+  // True when a size change seen now was caused by our own Create/SetFullscreen.
+  static bool OwnResize(PlatformWindow& w, uint32_t now) {
+    if (!w.ignoreResize) return false;
+    if (now <= w.ignoreUntil) return true;
+    w.ignoreResize = false;
+    return false;
+  }
+  // Called once per pump: starts the grace period at the first pump after the change.
+  static void StartGrace(PlatformWindow& w, uint32_t now) {
+    if (w.ignoreResize && w.ignoreUntil == 0) w.ignoreUntil = now + PlatformWindow::kOwnResizeGraceMs;
+  }
+  static void Arm(PlatformWindow& w) {
+    w.ignoreResize = true;
+    w.ignoreUntil = 0;
+  }
+};
+
+bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out) {
+  using K = WindowMessageKind;
+  out = WindowMessage{};
+  switch (event.type) {
+    case SDL_QUIT:
+      out.kind = K::Destroy;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: out.kind = K::Destroy; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = K::Activate; out.wParam = 1; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = K::Activate; out.wParam = 0; return true;
+        case SDL_WINDOWEVENT_EXPOSED: out.kind = K::Paint; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: out.kind = K::ExitSizeMove; return true;
+        default: return false;
+      }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int vk = VirtualKeyFromScancode(event.key.keysym.scancode);
+      if (vk == 0) return false;
+      // Alt combinations and F10 come through as ordinary keys, so a key
+      // released while Alt is held never stays down.
+      out.kind = event.type == SDL_KEYDOWN ? K::KeyDown : K::KeyUp;
+      out.wParam = static_cast<uint64_t>(vk);
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      out.kind = K::MouseMove;
+      out.lParam = MakeMouseLParam(event.motion.x, event.motion.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      switch (event.button.button) {
+        case SDL_BUTTON_LEFT: out.kind = down ? K::LButtonDown : K::LButtonUp; break;
+        case SDL_BUTTON_RIGHT: out.kind = down ? K::RButtonDown : K::RButtonUp; break;
+        case SDL_BUTTON_MIDDLE: out.kind = down ? K::MButtonDown : K::MButtonUp; break;
+        default: return false;
+      }
+      out.lParam = MakeMouseLParam(event.button.x, event.button.y);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+PlatformWindow::~PlatformWindow() { Destroy(); }
+
+bool PlatformWindow::Create(const std::string& text, int width, int height, bool desktopFullscreen, bool openGL) {
+  Destroy();
+  // Reference-counted: every successful Create is paired with one quit in Destroy.
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    g_videoFailed = true;
+    KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
+    return false;
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN;
+  if (openGL) flags |= SDL_WINDOW_OPENGL;
+  if (desktopFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+  else flags |= SDL_WINDOW_RESIZABLE;
+  window = SDL_CreateWindow(text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!window) {
+    KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  caption = text;
+  // No text composition: an input method must not eat the game's key presses.
+  SDL_StopTextInput();
+  PlatformEvents::Arm(*this);  // the sizes the window settles to at creation are ours
+  g_current = this;
+  g_destroyPosted = false;
+  return true;
+}
+
+void PlatformWindow::Destroy() {
+  if (!window) return;
+  SDL_DestroyWindow(window);
+  window = nullptr;
+  ignoreResize = false;
+  ignoreUntil = 0;
+  if (g_current == this) g_current = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void PlatformWindow::SetCaption(const std::string& text) {
+  caption = text;
+  if (window) SDL_SetWindowTitle(window, text.c_str());
+}
+
+void PlatformWindow::GetClientSize(int& width, int& height) const {
+  if (window) SDL_GetWindowSize(window, &width, &height);
+}
+
+void PlatformWindow::SetFullscreen(bool desktopFullscreen, int windowedWidth, int windowedHeight) {
+  if (!window) return;
+  PlatformEvents::Arm(*this);
+  if (desktopFullscreen) {
+    SDL_SetWindowResizable(window, SDL_FALSE);
+    SDL_SetWindowBordered(window, SDL_FALSE);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+      KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+    }
+  } else {
+    if (SDL_SetWindowFullscreen(window, 0) != 0) {
+      KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+    }
+    SDL_SetWindowBordered(window, SDL_TRUE);
+    SDL_SetWindowResizable(window, SDL_TRUE);
+    if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+}
+
+void PlatformWindow::GetDesktopSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  if (display < 0) display = 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
+    width = mode.w;
+    height = mode.h;
+  }
+}
+
+PlatformWindow* PlatformWindow::Current() { return g_current; }
+
+void PlatformWindow::PumpEvents() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  const uint32_t now = SDL_GetTicks();
+  if (g_current) PlatformEvents::StartGrace(*g_current, now);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    WindowMessage msg;
+    if (!TranslateSdlEvent(event, msg)) continue;
+    if (msg.kind == WindowMessageKind::ExitSizeMove && g_current &&
+        PlatformEvents::OwnResize(*g_current, SDL_GetTicks())) {
+      continue;
+    }
+    if (msg.kind == WindowMessageKind::Destroy) {
+      // Closing the last window also queues SDL_QUIT: Windows sent WM_DESTROY once.
+      if (g_destroyPosted) continue;
+      g_destroyPosted = true;
+    }
+    MessageQueue::Instance().Post(msg);
+  }
+}
+
+bool PlatformHeadless() {
+  const int forced = g_headlessOverride.load();
+  if (forced >= 0) return forced != 0;
+  if (g_videoFailed.load()) return true;
+  const char* env = std::getenv("KIRIBANE_HEADLESS");
+  return env && env[0] != '\0' && std::strcmp(env, "0") != 0;
+}
+
+void SetPlatformHeadless(bool headless) { g_headlessOverride = headless ? 1 : 0; }

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Logger.h"
+#include "platform/PathResolver.h"
+#include "platform/SystemDialogs.h"
+#include "tests/support/TestPaths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct CapturedLog {
+  std::vector<std::string> lines;
+  CapturedLog() {
+    Logger::Instance().toDebugger = true;
+    SetDebugOutputCapture([this](const std::string& l) { lines.push_back(l); });
+  }
+  ~CapturedLog() { SetDebugOutputCapture(nullptr); }
+};
+
+// A small data folder: mixed case names, a case-only tie, a folder link.
+struct DataTree {
+  TempDir dir;
+  DataTree() {
+    dir.Write("Resources/Textures/Hero.png", "png");
+    dir.Write("prefab/Player.json", "{}");
+    dir.Write("Data/File.json", "{}");
+    dir.Write("Data/file.JSON", "{}");
+    dir.Write("Saves/Existing.json", "{}");
+    dir.Write("Mix/item", "a file, not a folder");
+    dir.Write("Mix/ITEM/x.txt", "inside the folder");
+    fs::create_symlink(dir.File("Resources"), dir.File("Link"));
+    PathResolver::Instance().SetDataRoot(dir.Path());
+  }
+  std::string Real(const std::string& rel) const { return dir.Path() + "/" + rel; }
+};
+}  // namespace
+
+TEST(PathResolver, ResolvesEachComponentExactlyElseWithoutCase) {
+  DataTree tree;
+  const struct {
+    const char* path;
+    const char* real;  // nullptr: not found
+  } cases[] = {
+      {"Resources/Textures/Hero.png", "Resources/Textures/Hero.png"},
+      {"resources/TEXTURES/hero.PNG", "Resources/Textures/Hero.png"},
+      {"Resources\\Textures\\Hero.png", "Resources/Textures/Hero.png"},
+      {"PREFAB\\player.json", "prefab/Player.json"},
+      {"./Resources//Textures/./Hero.png", "Resources/Textures/Hero.png"},
+      {"prefab/../Resources/Textures/Hero.png", "Resources/Textures/Hero.png"},
+      {"Resources/Textures", "Resources/Textures"},
+      {"Data/file.JSON", "Data/file.JSON"},      // exact spelling wins
+      {"Data/File.json", "Data/File.json"},
+      {"Data/FILE.JSON", "Data/File.json"},      // tie: the smaller name
+      {"data/file.json", "Data/File.json"},
+      {"link/textures/hero.png", "Link/Textures/Hero.png"},  // a link is just an entry
+      {"mix/Item/X.TXT", "Mix/ITEM/x.txt"},      // inner components: folders only
+      {"mix/Item", "Mix/ITEM"},
+      {"mix/item/x.txt", "Mix/ITEM/x.txt"},      // the exact "item" is a file
+      {"Resources/Textures/Hero.png/x", nullptr},
+      {"Resources/Missing.png", nullptr},
+      {"Nowhere/Hero.png", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = PathResolver::Instance().Resolve(c.path);
+    if (c.real) {
+      ASSERT_TRUE(got.has_value()) << c.path;
+      EXPECT_EQ(*got, tree.Real(c.real)) << c.path;
+    } else {
+      EXPECT_FALSE(got.has_value()) << c.path << " -> " << got.value_or("");
+    }
+  }
+}
+
+TEST(PathResolver, TieBreakDoesNotDependOnListingOrder) {
+  TempDir dir;
+  // Created in the opposite order too: the answer stays the smallest name.
+  dir.Write("b/file.JSON", "");
+  dir.Write("b/File.json", "");
+  dir.Write("b/FILE.json", "");
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(PathResolver::Instance().Resolve("B/fIlE.jSoN").value_or(""), dir.Path() + "/b/FILE.json");
+  }
+}
+
+TEST(PathResolver, RefusesAbsoluteAndClimbingPathsWithAnErrorLine) {
+  DataTree tree;
+  const char* refused[] = {"/etc/passwd", "../x", "a/../../x", "..", "prefab/../../Data/File.json",
+                           "\\etc\\passwd", "C:\\Windows\\win.ini", "c:x", "\\\\server\\share\\x"};
+  for (const char* path : refused) {
+    for (bool write : {false, true}) {
+      CapturedLog log;
+      const auto got = write ? PathResolver::Instance().ResolveForWrite(path) : PathResolver::Instance().Resolve(path);
+      EXPECT_FALSE(got.has_value()) << path;
+      ASSERT_EQ(log.lines.size(), 1u) << path;
+      EXPECT_EQ(log.lines[0].rfind("[ERROR] - [", 0), 0u) << log.lines[0];
+      EXPECT_NE(log.lines[0].find(path), std::string::npos) << log.lines[0];
+    }
+  }
+  // Missing files are no error worth a line.
+  CapturedLog log;
+  EXPECT_FALSE(PathResolver::Instance().Resolve("missing.json").has_value());
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST(PathResolver, ResolveForWriteKeepsANewNameInsideResolvedFolders) {
+  DataTree tree;
+  const struct {
+    const char* path;
+    const char* real;
+  } cases[] = {
+      {"saves/New.json", "Saves/New.json"},             // folder resolved, new name kept
+      {"SAVES\\deeper.JSON", "Saves/deeper.JSON"},
+      {"saves/existing.JSON", "Saves/Existing.json"},   // an existing entry is reused
+      {"Saves/Existing.json", "Saves/Existing.json"},
+      {"Data/file.json", "Data/File.json"},
+      {"new.json", "new.json"},
+      {"NoSuchFolder/new.json", nullptr},
+      {"Saves/NoSuchFolder/new.json", nullptr},
+      {"", nullptr},
+      {".", nullptr},
+  };
+  for (const auto& c : cases) {
+    const auto got = PathResolver::Instance().ResolveForWrite(c.path);
+    if (c.real) {
+      ASSERT_TRUE(got.has_value()) << c.path;
+      EXPECT_EQ(*got, tree.Real(c.real)) << c.path;
+    } else {
+      EXPECT_FALSE(got.has_value()) << c.path;
+    }
+  }
+}
+
+TEST(PathResolver, DotRootGivesPlainRelativePaths) {
+  DataTree tree;
+  const std::string before = fs::current_path().string();
+  ASSERT_EQ(chdir(tree.dir.Path().c_str()), 0);
+  PathResolver::Instance().SetDataRoot(".");
+  EXPECT_EQ(PathResolver::Instance().Resolve("resources\\textures\\HERO.png").value_or(""), "Resources/Textures/Hero.png");
+  EXPECT_EQ(PathResolver::Instance().ResolveForWrite("saves/slot1.json").value_or(""), "Saves/slot1.json");
+  EXPECT_EQ(PathResolver::Instance().Resolve(".").value_or(""), ".");
+  ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(PathResolver, TrailingSlashOnTheRootIsIgnored) {
+  DataTree tree;
+  PathResolver::Instance().SetDataRoot(tree.dir.Path() + "/");
+  EXPECT_EQ(PathResolver::Instance().DataRoot(), tree.dir.Path());
+  EXPECT_EQ(PathResolver::Instance().Resolve("prefab/player.json").value_or(""), tree.Real("prefab/Player.json"));
+}
