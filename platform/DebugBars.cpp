@@ -61,7 +61,10 @@ bool AddVar(Bar* bar, const std::string& name, int type, void* address, const st
 }  // namespace
 
 bool Init() {
-  Reg().initialized = true;
+  Registry& r = Reg();
+  if (r.initialized) return true;
+  r.initialized = true;
+  NewBar(kHelpBarName);  // the built-in help bar, hidden like every other bar
   return true;
 }
 

@@ -22,6 +22,7 @@ enum Type : int {
   TYPE_STDSTRING = 0x2FFF0018,
 };
 constexpr int kFirstEnumType = 0x30000001;
+constexpr const char* kHelpBarName = "TW_HELP";
 
 struct Variable {
   std::string name;
@@ -45,6 +46,7 @@ struct EnumType {
   std::vector<std::string> labels;
 };
 
+// Also makes the help bar "TW_HELP" (hidden).
 bool Init();
 bool Terminate();
 bool IsInitialized();

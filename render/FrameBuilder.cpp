@@ -6,6 +6,7 @@
 
 #include "engine/Global.h"
 #include "render/FrameRecorder.h"
+#include "render/Texture.h"
 
 namespace {
 constexpr float kMinAlpha = 0.001f;
@@ -64,6 +65,11 @@ int32_t FrameBuilder::SpriteActivity(const Matrix4& w, int32_t current, const Vi
 
 int32_t FrameBuilder::DebugRectActivity(const Matrix4& w, const ViewRect& view) {
   return Overlaps(WorldRect(w), view.halfW, view.halfH, view) ? 0 : 2;
+}
+
+bool FrameBuilder::SortsBefore(float za, const Texture* a, float zb, const Texture* b) {
+  if (za != zb) return za > zb;
+  return (a ? a->Id() : 0u) > (b ? b->Id() : 0u);
 }
 
 bool FrameBuilder::EffectActive() { return Global::focusActive || Global::playerDead; }

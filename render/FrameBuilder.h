@@ -75,6 +75,8 @@ class FrameBuilder {
   // The state a debug rectangle gives its owner: 0 in view, else 2.
   static int32_t DebugRectActivity(const Matrix4& w, const ViewRect& view);
 
+  // The layer order: larger z first, then the texture with the larger id.
+  static bool SortsBefore(float za, const Texture* a, float zb, const Texture* b);
   static bool EffectActive();
   static bool Drawable(const SpriteDraw& s);
 
