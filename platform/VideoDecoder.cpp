@@ -5,6 +5,9 @@
 namespace {
 
 constexpr long kReadChunk = 4096;
+// Headers sit at the very start; a file without them after this much is not a
+// movie, and scanning it all on the game thread would stall the game.
+constexpr int64_t kHeaderScanLimit = 4 << 20;
 
 inline uint8_t Clamp255(int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); }
 
@@ -38,6 +41,7 @@ void VideoDecoder::Close() {
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
   Close();
   file = std::fopen(path.c_str(), "rb");
+  bytesRead = 0;
   if (!file) {
     error = "cannot open the file";
     return false;
@@ -62,13 +66,15 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
   return true;
 }
 
-bool VideoDecoder::ReadPage(ogg_page& page) {
+bool VideoDecoder::ReadPage(ogg_page& page, int64_t byteLimit) {
   // pageout returns -1 while it skips bytes that are not a page; keep reading.
   while (ogg_sync_pageout(&sync, &page) != 1) {
+    if (bytesRead >= byteLimit) return false;
     char* buffer = ogg_sync_buffer(&sync, kReadChunk);
     const size_t got = std::fread(buffer, 1, kReadChunk, file);
     if (got == 0) return false;
     ogg_sync_wrote(&sync, static_cast<long>(got));
+    bytesRead += static_cast<int64_t>(got);
   }
   return true;
 }
@@ -77,7 +83,7 @@ bool VideoDecoder::ReadHeaders(std::string& error) {
   int headers = 0;
   while (headers < 3) {
     ogg_page page;
-    if (!ReadPage(page)) {
+    if (!ReadPage(page, kHeaderScanLimit)) {
       error = headers == 0 ? "no Theora stream" : "the stream headers are cut short";
       return false;
     }

@@ -36,7 +36,7 @@ class VideoDecoder {
   bool Finished() const { return finished; }
 
  private:
-  bool ReadPage(ogg_page& page);
+  bool ReadPage(ogg_page& page, int64_t byteLimit = INT64_MAX);
   bool ReadHeaders(std::string& error);
   void Close();
 
@@ -55,4 +55,5 @@ class VideoDecoder {
   int64_t frameIndex = -1;
   double frameTime = 0.0;
   bool finished = true;
+  int64_t bytesRead = 0;
 };

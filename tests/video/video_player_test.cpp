@@ -289,9 +289,11 @@ TEST_F(VideoPlayerTest, UnplayableFilesAreReportedOnceAndDone) {
   dir.Write("garbage.ogv", garbage);
   dir.Write("vorbis.ogv", otherStream);
   dir.Write("cut.ogv", good.substr(0, 120));
+  // A movie behind megabytes of junk is not searched for on the game thread.
+  dir.Write("buried.ogv", std::string(5 << 20, 'x') + good);
   std::filesystem::create_directories(dir.File("folder.ogv"));
 
-  const std::string cases[] = {"missing.ogv", "empty.ogv", "garbage.ogv", "vorbis.ogv", "cut.ogv", "folder.ogv"};
+  const std::string cases[] = {"missing.ogv", "empty.ogv", "garbage.ogv", "vorbis.ogv", "cut.ogv", "folder.ogv", "buried.ogv"};
   for (int workers : {0, 1}) {
     VideoPlayer player(workers);
     for (const std::string& name : cases) {
