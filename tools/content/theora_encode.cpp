@@ -1,7 +1,8 @@
 // Encodes raw RGB24 frames read from standard input into an Ogg Theora file.
 // The stream serial number is fixed so that the output is reproducible.
 //   theora_encode WIDTH HEIGHT FPS QUALITY(0..63) OUT.ogv  < frames.rgb
-// Width and height must be multiples of 16.
+// The coded frame is rounded up to multiples of 16; the picture sits at its
+// top left (offset 0, 0) and the padding repeats the last row and column.
 #include <theora/theoraenc.h>
 #include <ogg/ogg.h>
 #include <cstdio>
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     }
     const int w = std::atoi(argv[1]), h = std::atoi(argv[2]), fps = std::atoi(argv[3]);
     const int quality = std::atoi(argv[4]);
-    if (w <= 0 || h <= 0 || (w % 16) || (h % 16) || fps <= 0) {
+    if (w <= 0 || h <= 0 || fps <= 0) {
         std::fprintf(stderr, "bad frame size or rate\n");
         return 2;
     }
@@ -38,8 +39,11 @@ int main(int argc, char** argv) {
 
     th_info ti;
     th_info_init(&ti);
-    ti.frame_width = ti.pic_width = unsigned(w);
-    ti.frame_height = ti.pic_height = unsigned(h);
+    const int fw = (w + 15) & ~15, fh = (h + 15) & ~15;
+    ti.frame_width = unsigned(fw);
+    ti.frame_height = unsigned(fh);
+    ti.pic_width = unsigned(w);
+    ti.pic_height = unsigned(h);
     ti.pic_x = ti.pic_y = 0;
     ti.fps_numerator = unsigned(fps);
     ti.fps_denominator = 1;
@@ -71,33 +75,38 @@ int main(int argc, char** argv) {
 
     const size_t frameBytes = size_t(w) * h * 3;
     std::vector<unsigned char> rgb(frameBytes), next(frameBytes);
-    std::vector<unsigned char> y(size_t(w) * h), cb(size_t(w / 2) * (h / 2)), cr(cb.size());
+    std::vector<unsigned char> y(size_t(fw) * fh), cb(size_t(fw / 2) * (fh / 2)), cr(cb.size());
     th_ycbcr_buffer ycbcr;
-    ycbcr[0] = {w, h, w, y.data()};
-    ycbcr[1] = {w / 2, h / 2, w / 2, cb.data()};
-    ycbcr[2] = {w / 2, h / 2, w / 2, cr.data()};
+    ycbcr[0] = {fw, fh, fw, y.data()};
+    ycbcr[1] = {fw / 2, fh / 2, fw / 2, cb.data()};
+    ycbcr[2] = {fw / 2, fh / 2, fw / 2, cr.data()};
+    auto px = [&](int i, int j) {
+        i = i < w ? i : w - 1;
+        j = j < h ? j : h - 1;
+        return &rgb[(size_t(j) * w + i) * 3];
+    };
 
     bool have = fread(rgb.data(), 1, frameBytes, stdin) == frameBytes;
     int frames = 0;
     while (ok && have) {
         bool haveNext = fread(next.data(), 1, frameBytes, stdin) == frameBytes;
         // BT.601, studio range.
-        for (int j = 0; j < h; ++j)
-            for (int i = 0; i < w; ++i) {
-                const unsigned char* p = &rgb[(size_t(j) * w + i) * 3];
-                y[size_t(j) * w + i] = Clamp((66 * p[0] + 129 * p[1] + 25 * p[2] + 128) / 256 + 16);
+        for (int j = 0; j < fh; ++j)
+            for (int i = 0; i < fw; ++i) {
+                const unsigned char* p = px(i, j);
+                y[size_t(j) * fw + i] = Clamp((66 * p[0] + 129 * p[1] + 25 * p[2] + 128) / 256 + 16);
             }
-        for (int j = 0; j < h / 2; ++j)
-            for (int i = 0; i < w / 2; ++i) {
+        for (int j = 0; j < fh / 2; ++j)
+            for (int i = 0; i < fw / 2; ++i) {
                 int r = 0, g = 0, b = 0;
                 for (int dj = 0; dj < 2; ++dj)
                     for (int di = 0; di < 2; ++di) {
-                        const unsigned char* p = &rgb[(size_t(2 * j + dj) * w + 2 * i + di) * 3];
+                        const unsigned char* p = px(2 * i + di, 2 * j + dj);
                         r += p[0], g += p[1], b += p[2];
                     }
                 r /= 4, g /= 4, b /= 4;
-                cb[size_t(j) * (w / 2) + i] = Clamp((-38 * r - 74 * g + 112 * b + 128) / 256 + 128);
-                cr[size_t(j) * (w / 2) + i] = Clamp((112 * r - 94 * g - 18 * b + 128) / 256 + 128);
+                cb[size_t(j) * (fw / 2) + i] = Clamp((-38 * r - 74 * g + 112 * b + 128) / 256 + 128);
+                cr[size_t(j) * (fw / 2) + i] = Clamp((112 * r - 94 * g - 18 * b + 128) / 256 + 128);
             }
         if (th_encode_ycbcr_in(enc, ycbcr) != 0) {
             std::fprintf(stderr, "encoder rejected frame %d\n", frames);
