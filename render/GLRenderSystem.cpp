@@ -17,6 +17,8 @@
 #include "platform/PathResolver.h"
 #include "render/GLRenderWindow.h"
 #include "render/Texture.h"
+#include "render/VideoEntry.h"
+#include "render/VideoManager.h"
 
 namespace {
 
@@ -55,6 +57,9 @@ GLRenderSystem::GLRenderSystem() {
 }
 
 GLRenderSystem::~GLRenderSystem() {
+  if (videoHooked) UnhookVideo();
+  for (auto& [entry, texture] : videoTextures) ReleaseTexture(texture);
+  videoTextures.clear();
   if (glReady) {
     DestroyTarget(backBuffer);
     DestroyTarget(effectTarget);
@@ -371,6 +376,51 @@ Texture* GLRenderSystem::CreateFontTexture(int width, int height, const uint8_t*
   Texture* texture = CreateTextureFromPixels(width, height, rgba, false);
   if (!texture) KB_LOG(LOG_ERROR, "CREATE FONT TEXTURE FAIL!");
   return texture;
+}
+
+void GLRenderSystem::CreateVideoTexture(VideoEntry& entry) {
+  const int w = entry.clip ? entry.clip->Width() : 0;
+  const int h = entry.clip ? entry.clip->Height() : 0;
+  if (w > 0 && h > 0) entry.frameBuffer.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  Texture* texture = CreateTextureFromPixels(w, h, entry.frameBuffer.empty() ? nullptr : entry.frameBuffer.data(), false);
+  if (!texture) {
+    KB_LOG(LOG_ERROR, "CREATE VIDEO TEXTURE FAIL!");
+    return;  // the entry keeps no texture and is skipped by the upload
+  }
+  auto old = videoTextures.find(&entry);
+  if (old != videoTextures.end()) ReleaseTexture(old->second);
+  videoTextures[&entry] = texture;
+  entry.texture = texture->GLName();
+}
+
+Texture* GLRenderSystem::VideoTexture(const VideoEntry* entry) const {
+  auto it = videoTextures.find(entry);
+  return it == videoTextures.end() ? nullptr : it->second;
+}
+
+void GLRenderSystem::UploadVideoFrames() {
+  for (auto& [file, entry] : VideoManager::Instance().clips) {
+    if (!entry || entry->frameBuffer.empty()) continue;
+    const Texture* texture = VideoTexture(entry.get());
+    // No texture (its creation failed, or no GL): nothing to upload into.
+    if (!texture || entry->texture == 0) continue;
+    const size_t bytes = static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()) * 4;
+    if (entry->frameBuffer.size() < bytes) continue;
+    UpdateTexturePixels(texture, entry->frameBuffer.data());
+    entry->textureDirty = false;
+  }
+}
+
+void GLRenderSystem::HookVideo() {
+  VideoManager::Instance().createTexture = [this](VideoEntry& entry) { CreateVideoTexture(entry); };
+  videoUpload = [](GLRenderSystem& rs) { rs.UploadVideoFrames(); };
+  videoHooked = true;
+}
+
+void GLRenderSystem::UnhookVideo() {
+  VideoManager::Instance().createTexture = nullptr;
+  videoUpload = nullptr;
+  videoHooked = false;
 }
 
 // ---------------------------------------------------------------- frame

@@ -15,6 +15,7 @@ class FTFontComponent;
 class GLRenderWindow;
 class SpriteComponent;
 class Texture;
+struct VideoEntry;
 namespace DebugBars {
 struct Bar;
 }
@@ -72,6 +73,13 @@ class GLRenderSystem : public RenderSystem {
   void ReleaseTexture(Texture* texture);
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
+  // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
+  void CreateVideoTexture(VideoEntry& entry);
+  void UploadVideoFrames();
+  // Installs this system as the video manager's texture maker and uploader.
+  void HookVideo();
+  void UnhookVideo();
+  Texture* VideoTexture(const VideoEntry* entry) const;
 
   // The frame.
   void Update(float dt);
@@ -107,6 +115,7 @@ class GLRenderSystem : public RenderSystem {
   static std::function<void(GLRenderSystem&)>& FontLoader();
   // Refreshes video textures before the layers (installed by the video system).
   std::function<void(GLRenderSystem&)> videoUpload;
+  std::unordered_map<const VideoEntry*, Texture*> videoTextures;  // owned
 
  private:
   struct Target {
@@ -131,6 +140,7 @@ class GLRenderSystem : public RenderSystem {
 
   GLRenderWindow* window = nullptr;
   bool glReady = false;
+  bool videoHooked = false;
   std::vector<uint32_t> vertexShaders;
   std::vector<uint32_t> pixelShaders;
   Target backBuffer;

@@ -56,6 +56,7 @@ bool Renderer::Initialize(unsigned w, unsigned h, bool fullscreen) {
   renderSystem->CreateSwapChain(Global::backBufferWidth, Global::backBufferHeight);
   renderSystem->CreateStates();
   LoadShaders();
+  renderSystem->HookVideo();
   return rw != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Global.h"
 #include "platform/DebugBars.h"
 #include "render/GLRenderWindow.h"
+#include "render/VideoManager.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/TestPaths.h"
 
@@ -178,6 +179,26 @@ TEST(RendererSetup, MissingOrBrokenShaderStopsStartUpNamingTheFile) {
     EXPECT_NE(what.find("failed to compile"), std::string::npos) << what;
     EXPECT_GT(what.size(), std::string("Shader file \"Shaders\\BasicPS.glsl\" failed to compile:\n").size());
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererSetup, VideoEntryWithoutTextureIsSkippedByTheUpload) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  auto entry = std::make_unique<VideoEntry>();
+  VideoEntry* e = entry.get();
+  VideoManager::Instance().clips["movie.ogv"] = std::move(entry);
+  ASSERT_TRUE(VideoManager::Instance().createTexture);
+  VideoManager::Instance().createTexture(*e);  // no clip: no size, so no texture
+  EXPECT_EQ(e->texture, 0u);
+  e->frameBuffer.assign(16 * 16 * 4, 255);
+  e->textureDirty = true;
+  r->Render();  // must not upload through a missing texture
+  EXPECT_TRUE(e->textureDirty);
+  VideoManager::Instance().Clear();
 }
 
 }  // namespace
