@@ -62,8 +62,6 @@ def display_fonts():
     """Fonts used to letter the textures: the shipped ones when present."""
     disp = os.path.join(GAME, "CHOWFUN.TTF")
     sans = os.path.join(GAME, "ARIAL.TTF")
-    for _, src, _ in FONTS:
-        pass
     if not os.path.exists(disp):
         disp = FONTS[1][1]
     if not os.path.exists(sans):
