@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <stb_image_write.h>
 
 #include "engine/Global.h"
@@ -15,10 +16,23 @@
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
 
+// The GL driver keeps a few allocations for the life of the process; keep its
+// modules loaded so the leak checker can name them, and leave them out.
+extern "C" inline const char* __lsan_default_suppressions() {
+  return "leak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libgallium\nleak:libLLVM\nleak:libglapi.so\n";
+}
+
+inline void PinGLDriver() {
+  for (const char* lib : {"libEGL_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  }
+}
+
 // A renderer on the real GL path (SDL's offscreen driver) with a small game
 // area; the shaders are read from the source tree.
 inline std::unique_ptr<Renderer> MakeGLRenderer(unsigned width = 64, unsigned height = 64) {
   SetPlatformHeadless(false);
+  PinGLDriver();
   PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR);
   Global::gameWidth = width;
   Global::gameHeight = height;
