@@ -1,0 +1,175 @@
+#include "engine/GameObjectFactory.h"
+
+#include <algorithm>
+
+#include "engine/AssertReport.h"
+#include "engine/BaseComponent.h"
+#include "engine/ChatRoom.h"
+#include "engine/ComponentFactory.h"
+#include "engine/GameObject.h"
+#include "engine/JSONSerializer.h"
+#include "engine/Logger.h"
+#include "engine/TransformComponent.h"
+
+GameObjectFactory& GameObjectFactory::Instance() {
+  static GameObjectFactory instance;
+  return instance;
+}
+
+void GameObjectFactory::RegisterTags() {
+  static const std::pair<const char*, int32_t> tags[] = {
+      {"Player", 2},  {"Enemy", 1},       {"Background", 4}, {"Destructible", 3}, {"Player_Slash", 5},
+      {"Default", 0}, {"Platform", 6},    {"Trigger", 7},    {"HUD", 8},          {"Pause", 10},
+      {"PauseOptions", 11}, {"Debug", 9}, {"TileMap", 13},   {"Exclude", 14},
+  };
+  for (const auto& [name, id] : tags) {
+    idToTag[id] = name;
+    tagToId[name] = id;
+  }
+}
+
+GameObject* GameObjectFactory::CreatePrefab(const std::string& path) {
+  GameObject* go = LoadPrefab(path);
+  if (!KB_CHECK(go, "Failure to create game object")) return nullptr;
+  GameObject::LinkTransform(go, go->GetComponent<TransformComponent>());
+  return go;
+}
+
+GameObject* GameObjectFactory::LoadPrefab(const std::string& path) {
+  JSONSerializer stream;
+  stream.Open(path, "rb");
+  if (!KB_CHECK(stream.IsGood(), "Object prefab invalid!!")) {
+    KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": missing, unreadable or not a JSON object");
+    return nullptr;
+  }
+  return LoadPrefabDocument(stream.document, path);
+}
+
+GameObject* GameObjectFactory::LoadPrefabDocument(const rapidjson::Value& root, const std::string& path) {
+  if (!root.IsObject()) {
+    KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": the root is not a JSON object");
+    return nullptr;
+  }
+  GameObject* object = new GameObject();
+  object->chatRoom = new ChatRoom();
+  object->src = path;
+
+  const rapidjson::Value& name = JSONSerializer::Member(root, "Name");
+  if (name.IsString()) {
+    object->name.assign(name.GetString(), name.GetStringLength());
+  } else if (!name.IsNull()) {
+    KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"Name\" is not a string; the object has no name");
+  }
+  const rapidjson::Value& tag = JSONSerializer::Member(root, "Tag");
+  if (tag.IsString()) {
+    const auto it = tagToId.find(std::string(tag.GetString(), tag.GetStringLength()));
+    object->tag = it == tagToId.end() ? 0 : it->second;
+  } else if (!tag.IsNull()) {
+    KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"Tag\" is not a string; tag 0 is used");
+  }
+
+  const rapidjson::Value& data = JSONSerializer::Member(root, "data");
+  if (data.IsNull()) {
+    KB_LOG(LOG_WARNING, "Prefab \"" << path << "\": no \"data\"; the object has no components");
+  } else if (!data.IsArray()) {
+    KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"data\" is not an array; the object has no components");
+  } else {
+    for (rapidjson::SizeType i = 0; i < data.Size(); ++i) {
+      const rapidjson::Value& entry = data[i];
+      const rapidjson::Value& componentName = JSONSerializer::Member(entry, "ComponentName");
+      if (!entry.IsObject() || !componentName.IsString()) {
+        KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"data\" entry " << i
+                                      << (entry.IsObject() ? " has no string \"ComponentName\"" : " is not an object")
+                                      << "; skipped");
+        continue;
+      }
+      const std::string text(componentName.GetString(), componentName.GetStringLength());
+      BaseComponent* component = ComponentFactory::Instance().Create(text);
+      if (!component) {
+        KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": unknown component \"" << text << "\"; skipped");
+        continue;
+      }
+      component->name = text;
+      object->chatRoom->Join(component);
+      int index = static_cast<int>(i);
+      component->Deserialize(data, index);
+      object->AddComponent(component);
+    }
+  }
+
+  File(object);
+  return object;
+}
+
+GameObject* GameObjectFactory::CreateFromComponents(const std::vector<std::string>& names) {
+  GameObject* object = new GameObject();
+  for (const std::string& name : names) {
+    BaseComponent* component = ComponentFactory::Instance().Create(name);
+    if (!component) continue;
+    component->name = name;
+    object->AddComponent(component);
+  }
+  File(object);
+  object->InitializeComponents();
+  return object;
+}
+
+void GameObjectFactory::File(GameObject* object) {
+  if (nameIndexes.empty() || objectLists.empty()) {
+    // Every state lends its lists before it makes objects; without one the
+    // object belongs to nobody but its caller.
+    KB_LOG(LOG_ERROR, "Game object \"" << object->name << "\" made while no state holds objects");
+    return;
+  }
+  nameIndexes.back()->emplace(object->name, object);
+  objectLists.back()->push_back(object);
+}
+
+GameObject* GameObjectFactory::FindByName(const std::string& name) const {
+  if (nameIndexes.empty()) return nullptr;
+  const NameIndex& index = *nameIndexes.back();
+  const auto it = index.lower_bound(name);
+  return (it != index.end() && it->first == name) ? it->second : nullptr;
+}
+
+void GameObjectFactory::AddObject(GameObject* object) {
+  if (object) File(object);
+}
+
+void GameObjectFactory::Destroy(GameObject* object) {
+  if (!object) return;
+  object->DestroyComponents();
+  for (size_t s = 0; s < objectLists.size(); ++s) {
+    ObjectList& list = *objectLists[s];
+    if (std::find(list.begin(), list.end(), object) == list.end()) continue;
+    list.erase(std::remove(list.begin(), list.end(), object), list.end());
+    if (s < nameIndexes.size()) {
+      NameIndex& index = *nameIndexes[s];
+      const auto it = std::find_if(index.begin(), index.end(), [object](const auto& e) { return e.second == object; });
+      if (it != index.end()) index.erase(it);
+    }
+    break;
+  }
+  // Deleted even when no list held it: nobody else would free it.
+  delete object;
+}
+
+void GameObjectFactory::ClearTop(bool shutdown) {
+  if (objectLists.empty()) return;
+  ObjectList& list = *objectLists.back();
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (shutdown) list[i]->DestroyComponents();
+    delete list[i];
+  }
+  list.clear();
+  if (!nameIndexes.empty()) nameIndexes.back()->clear();
+}
+
+void GameObjectFactory::ClearTopObjects() { ClearTop(false); }
+
+void GameObjectFactory::ShutdownTopObjects() { ClearTop(true); }
+
+void GameObjectFactory::RemoveObjectLists(NameIndex* index, ObjectList* list) {
+  nameIndexes.erase(std::remove(nameIndexes.begin(), nameIndexes.end(), index), nameIndexes.end());
+  objectLists.erase(std::remove(objectLists.begin(), objectLists.end(), list), objectLists.end());
+}

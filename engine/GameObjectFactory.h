@@ -1,0 +1,55 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/Singleton.h"
+
+class GameObject;
+
+// Makes game objects from prefab files or component names and files each one
+// in the top state's object list and name index. The states lend their lists
+// while loaded, so the factory keeps two stacks of borrowed pointers.
+class GameObjectFactory : public Singleton<GameObjectFactory> {
+ public:
+  using NameIndex = std::multimap<std::string, GameObject*>;
+  using ObjectList = std::vector<GameObject*>;
+
+  static GameObjectFactory& Instance();
+
+  void RegisterTags();
+
+  // Reads, files and links to its transform; the caller places the object and
+  // initialises its components. Null when the prefab cannot be read.
+  GameObject* CreatePrefab(const std::string& path);
+  // Reads and files, without linking.
+  GameObject* LoadPrefab(const std::string& path);
+  // The object of an already parsed prefab root; `path` becomes its source and
+  // names the file in reports.
+  GameObject* LoadPrefabDocument(const rapidjson::Value& root, const std::string& path);
+  GameObject* CreateFromComponents(const std::vector<std::string>& names);
+
+  // In the top state only; of several with the name, the one filed first.
+  GameObject* FindByName(const std::string& name) const;
+  void AddObject(GameObject* object);
+  // Shuts the components down, unfiles the object from the first state list
+  // that holds it and deletes it.
+  void Destroy(GameObject* object);
+  void ClearTopObjects();
+  void ShutdownTopObjects();
+  void RemoveObjectLists(NameIndex* index, ObjectList* list);
+
+  std::map<int32_t, std::string> idToTag;
+  std::map<std::string, int32_t> tagToId;
+  std::vector<NameIndex*> nameIndexes;
+  std::vector<ObjectList*> objectLists;
+
+ private:
+  GameObjectFactory() = default;
+  virtual ~GameObjectFactory() = default;
+  void File(GameObject* object);
+  void ClearTop(bool shutdown);
+};

@@ -1,0 +1,6 @@
+#include "engine/PropertyManager.h"
+
+PropertyManager& PropertyManager::Instance() {
+  static PropertyManager instance;
+  return instance;
+}

@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Matrix4.h"
+#include "engine/Vector2D.h"
+#include "engine/Vector3D.h"
+
+// The object's place: position with depth, scale and angle, and the world
+// matrix built from them (translation x rotation x scale) that the object's
+// Layer components point at.
+class TransformComponent : public Component<TransformComponent> {
+ public:
+  TransformComponent();
+  TransformComponent(const TransformComponent&) = default;
+
+  BaseComponent* Clone() override;
+  void Deserialize(const rapidjson::Value& data, int& index) override;
+
+  // Rebuilds the matrix; recomputes the cached cosine and sine only while
+  // trigStale is set.
+  void UpdateMatrix();
+
+  Matrix4 matrix;
+  Vector3D position;
+  Vector2D scale;
+  float angle = 0.0f;
+  float cosAngle = 0.0f;
+  float sinAngle = 0.0f;
+  bool trigStale = true;
+};
+
+int RegisterTransformComponentProperties();

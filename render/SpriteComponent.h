@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Matrix4.h"
+#include "engine/Vector2D.h"
+#include "engine/Vector3D.h"
+#include "render/Layer.h"
+
+class Texture;
+
+// A textured quad that makes its object visible: model matrix, texture
+// rectangle, tint, opacity, flip and visibility.
+class SpriteComponent : public Component<SpriteComponent>, public Layer {
+ public:
+  SpriteComponent() = default;
+  ~SpriteComponent() override = default;
+
+  void Initialize() override;  // joins the newest sprite layer
+  void Shutdown() override;    // leaves it
+
+  virtual void Update(float dt);
+  virtual void SetTexture(const std::string& name);
+  virtual std::string GetTexture() const { return textureName; }
+  virtual void SetModelView(const Matrix4& m) { modelView = m; }
+  virtual Matrix4 GetModelView() const { return modelView; }
+  virtual void SetConstBuf(float u, float v) { uvOffset = Vector2D(u, v); }
+  virtual Vector2D GetConstBuf() const { return uvOffset; }
+  virtual void SetUVDim(float u, float v) { uvSize = Vector2D(u, v); }
+  virtual Vector2D GetUVDim() const { return uvSize; }
+  virtual bool IsFlipped() const { return flipped; }
+  virtual void SetFlip(bool flip) { flipped = flip; }
+
+  // (*parentMatrix) x modelView when linked, else modelView.
+  Matrix4& GetWorldMatrix(Matrix4& out) const override;
+  void SetAlpha(float a) { alpha = a; }
+
+  Texture* texture = nullptr;
+  // modelView through zeroPad form the sprite's instance record.
+  Matrix4 modelView;
+  Vector2D uvOffset;
+  Vector2D uvSize{1.0f, 1.0f};
+  Vector3D tint;
+  float tintAmount = 0.0f;
+  float alpha = 1.0f;
+  bool flipped = false;
+  uint8_t zeroPad[11] = {};
+  bool visible = true;
+  std::string textureName;
+  bool afterEffect = false;
+};
+
+// The sprite keys, under `key`: the animated and multi-frame sprites register
+// the same accessors under their own names.
+void RegisterSpriteKeys(const std::string& key, bool withUV);
+int RegisterSpriteComponentProperties();

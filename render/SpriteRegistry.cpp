@@ -1,0 +1,50 @@
+#include "render/SpriteRegistry.h"
+
+#include <algorithm>
+
+#include "render/GLRenderSystem.h"
+
+SpriteRegistry& SpriteRegistry::Instance() {
+  static SpriteRegistry instance;
+  return instance;
+}
+
+void SpriteRegistry::AddSprite(SpriteComponent* sprite) {
+  if (!renderer || renderer->spriteLayers.empty() || !renderer->spriteLayers.back()) return;
+  renderer->spriteLayers.back()->push_back(sprite);
+}
+
+void SpriteRegistry::RemoveSprite(SpriteComponent* sprite) {
+  if (!renderer) return;
+  for (SpriteList* layer : renderer->spriteLayers) {
+    if (!layer || std::find(layer->begin(), layer->end(), sprite) == layer->end()) continue;
+    layer->erase(std::remove(layer->begin(), layer->end(), sprite), layer->end());
+    return;
+  }
+}
+
+std::vector<SpriteRegistry::SpriteList*> SpriteRegistry::GetLayers() const {
+  return renderer ? renderer->spriteLayers : std::vector<SpriteList*>();
+}
+
+void SpriteRegistry::RemoveLayer(SpriteList& list) {
+  list.clear();
+  if (!renderer) return;
+  auto& layers = renderer->spriteLayers;
+  layers.erase(std::remove(layers.begin(), layers.end(), &list), layers.end());
+}
+
+Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
+  const auto it = textures.find(fileName);
+  if (it != textures.end()) return it->second;
+  if (!renderer) return nullptr;
+  Texture* texture = renderer->LoadTexture(fileName);
+  textures.emplace(fileName, texture);
+  return texture;
+}
+
+void SpriteRegistry::ReleaseTextures() {
+  for (auto& [name, texture] : textures) {
+    if (texture && renderer) renderer->ReleaseTexture(texture);
+  }
+}

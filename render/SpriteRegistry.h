@@ -1,0 +1,38 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+class GLRenderSystem;
+class SpriteComponent;
+class Texture;
+
+// The render-side service through which the game reaches the renderer's
+// per-state sprite layers and its texture cache.
+class SpriteRegistry {
+ public:
+  using SpriteList = std::vector<SpriteComponent*>;
+
+  static SpriteRegistry& Instance();
+
+  // Appends the sprite to the newest layer; nothing while there is none.
+  void AddSprite(SpriteComponent* sprite);
+  // Every occurrence, from the first layer that holds it.
+  void RemoveSprite(SpriteComponent* sprite);
+  // A copy of the layer pointers, oldest state first; empty without a renderer.
+  std::vector<SpriteList*> GetLayers() const;
+  // Empties the list and takes every pointer to it out of the layers.
+  void RemoveLayer(SpriteList& list);
+
+  // The cached texture of the file, loaded on first use; a failed load is
+  // cached as null. Without a renderer nothing is loaded or cached.
+  Texture* GetTexture(const std::string& fileName);
+  void ReleaseTextures();
+
+  std::map<std::string, Texture*> textures;
+  GLRenderSystem* renderer = nullptr;
+
+ private:
+  SpriteRegistry() = default;
+  ~SpriteRegistry() = default;
+};
