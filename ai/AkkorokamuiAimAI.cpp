@@ -1,0 +1,1 @@
+#include "ai/AkkorokamuiAimAI.h"

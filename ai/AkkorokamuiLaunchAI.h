@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// The sea boss's launch attack.
+class AkkorokamuiLaunchAI : public AIComponent {};

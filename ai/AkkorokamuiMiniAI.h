@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// A small offspring of the sea boss.
+class AkkorokamuiMiniAI : public AIComponent {
+ public:
+  int minY = 0;
+  int maxY = 0;
+};
+
+int RegisterAkkorokamuiMiniAIProperties();

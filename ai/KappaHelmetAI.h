@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// A helmeted Kappa.
+class KappaHelmetAI : public AIComponent {
+ public:
+  int energyRecovery = 0;
+  int attackRange = 0;
+};
+
+int RegisterKappaHelmetAIProperties();

@@ -1,0 +1,14 @@
+#include "ai/KappaShieldAI.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterKappaShieldAIProperties() {
+  RegisterFieldProperty("KappaShieldAI", "EnergyRecovery", &KappaShieldAI::energyRecovery);
+  RegisterFieldProperty("KappaShieldAI", "SightRange", &KappaShieldAI::sightRange);
+  RegisterFieldProperty("KappaShieldAI", "ShotSpeed", &KappaShieldAI::shotSpeed);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterKappaShieldAIProperties();
+}

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// A Kappa with a shield that shoots.
+class KappaShieldAI : public AIComponent {
+ public:
+  int energyRecovery = 0;
+  int sightRange = 0;
+  int shotSpeed = 0;
+};
+
+int RegisterKappaShieldAIProperties();

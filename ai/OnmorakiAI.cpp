@@ -1,0 +1,14 @@
+#include "ai/OnmorakiAI.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterOnmorakiAIProperties() {
+  RegisterFieldProperty("OnmorakiAI", "EnergyRecovery", &OnmorakiAI::energyRecovery);
+  RegisterFieldProperty("OnmorakiAI", "Range", &OnmorakiAI::range);
+  RegisterFieldProperty("OnmorakiAI", "AttackCD", &OnmorakiAI::attackCD);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterOnmorakiAIProperties();
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// Spawns Onmoraki over time.
+class OnmorakiSpawnAI : public AIComponent {
+ public:
+  float spawnInterval = 0.0f;
+  int spawnCapacity = 0;
+};
+
+int RegisterOnmorakiSpawnAIProperties();

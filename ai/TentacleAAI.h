@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// A tentacle of the sea boss that sweeps.
+class TentacleAAI : public AIComponent {
+ public:
+  int idleCycles = 0;
+};
+
+int RegisterTentacleAAIProperties();

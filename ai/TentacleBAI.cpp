@@ -1,0 +1,12 @@
+#include "ai/TentacleBAI.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterTentacleBAIProperties() {
+  RegisterFieldProperty("TentacleBAI", "IdleCycles", &TentacleBAI::idleCycles);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterTentacleBAIProperties();
+}

@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// Flies its object as a fireball.
+class FireBallBehaviour : public AIComponent {};

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// A platform that moves back and forth.
+class MovingPlatformBehaviour : public AIComponent {
+ public:
+  int moveSpeed = 0;
+};
+
+int RegisterMovingPlatformBehaviourProperties();

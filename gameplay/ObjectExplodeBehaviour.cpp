@@ -1,0 +1,13 @@
+#include "gameplay/ObjectExplodeBehaviour.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterObjectExplodeBehaviourProperties() {
+  RegisterFieldProperty("ObjectExplodeBehaviour", "Radius", &ObjectExplodeBehaviour::radius);
+  RegisterFieldProperty("ObjectExplodeBehaviour", "Damage", &ObjectExplodeBehaviour::damage);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterObjectExplodeBehaviourProperties();
+}

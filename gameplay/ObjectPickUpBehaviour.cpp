@@ -1,0 +1,13 @@
+#include "gameplay/ObjectPickUpBehaviour.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterObjectPickUpBehaviourProperties() {
+  RegisterFieldProperty("ObjectPickUpBehaviour", "HealHP", &ObjectPickUpBehaviour::healHP);
+  RegisterFieldProperty("ObjectPickUpBehaviour", "HealEnergy", &ObjectPickUpBehaviour::healEnergy);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterObjectPickUpBehaviourProperties();
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/Component.h"
+
+// A pickup that heals the player.
+class ObjectPickUpBehaviour : public Component<ObjectPickUpBehaviour> {
+ public:
+  int healHP = 0;
+  int healEnergy = 0;
+};
+
+int RegisterObjectPickUpBehaviourProperties();

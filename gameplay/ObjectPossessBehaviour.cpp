@@ -1,0 +1,15 @@
+#include "gameplay/ObjectPossessBehaviour.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterObjectPossessBehaviourProperties() {
+  RegisterFieldProperty("ObjectPossessBehaviour", "PlaySoundOnLand", &ObjectPossessBehaviour::playSoundOnLand);
+  RegisterFieldProperty("ObjectPossessBehaviour", "OnLandSoundFile", &ObjectPossessBehaviour::onLandSoundFile);
+  RegisterFieldProperty("ObjectPossessBehaviour", "Decay", &ObjectPossessBehaviour::decay);
+  RegisterFieldProperty("ObjectPossessBehaviour", "MaxCharge", &ObjectPossessBehaviour::maxCharge);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterObjectPossessBehaviourProperties();
+}

@@ -1,0 +1,12 @@
+#include "gameplay/ObjectStunBehaviour.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterObjectStunBehaviourProperties() {
+  RegisterFieldProperty("ObjectStunBehaviour", "Radius", &ObjectStunBehaviour::radius);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterObjectStunBehaviourProperties();
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// Stuns the enemies near its object.
+class ObjectStunBehaviour : public AIComponent {
+ public:
+  int radius = 0;
+};
+
+int RegisterObjectStunBehaviourProperties();

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/Component.h"
+
+// Makes an object ring when slashed without being hurt.
+class ObstacleTakeHitBehaviour : public Component<ObstacleTakeHitBehaviour> {
+ public:
+  bool canStun = false;
+  bool canLunge = false;
+  bool canKnockBack = false;
+};
+
+int RegisterObstacleTakeHitBehaviourProperties();

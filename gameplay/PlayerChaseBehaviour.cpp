@@ -1,0 +1,12 @@
+#include "gameplay/PlayerChaseBehaviour.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterPlayerChaseBehaviourProperties() {
+  RegisterFieldProperty("PlayerChaseBehaviour", "Speed", &PlayerChaseBehaviour::speed);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterPlayerChaseBehaviourProperties();
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "engine/AIComponent.h"
+
+// Makes its object follow the player.
+class PlayerChaseBehaviour : public AIComponent {
+ public:
+  float speed = 0.0f;
+};
+
+int RegisterPlayerChaseBehaviourProperties();

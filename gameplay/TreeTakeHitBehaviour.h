@@ -1,0 +1,5 @@
+#pragma once
+#include "engine/Component.h"
+
+// A tree that is felled by slashes.
+class TreeTakeHitBehaviour : public Component<TreeTakeHitBehaviour> {};

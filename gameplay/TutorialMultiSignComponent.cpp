@@ -1,0 +1,12 @@
+#include "gameplay/TutorialMultiSignComponent.h"
+
+#include "engine/PropertyRegistration.h"
+
+int RegisterTutorialMultiSignComponentProperties() {
+  RegisterFieldProperty("TutorialMultiSignComponent", "Interval", &TutorialMultiSignComponent::interval);
+  return 0;
+}
+
+namespace {
+const int registered = RegisterTutorialMultiSignComponentProperties();
+}

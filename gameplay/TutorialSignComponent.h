@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+#include "engine/AIComponent.h"
+
+// A sign that shows a tutorial picture while the player stands near it.
+class TutorialSignComponent : public AIComponent {
+ public:
+  std::string imageName;
+  float duration = 0.0f;
+};
+
+int RegisterTutorialSignComponentProperties();

@@ -1,0 +1,10 @@
+#include "render/InfiniteScrollingComponent.h"
+
+int RegisterInfiniteScrollingComponentProperties() {
+  RegisterScrollingKeys("InfiniteScrollingComponent");
+  return 0;
+}
+
+namespace {
+const int registered = RegisterInfiniteScrollingComponentProperties();
+}

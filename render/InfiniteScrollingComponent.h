@@ -1,0 +1,7 @@
+#pragma once
+#include "render/ScrollingComponent.h"
+
+// A scrolling background that moves with its object's velocity and wraps around.
+class InfiniteScrollingComponent : public ScrollingComponent {};
+
+int RegisterInfiniteScrollingComponentProperties();

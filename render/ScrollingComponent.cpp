@@ -1,0 +1,14 @@
+#include "render/ScrollingComponent.h"
+
+#include "engine/PropertyRegistration.h"
+
+void RegisterScrollingKeys(const std::string& key) { RegisterFieldProperty(key, "Order", &ScrollingComponent::order); }
+
+int RegisterScrollingComponentProperties() {
+  RegisterScrollingKeys("ScrollingComponent");
+  return 0;
+}
+
+namespace {
+const int registered = RegisterScrollingComponentProperties();
+}
