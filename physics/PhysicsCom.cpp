@@ -1,6 +1,13 @@
 #include "physics/PhysicsCom.h"
 
 #include "engine/PropertyRegistration.h"
+#include "physics/PhysicsManager.h"
+
+void PhysicsCom::Initialize() { PhysicsManager::Instance().Add(this); }
+
+void PhysicsCom::Shutdown() { PhysicsManager::Instance().Remove(this); }
+
+BaseComponent* PhysicsCom::Clone() { return new PhysicsCom(*this); }
 
 Matrix4& PhysicsCom::GetWorldMatrix(Matrix4& out) const {
   out = parentMatrix ? *parentMatrix : Matrix4();

@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "physics/Shape.h"
+#include "render/Layer.h"
+
+class AABB;
+class GameObject;
+class PhysicsCom;
+
+// The collision outline of an object: shapes placed on its transform, its
+// layer bits and the layers it meets, the faces that stop other boxes, and
+// the switches for static colliders and push-out.
+class ColliderComponent : public Component<ColliderComponent>, public Layer {
+ public:
+  ColliderComponent() = default;
+  ~ColliderComponent() override;
+
+  void Initialize() override;
+  void Shutdown() override;
+  BaseComponent* Clone() override;
+  void Deserialize(const rapidjson::Value& data, int& index) override;
+
+  Matrix4& GetWorldMatrix(Matrix4& out) const override;
+
+  void SetActive(bool on);
+  void SetCollideWith(std::vector<uint32_t> layers);
+  std::vector<uint32_t> GetCollideWithVector() const { return collideWithVector; }
+  std::vector<GameObject*> GetContacts() const { return contacts; }
+  AABB* GetFirstAABB() const;
+
+  PhysicsCom* physics = nullptr;
+  std::vector<GameObject*> contacts;
+  std::vector<Shape*> shapes;  // owned
+  std::vector<float> xImpactTimes;
+  std::vector<float> yImpactTimes;
+  uint32_t collideMask = 0;
+  int32_t faceBits = 15;
+  bool flipped = false;
+  std::unordered_map<int32_t, int32_t> contactTimers;  // one-way tile cell -> passes left
+  uint32_t collisionIndex = 0;
+  std::vector<uint32_t> collideWithVector;
+  std::vector<uint32_t> collisionOPCodeVector;
+  bool active = false;
+  bool autoSplit = false;
+  bool isStatic = false;
+
+ private:
+  void ShowDebugRects(bool on);
+};
+
+// "circle"/"Circle", "box"/"Rectangle", "line"; anything else SHAPE_UNKNOWN.
+ShapeType ShapeTypeFromName(const std::string& name);
+// A new shape of the kind read from the element; null for SHAPE_UNKNOWN.
+Shape* CreateShape(ShapeType kind, const rapidjson::Value& element);
+uint32_t MakeCollisionMask(std::vector<uint32_t> layers);
+// The entries as binary digits, first most significant: top, bottom, right, left.
+int32_t MakeFaceBits(const std::vector<uint32_t>& opCodes);
+
+int RegisterColliderComponentProperties();

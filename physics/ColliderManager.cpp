@@ -1,0 +1,199 @@
+#include "physics/ColliderManager.h"
+
+#include <algorithm>
+
+#include "engine/AssertReport.h"
+#include "engine/GameObject.h"
+#include "engine/Global.h"
+#include "engine/TransformComponent.h"
+#include "physics/AABB.h"
+#include "physics/ColliderComponent.h"
+#include "physics/CollisionTests.h"
+#include "physics/LineSegment.h"
+#include "physics/PhysicsCom.h"
+
+namespace {
+
+constexpr int32_t kTagEnemy = 1;
+constexpr int32_t kTagPlayer = 2;
+constexpr int32_t kFarOffScreen = 2;
+
+bool FarOffScreen(const ColliderComponent& c) { return c.owner && c.owner->activity == kFarOffScreen; }
+int32_t TagOf(const ColliderComponent& c) { return c.owner ? c.owner->tag : 0; }
+
+Vector2D Displacement(const ColliderComponent& c, float dt) {
+  return c.physics ? c.physics->velocity * dt : Vector2D();
+}
+
+// Scales the body's velocity on one axis to the earliest impact time, a hair short.
+void ClampAxis(std::vector<float>& times, PhysicsCom* body, float Vector2D::*axis) {
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  if (body) body->velocity.*axis *= times.front() - 0.001f;
+}
+
+void EraseAll(std::vector<GameObject*>& v, GameObject* value) { v.erase(std::remove(v.begin(), v.end(), value), v.end()); }
+
+}  // namespace
+
+ColliderManager& ColliderManager::Instance() {
+  static ColliderManager instance;
+  return instance;
+}
+
+ColliderManager::ColliderManager() {
+  PublishProfileCounter("Collider", &updateTime);
+  PublishProfileCounter("Max Collider", &maxUpdateTime);
+}
+
+void ColliderManager::Add(ColliderComponent* collider) {
+  if (!lists.empty()) lists.back()->push_back(collider);
+}
+
+void ColliderManager::Remove(ColliderComponent* collider) {
+  for (List* list : lists) {
+    if (std::find(list->begin(), list->end(), collider) == list->end()) continue;
+    list->erase(std::remove(list->begin(), list->end(), collider), list->end());
+    for (ColliderComponent* other : *list) EraseAll(other->contacts, collider->owner);
+    return;
+  }
+}
+
+void ColliderManager::PushList(List* list) { lists.push_back(list); }
+
+void ColliderManager::RemoveList(List* list) { lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end()); }
+
+bool ColliderManager::PlaceShapes(ColliderComponent& c) {
+  if (c.parentMatrix == nullptr) {
+    AssertReport("obj->parentMatrix != nullptr", "ColliderManager.cpp", 420, "Parent matrix not found");
+    return false;
+  }
+  const Vector2D p = c.transform ? Vector2D(c.transform->position.x, c.transform->position.y)
+                                 : Vector2D(c.parentMatrix->m[3], c.parentMatrix->m[7]);
+  for (Shape* s : c.shapes) {
+    const float ox = c.flipped ? -s->offset.x : s->offset.x;
+    s->SetPosition(Vector2D(p.x + ox, p.y + s->offset.y));
+  }
+  return true;
+}
+
+void ColliderManager::Update(float dt) {
+  if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
+  const int64_t start = BeginTiming();
+  for (size_t l = startIndex; l < lists.size(); ++l) {
+    scratch.clear();
+    for (ColliderComponent* c : *lists[l]) {
+      // A collider that cannot be placed has no position to test; it stays
+      // out of this pass after the report.
+      if (PlaceShapes(*c)) scratch.push_back(c);
+    }
+    std::stable_partition(scratch.begin(), scratch.end(), [](const ColliderComponent* c) { return c->isStatic; });
+    TestPairs(scratch, dt);
+  }
+  EndTiming(start);
+}
+
+void ColliderManager::TestPairs(List& list, float dt) {
+  for (ColliderComponent* c : list) {
+    c->contacts.clear();
+    c->xImpactTimes.clear();
+    c->yImpactTimes.clear();
+    for (Shape* s : c->shapes) {
+      if (s->type == SHAPE_BOX) static_cast<AABB*>(s)->contactSides = 0;
+    }
+  }
+
+  const size_t n = list.size();
+  for (size_t a = 0; a < n; ++a) {
+    ColliderComponent& i = *list[a];
+    for (size_t b = a + 1; b < n; ++b) {
+      ColliderComponent& k = *list[b];
+      if (!i.active || !k.active || FarOffScreen(i) || FarOffScreen(k)) continue;
+      if (i.isStatic && k.isStatic) continue;
+      if ((k.collisionIndex & i.collideMask) == 0 || (i.collisionIndex & k.collideMask) == 0) continue;
+
+      const size_t ixBefore = i.xImpactTimes.size();
+      const size_t iyBefore = i.yImpactTimes.size();
+      const size_t kxBefore = k.xImpactTimes.size();
+      const size_t kyBefore = k.yImpactTimes.size();
+      TestShapes(i, k, dt);
+
+      // Enemies and the player pass through each other: take back every
+      // impact time this pair added, on both sides (a pair of multi-box
+      // colliders can add several).
+      const int32_t ti = TagOf(i);
+      const int32_t tk = TagOf(k);
+      if ((ti == kTagEnemy && tk == kTagPlayer) || (ti == kTagPlayer && tk == kTagEnemy)) {
+        i.xImpactTimes.resize(ixBefore);
+        i.yImpactTimes.resize(iyBefore);
+        k.xImpactTimes.resize(kxBefore);
+        k.yImpactTimes.resize(kyBefore);
+      }
+
+      // Static first: k is scaled by everything it collected so far, after
+      // every pair with a static i, whether or not this pair hit.
+      if (i.isStatic) {
+        ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
+        ClampAxis(k.xImpactTimes, k.physics, &Vector2D::x);
+      }
+    }
+  }
+
+  for (ColliderComponent* c : list) ClampAxis(c->yImpactTimes, c->physics, &Vector2D::y);
+  for (ColliderComponent* c : list) ClampAxis(c->xImpactTimes, c->physics, &Vector2D::x);
+}
+
+void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, float dt) {
+  bool any = false;
+  for (Shape* a : i.shapes) {
+    for (Shape* b : k.shapes) {
+      bool touched = false;
+      float t = 0.0f;
+      Vector2D point;
+      if (a->type == SHAPE_BOX && b->type == SHAPE_BOX) {
+        touched = TestBoxes(*static_cast<AABB*>(a), *static_cast<AABB*>(b), dt, i, k);
+      } else if (a->type == SHAPE_BOX && b->type == SHAPE_LINE) {
+        touched = MovingAABBIntersectsLineSegment(*static_cast<AABB*>(a), Displacement(i, dt),
+                                                  *static_cast<LineSegment*>(b), t, point);
+      } else if (a->type == SHAPE_LINE && b->type == SHAPE_BOX) {
+        touched = MovingAABBIntersectsLineSegment(*static_cast<AABB*>(b), Displacement(k, dt),
+                                                  *static_cast<LineSegment*>(a), t, point);
+      }
+      if (touched) {
+        i.contacts.push_back(k.owner);
+        k.contacts.push_back(i.owner);
+        any = true;
+      }
+    }
+  }
+  if (!any || !i.owner || !k.owner) return;
+  i.owner->PostEvent(EVENT_COLLISION, true);
+  k.owner->PostEvent(EVENT_COLLISION, true);
+  i.owner->PostMessage(0, k.owner, COALESCE_SAME_OTHER);
+  k.owner->PostMessage(0, i.owner, COALESCE_SAME_OTHER);
+}
+
+bool ColliderManager::TestBoxes(AABB& a, AABB& b, float dt, ColliderComponent& i, ColliderComponent& k) {
+  const bool apart = b.min.x > a.max.x || a.min.x > b.max.x || b.min.y > a.max.y || a.min.y > b.max.y;
+  if (apart) {
+    float time = 0.0f;
+    Vector2D normal;
+    if (!SweptAABB(a, b, time, normal, dt, i, k)) return false;
+    if (normal.x == 0.0f) {
+      i.yImpactTimes.push_back(time);
+      k.yImpactTimes.push_back(time);
+    } else {
+      i.xImpactTimes.push_back(time);
+      k.xImpactTimes.push_back(time);
+    }
+    return true;
+  }
+  if (i.isStatic && k.autoSplit) {
+    PushOutAABB(a, b);
+    if (k.owner) k.owner->SetPosition(b.GetCenter() - b.offset);
+  } else if (k.isStatic && i.autoSplit) {
+    PushOutAABB(b, a);
+    if (i.owner) i.owner->SetPosition(a.GetCenter() - a.offset);
+  }
+  return true;
+}

@@ -1,0 +1,71 @@
+#include "physics/PhysicsManager.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Global.h"
+#include "engine/TransformComponent.h"
+#include "physics/PhysicsCom.h"
+
+namespace {
+constexpr int32_t kTagEnemy = 1;
+constexpr int32_t kFarOffScreen = 2;
+}  // namespace
+
+PhysicsManager& PhysicsManager::Instance() {
+  static PhysicsManager instance;
+  return instance;
+}
+
+PhysicsManager::PhysicsManager() {
+  PublishProfileCounter("Physics", &updateTime);
+  PublishProfileCounter("Max Physics", &maxUpdateTime);
+}
+
+void PhysicsManager::Add(PhysicsCom* body) {
+  if (!lists.empty()) lists.back()->push_back(body);
+}
+
+void PhysicsManager::Remove(PhysicsCom* body) {
+  for (List* list : lists) {
+    if (std::find(list->begin(), list->end(), body) == list->end()) continue;
+    list->erase(std::remove(list->begin(), list->end(), body), list->end());
+    return;
+  }
+}
+
+void PhysicsManager::PushList(List* list) { lists.push_back(list); }
+
+void PhysicsManager::RemoveList(List* list) { lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end()); }
+
+void PhysicsManager::Step(PhysicsCom& body, float dt) {
+  GameObject* owner = body.owner;
+  if (!body.enabled || (owner && owner->activity == kFarOffScreen)) return;
+  const bool slowed = Global::slowDownTime && owner && owner->tag == kTagEnemy;
+  const float s = slowed ? Global::slowDownFactor * dt : dt;
+
+  body.acceleration = Vector2D(body.force.x / body.mass, body.force.y / body.mass);
+
+  TransformComponent* t = body.transform ? body.transform : (owner ? owner->GetComponent<TransformComponent>() : nullptr);
+  if (t) {
+    t->position.x += body.velocity.x * s;
+    t->position.y += body.velocity.y * s;
+    t->UpdateMatrix();
+  }
+
+  // The full frame time: a slowed enemy still gathers speed at the normal rate.
+  body.velocity.x += body.acceleration.x * dt;
+  body.velocity.y += body.acceleration.y * dt;
+  if (body.useGravity) body.velocity.y += Global::gravity * dt;
+
+  body.force -= body.acceleration * dt;
+}
+
+void PhysicsManager::Update(float dt) {
+  if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
+  const int64_t start = BeginTiming();
+  for (size_t l = startIndex; l < lists.size(); ++l) {
+    for (PhysicsCom* body : *lists[l]) Step(*body, dt);
+  }
+  EndTiming(start);
+}

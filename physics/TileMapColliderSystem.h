@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Plugin.h"
+#include "engine/Singleton.h"
+#include "engine/Vector2D.h"
+#include "physics/ColliderManager.h"
+#include "render/FramePlan.h"
+
+class AABB;
+class ColliderComponent;
+class GLRenderSystem;
+class TileMapComponent;
+
+// One probe of a box side: two points and the side bit it reports.
+struct TileProbe {
+  std::vector<Vector2D> points;
+  int32_t side = 0;
+};
+
+// Keeps the active states' tile maps, loads a level's map, and once a frame
+// holds moving bodies against the grid one frame ahead: blocks stop them,
+// half blocks and slopes carry them, one-way blocks let the player up through.
+class TileMapColliderSystem : public Plugin, public Singleton<TileMapColliderSystem> {
+ public:
+  using List = std::vector<TileMapComponent*>;
+
+  static TileMapColliderSystem& Instance();
+
+  // Creates the level's tile-map object from the prefab (replacing the old
+  // one) and rebuilds the debug outlines and lines from it.
+  void LoadTileMap(const std::string& path);
+  void Update(float dt) override;
+  // Appends to the newest list; nothing while there is none.
+  void Add(TileMapComponent* map);
+  void Remove(TileMapComponent* map);
+
+  void PushList(List* list);
+  void RemoveList(List* list);
+
+  void TestList(List& maps, ColliderManager::List& colliders);
+  uint8_t ProbeBox(TileMapComponent& map, AABB& box, ColliderComponent& collider, const Vector2D& displacement);
+  bool TestProbe(TileMapComponent& map, TileProbe& probe, AABB& box, ColliderComponent& collider);
+  void Snap(TileMapComponent& map, AABB& box, ColliderComponent& collider, int32_t side);
+  static int32_t SlopeTest(const TileMapComponent& map, const Vector2D& first, const Vector2D& last, uint32_t code,
+                           int32_t cell);
+  void SlopeResponse(TileMapComponent& map, AABB& box, ColliderComponent& collider, int32_t side, uint32_t code,
+                     int32_t cell, const Vector2D& first, const Vector2D& last);
+
+  // The debug outlines of flat cells and the triangles of slopes.
+  static void BuildDebugShapes(const TileMapComponent& map, std::vector<DebugOutline>& outlines,
+                               std::vector<DebugLine>& lines);
+  // Lets the renderer draw the maps of every list (frozen ones too).
+  void HookRenderer(GLRenderSystem& renderer);
+
+  uint32_t startIndex = 0;
+  std::vector<List*> lists;
+
+ private:
+  TileMapColliderSystem();
+  ~TileMapColliderSystem() override = default;
+};
