@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+AkkorokamuiAI::~AkkorokamuiAI() = default;
+
 int RegisterAkkorokamuiAIProperties() {
   RegisterFieldProperty("AkkorokamuiAI", "NearTransitStartY", &AkkorokamuiAI::nearTransitStartY);
   RegisterFieldProperty("AkkorokamuiAI", "NearTransitEndY", &AkkorokamuiAI::nearTransitEndY);

@@ -4,6 +4,8 @@
 // The sea boss.
 class AkkorokamuiAI : public AIComponent {
  public:
+  ~AkkorokamuiAI() override;
+
   int nearTransitStartY = 0;
   int nearTransitEndY = 0;
   int farTransitStartY = 0;

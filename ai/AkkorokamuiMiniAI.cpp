@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+AkkorokamuiMiniAI::~AkkorokamuiMiniAI() = default;
+
 int RegisterAkkorokamuiMiniAIProperties() {
   RegisterFieldProperty("AkkorokamuiMiniAI", "MinY", &AkkorokamuiMiniAI::minY);
   RegisterFieldProperty("AkkorokamuiMiniAI", "MaxY", &AkkorokamuiMiniAI::maxY);

@@ -1,5 +1,7 @@
 #include "ai/BossTakeHitBehaviour.h"
 
+BossTakeHitBehaviour::~BossTakeHitBehaviour() = default;
+
 int RegisterBossTakeHitBehaviourProperties() {
   RegisterBlockFlags("BossTakeHitBehaviour");
   return 0;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+KappaHelmetAI::~KappaHelmetAI() = default;
+
 int RegisterKappaHelmetAIProperties() {
   RegisterFieldProperty("KappaHelmetAI", "EnergyRecovery", &KappaHelmetAI::energyRecovery);
   RegisterFieldProperty("KappaHelmetAI", "AttackRange", &KappaHelmetAI::attackRange);

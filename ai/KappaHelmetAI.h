@@ -4,6 +4,8 @@
 // A helmeted Kappa.
 class KappaHelmetAI : public AIComponent {
  public:
+  ~KappaHelmetAI() override;
+
   int energyRecovery = 0;
   int attackRange = 0;
 };

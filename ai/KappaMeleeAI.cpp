@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+KappaMeleeAI::~KappaMeleeAI() = default;
+
 int RegisterKappaMeleeAIProperties() {
   RegisterFieldProperty("KappaMeleeAI", "EnergyRecovery", &KappaMeleeAI::energyRecovery);
   RegisterFieldProperty("KappaMeleeAI", "PatrolRadius", &KappaMeleeAI::patrolRadius);

@@ -4,6 +4,8 @@
 // A Kappa that fights up close.
 class KappaMeleeAI : public AIComponent {
  public:
+  ~KappaMeleeAI() override;
+
   int energyRecovery = 0;
   int patrolRadius = 0;
   int sightRange = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+KappaShieldAI::~KappaShieldAI() = default;
+
 int RegisterKappaShieldAIProperties() {
   RegisterFieldProperty("KappaShieldAI", "EnergyRecovery", &KappaShieldAI::energyRecovery);
   RegisterFieldProperty("KappaShieldAI", "SightRange", &KappaShieldAI::sightRange);

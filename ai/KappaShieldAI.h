@@ -4,6 +4,8 @@
 // A Kappa with a shield that shoots.
 class KappaShieldAI : public AIComponent {
  public:
+  ~KappaShieldAI() override;
+
   int energyRecovery = 0;
   int sightRange = 0;
   int shotSpeed = 0;

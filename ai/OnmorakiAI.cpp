@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+OnmorakiAI::~OnmorakiAI() = default;
+
 int RegisterOnmorakiAIProperties() {
   RegisterFieldProperty("OnmorakiAI", "EnergyRecovery", &OnmorakiAI::energyRecovery);
   RegisterFieldProperty("OnmorakiAI", "Range", &OnmorakiAI::range);

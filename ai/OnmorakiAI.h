@@ -4,6 +4,8 @@
 // The flying Onmoraki.
 class OnmorakiAI : public AIComponent {
  public:
+  ~OnmorakiAI() override;
+
   int energyRecovery = 0;
   int range = 0;
   float attackCD = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+OnmorakiSpawnAI::~OnmorakiSpawnAI() = default;
+
 int RegisterOnmorakiSpawnAIProperties() {
   RegisterFieldProperty("OnmorakiSpawnAI", "SpawnInterval", &OnmorakiSpawnAI::spawnInterval);
   RegisterFieldProperty("OnmorakiSpawnAI", "SpawnCapacity", &OnmorakiSpawnAI::spawnCapacity);

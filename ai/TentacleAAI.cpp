@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TentacleAAI::~TentacleAAI() = default;
+
 int RegisterTentacleAAIProperties() {
   RegisterFieldProperty("TentacleAAI", "IdleCycles", &TentacleAAI::idleCycles);
   return 0;

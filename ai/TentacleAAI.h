@@ -4,6 +4,8 @@
 // A tentacle of the sea boss that sweeps.
 class TentacleAAI : public AIComponent {
  public:
+  ~TentacleAAI() override;
+
   int idleCycles = 0;
 };
 

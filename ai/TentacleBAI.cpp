@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TentacleBAI::~TentacleBAI() = default;
+
 int RegisterTentacleBAIProperties() {
   RegisterFieldProperty("TentacleBAI", "IdleCycles", &TentacleBAI::idleCycles);
   return 0;

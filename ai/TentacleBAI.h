@@ -4,6 +4,8 @@
 // A tentacle of the sea boss that smashes.
 class TentacleBAI : public AIComponent {
  public:
+  ~TentacleBAI() override;
+
   int idleCycles = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TentacleMiniAI::~TentacleMiniAI() = default;
+
 int RegisterTentacleMiniAIProperties() {
   RegisterFieldProperty("TentacleMiniAI", "IdleCycles", &TentacleMiniAI::idleCycles);
   return 0;

@@ -4,6 +4,8 @@
 // A small tentacle of the sea boss.
 class TentacleMiniAI : public AIComponent {
  public:
+  ~TentacleMiniAI() override;
+
   int idleCycles = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+WanyudoAI::~WanyudoAI() = default;
+
 int RegisterWanyudoAIProperties() {
   RegisterFieldProperty("WanyudoAI", "EnergyRecovery", &WanyudoAI::energyRecovery);
   RegisterFieldProperty("WanyudoAI", "IdleDuration", &WanyudoAI::idleDuration);

@@ -4,6 +4,8 @@
 // The burning-wheel Wanyudo.
 class WanyudoAI : public AIComponent {
  public:
+  ~WanyudoAI() override;
+
   int energyRecovery = 0;
   float idleDuration = 0.0f;
   int range = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ZuijinAI::~ZuijinAI() = default;
+
 int RegisterZuijinAIProperties() {
   RegisterFieldProperty("ZuijinAI", "EnergyRecovery", &ZuijinAI::energyRecovery);
   RegisterFieldProperty("ZuijinAI", "IdleDuration", &ZuijinAI::idleDuration);

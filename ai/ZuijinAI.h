@@ -4,6 +4,8 @@
 // The jumping guardian Zuijin.
 class ZuijinAI : public AIComponent {
  public:
+  ~ZuijinAI() override;
+
   int energyRecovery = 0;
   float idleDuration = 0.0f;
   int jumpX = 0;

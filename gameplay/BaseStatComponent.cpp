@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+BaseStatComponent::~BaseStatComponent() = default;
+
 int RegisterBaseStatComponentProperties() {
   RegisterFieldProperty("BaseStatComponent", "Hitpoint", &BaseStatComponent::hitpoint);
   RegisterFieldProperty("BaseStatComponent", "Energy", &BaseStatComponent::energy);

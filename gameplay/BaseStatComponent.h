@@ -6,6 +6,8 @@
 // Hit points, energy and the other stats of a fighter or a destructible object.
 class BaseStatComponent : public Component<BaseStatComponent> {
  public:
+  ~BaseStatComponent() override;
+
   int hitpoint = 0;
   int energy = 0;
   int energyRecoveryRate = 0;

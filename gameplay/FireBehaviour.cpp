@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+FireBehaviour::~FireBehaviour() = default;
+
 int RegisterFireBehaviourProperties() {
   RegisterFieldProperty("FireBehaviour", "Interval", &FireBehaviour::interval);
   RegisterFieldProperty("FireBehaviour", "Ticks", &FireBehaviour::ticks);

@@ -4,6 +4,8 @@
 // Burns its object, dealing damage in ticks.
 class FireBehaviour : public Component<FireBehaviour> {
  public:
+  ~FireBehaviour() override;
+
   int interval = 0;
   int ticks = 0;
   int damage = 0;

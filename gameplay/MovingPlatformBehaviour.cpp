@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+MovingPlatformBehaviour::~MovingPlatformBehaviour() = default;
+
 int RegisterMovingPlatformBehaviourProperties() {
   RegisterFieldProperty("MovingPlatformBehaviour", "MoveSpeed", &MovingPlatformBehaviour::moveSpeed);
   return 0;

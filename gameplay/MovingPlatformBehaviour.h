@@ -4,6 +4,8 @@
 // A platform that moves back and forth.
 class MovingPlatformBehaviour : public AIComponent {
  public:
+  ~MovingPlatformBehaviour() override;
+
   int moveSpeed = 0;
 };
 

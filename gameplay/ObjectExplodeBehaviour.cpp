@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ObjectExplodeBehaviour::~ObjectExplodeBehaviour() = default;
+
 int RegisterObjectExplodeBehaviourProperties() {
   RegisterFieldProperty("ObjectExplodeBehaviour", "Radius", &ObjectExplodeBehaviour::radius);
   RegisterFieldProperty("ObjectExplodeBehaviour", "Damage", &ObjectExplodeBehaviour::damage);

@@ -4,6 +4,8 @@
 // Makes its object explode and hurt what stands near it.
 class ObjectExplodeBehaviour : public Component<ObjectExplodeBehaviour> {
  public:
+  ~ObjectExplodeBehaviour() override;
+
   int radius = 0;
   int damage = 0;
 };

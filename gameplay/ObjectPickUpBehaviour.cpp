@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ObjectPickUpBehaviour::~ObjectPickUpBehaviour() = default;
+
 int RegisterObjectPickUpBehaviourProperties() {
   RegisterFieldProperty("ObjectPickUpBehaviour", "HealHP", &ObjectPickUpBehaviour::healHP);
   RegisterFieldProperty("ObjectPickUpBehaviour", "HealEnergy", &ObjectPickUpBehaviour::healEnergy);

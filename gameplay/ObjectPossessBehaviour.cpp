@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ObjectPossessBehaviour::~ObjectPossessBehaviour() = default;
+
 int RegisterObjectPossessBehaviourProperties() {
   RegisterFieldProperty("ObjectPossessBehaviour", "PlaySoundOnLand", &ObjectPossessBehaviour::playSoundOnLand);
   RegisterFieldProperty("ObjectPossessBehaviour", "OnLandSoundFile", &ObjectPossessBehaviour::onLandSoundFile);

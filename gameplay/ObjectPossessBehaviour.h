@@ -6,6 +6,8 @@
 // An object the player can take hold of and throw.
 class ObjectPossessBehaviour : public Component<ObjectPossessBehaviour> {
  public:
+  ~ObjectPossessBehaviour() override;
+
   bool playSoundOnLand = false;
   std::string onLandSoundFile;
   bool decay = false;

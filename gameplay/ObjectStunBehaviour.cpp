@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ObjectStunBehaviour::~ObjectStunBehaviour() = default;
+
 int RegisterObjectStunBehaviourProperties() {
   RegisterFieldProperty("ObjectStunBehaviour", "Radius", &ObjectStunBehaviour::radius);
   return 0;

@@ -4,6 +4,8 @@
 // Stuns the enemies near its object.
 class ObjectStunBehaviour : public AIComponent {
  public:
+  ~ObjectStunBehaviour() override;
+
   int radius = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ObstacleTakeHitBehaviour::~ObstacleTakeHitBehaviour() = default;
+
 int RegisterObstacleTakeHitBehaviourProperties() {
   RegisterFieldProperty("ObstacleTakeHitBehaviour", "CanStun", &ObstacleTakeHitBehaviour::canStun);
   RegisterFieldProperty("ObstacleTakeHitBehaviour", "CanLunge", &ObstacleTakeHitBehaviour::canLunge);

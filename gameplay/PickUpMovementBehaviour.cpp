@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PickUpMovementBehaviour::~PickUpMovementBehaviour() = default;
+
 int RegisterPickUpMovementBehaviourProperties() {
   RegisterFieldProperty("PickUpMovementBehaviour", "OrbNumber", &PickUpMovementBehaviour::orbNumber);
   RegisterFieldProperty("PickUpMovementBehaviour", "FadeDuration", &PickUpMovementBehaviour::fadeDuration);

@@ -5,6 +5,8 @@
 // Flies a soul orb to its target.
 class PickUpMovementBehaviour : public AIComponent {
  public:
+  ~PickUpMovementBehaviour() override;
+
   int orbNumber = 0;
   float fadeDuration = 0.0f;
   Vector2D targetPos;

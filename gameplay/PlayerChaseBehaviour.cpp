@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerChaseBehaviour::~PlayerChaseBehaviour() = default;
+
 int RegisterPlayerChaseBehaviourProperties() {
   RegisterFieldProperty("PlayerChaseBehaviour", "Speed", &PlayerChaseBehaviour::speed);
   return 0;

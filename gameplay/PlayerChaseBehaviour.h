@@ -4,6 +4,8 @@
 // Makes its object follow the player.
 class PlayerChaseBehaviour : public AIComponent {
  public:
+  ~PlayerChaseBehaviour() override;
+
   float speed = 0.0f;
 };
 

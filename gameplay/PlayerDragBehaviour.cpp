@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerDragBehaviour::~PlayerDragBehaviour() = default;
+
 int RegisterPlayerDragBehaviourProperties() {
   RegisterFieldProperty("PlayerDragBehaviour", "MinMouseDownTime", &PlayerDragBehaviour::minMouseDownTime);
   RegisterFieldProperty("PlayerDragBehaviour", "DeactivateDistance", &PlayerDragBehaviour::deactivateDistance);

@@ -4,6 +4,8 @@
 // Lets the player drag objects with the mouse.
 class PlayerDragBehaviour : public Component<PlayerDragBehaviour> {
  public:
+  ~PlayerDragBehaviour() override;
+
   float minMouseDownTime = 0.0f;
   float deactivateDistance = 0.0f;
 };

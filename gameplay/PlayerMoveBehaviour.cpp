@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerMoveBehaviour::~PlayerMoveBehaviour() = default;
+
 int RegisterPlayerMoveBehaviourProperties() {
   RegisterFieldProperty("PlayerMoveBehaviour", "DoubleTapSpeedRequirement", &PlayerMoveBehaviour::doubleTapSpeedRequirement);
   RegisterFieldProperty("PlayerMoveBehaviour", "DashCost", &PlayerMoveBehaviour::dashCost);

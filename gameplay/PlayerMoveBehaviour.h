@@ -4,6 +4,8 @@
 // The heroine's walking, jumping, dashing and damage.
 class PlayerMoveBehaviour : public Component<PlayerMoveBehaviour> {
  public:
+  ~PlayerMoveBehaviour() override;
+
   float doubleTapSpeedRequirement = 0.0f;
   int dashCost = 0;
   float dashSpeed = 0.0f;

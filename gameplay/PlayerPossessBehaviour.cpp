@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerPossessBehaviour::~PlayerPossessBehaviour() = default;
+
 int RegisterPlayerPossessBehaviourProperties() {
   RegisterFieldProperty("PlayerPossessBehaviour", "IndicatorScale", &PlayerPossessBehaviour::indicatorScale);
   RegisterFieldProperty("PlayerPossessBehaviour", "Duration", &PlayerPossessBehaviour::duration);

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerSlashBehaviour::~PlayerSlashBehaviour() = default;
+
 int RegisterPlayerSlashBehaviourProperties() {
   RegisterFieldProperty("PlayerSlashBehaviour", "SlashJSON", &PlayerSlashBehaviour::slashJSON);
   RegisterFieldProperty("PlayerSlashBehaviour", "MinSlashDist", &PlayerSlashBehaviour::minSlashDist);

@@ -6,6 +6,8 @@
 // Draws the player's slashes and turns them into hits.
 class PlayerSlashBehaviour : public Component<PlayerSlashBehaviour> {
  public:
+  ~PlayerSlashBehaviour() override;
+
   std::string slashJSON;
   float minSlashDist = 0.0f;
   float slashThickness = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+PlayerSlowTimeBehaviour::~PlayerSlowTimeBehaviour() = default;
+
 int RegisterPlayerSlowTimeBehaviourProperties() {
   RegisterFieldProperty("PlayerSlowTimeBehaviour", "OrbFlyingDuration", &PlayerSlowTimeBehaviour::orbFlyingDuration);
   RegisterFieldProperty("PlayerSlowTimeBehaviour", "OrbFadeDuration", &PlayerSlowTimeBehaviour::orbFadeDuration);

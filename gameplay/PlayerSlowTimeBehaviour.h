@@ -4,6 +4,8 @@
 // The player's focus mode.
 class PlayerSlowTimeBehaviour : public AIComponent {
  public:
+  ~PlayerSlowTimeBehaviour() override;
+
   float orbFlyingDuration = 0.0f;
   float orbFadeDuration = 0.0f;
   float blackFadeDuration = 0.0f;

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+SlashStatComponent::~SlashStatComponent() = default;
+
 int RegisterSlashStatComponentProperties() {
   RegisterFieldProperty("SlashStatComponent", "MinDmg", &SlashStatComponent::minDmg);
   RegisterFieldProperty("SlashStatComponent", "MaxDmg", &SlashStatComponent::maxDmg);

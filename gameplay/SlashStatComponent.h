@@ -4,6 +4,8 @@
 // How much damage and force a slash of a given length deals.
 class SlashStatComponent : public Component<SlashStatComponent> {
  public:
+  ~SlashStatComponent() override;
+
   float minDmg = 0.0f;
   float maxDmg = 0.0f;
   float dmgPerDistance = 0.0f;

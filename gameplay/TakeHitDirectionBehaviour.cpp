@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TakeHitDirectionBehaviour::~TakeHitDirectionBehaviour() = default;
+
 void RegisterBlockFlags(const std::string& key) {
   using T = TakeHitDirectionBehaviour;
   const auto flag = [&key](const char* name, bool (T::*get)() const, void (T::*set)(bool)) {

@@ -6,6 +6,8 @@
 // A take-hit behaviour that blocks slashes from the flagged directions.
 class TakeHitDirectionBehaviour : public TakeHitBehaviour {
  public:
+  ~TakeHitDirectionBehaviour() override;
+
   virtual bool GetBlockUp() const { return blockUp; }
   virtual void SetBlockUp(bool on) { blockUp = on; }
   virtual bool GetBlockDown() const { return blockDown; }

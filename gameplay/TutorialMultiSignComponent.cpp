@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TutorialMultiSignComponent::~TutorialMultiSignComponent() = default;
+
 int RegisterTutorialMultiSignComponentProperties() {
   RegisterFieldProperty("TutorialMultiSignComponent", "Interval", &TutorialMultiSignComponent::interval);
   return 0;

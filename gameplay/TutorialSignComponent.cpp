@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+TutorialSignComponent::~TutorialSignComponent() = default;
+
 int RegisterTutorialSignComponentProperties() {
   RegisterFieldProperty("TutorialSignComponent", "ImageName", &TutorialSignComponent::imageName);
   RegisterFieldProperty("TutorialSignComponent", "Duration", &TutorialSignComponent::duration);

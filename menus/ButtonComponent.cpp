@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ButtonComponent::~ButtonComponent() = default;
+
 int RegisterButtonComponentProperties() {
   RegisterFieldProperty("ButtonComponent", "Hover", &ButtonComponent::hoverName);
   RegisterFieldProperty("ButtonComponent", "Idle", &ButtonComponent::idleName);

@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ComplexSpriteComponent::~ComplexSpriteComponent() = default;
+
 int RegisterComplexSpriteComponentProperties() {
   using T = ComplexSpriteComponent;
   const std::string key = "ComplexSpriteComponent";

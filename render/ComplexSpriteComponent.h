@@ -9,6 +9,8 @@ class ColliderComponent;
 // A sprite whose frames each carry their own texture rectangle and collision shapes.
 class ComplexSpriteComponent : public SpriteComponent {
  public:
+  ~ComplexSpriteComponent() override;
+
   ComplexSpriteComponent() = default;
   ComplexSpriteComponent(const ComplexSpriteComponent&) = delete;
   ComplexSpriteComponent& operator=(const ComplexSpriteComponent&) = delete;

@@ -1,5 +1,7 @@
 #include "render/InfiniteScrollingComponent.h"
 
+InfiniteScrollingComponent::~InfiniteScrollingComponent() = default;
+
 int RegisterInfiniteScrollingComponentProperties() {
   RegisterScrollingKeys("InfiniteScrollingComponent");
   return 0;

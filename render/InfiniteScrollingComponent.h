@@ -2,6 +2,9 @@
 #include "render/ScrollingComponent.h"
 
 // A scrolling background that moves with its object's velocity and wraps around.
-class InfiniteScrollingComponent : public ScrollingComponent {};
+class InfiniteScrollingComponent : public ScrollingComponent {
+ public:
+  ~InfiniteScrollingComponent() override;
+};
 
 int RegisterInfiniteScrollingComponentProperties();

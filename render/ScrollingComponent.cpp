@@ -2,6 +2,8 @@
 
 #include "engine/PropertyRegistration.h"
 
+ScrollingComponent::~ScrollingComponent() = default;
+
 void RegisterScrollingKeys(const std::string& key) { RegisterFieldProperty(key, "Order", &ScrollingComponent::order); }
 
 int RegisterScrollingComponentProperties() {

@@ -9,6 +9,8 @@ class SpriteComponent;
 // A background built from its object's sprites laid side by side.
 class ScrollingComponent : public Component<ScrollingComponent> {
  public:
+  ~ScrollingComponent() override;
+
   std::vector<int> GetOrder() const { return order; }
 
   std::vector<float> offsets;
