@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 
 SpriteRegistry& SpriteRegistry::Instance() {
@@ -47,4 +50,21 @@ void SpriteRegistry::ReleaseTextures() {
   for (auto& [name, texture] : textures) {
     if (texture && renderer) renderer->ReleaseTexture(texture);
   }
+}
+
+DebugRectComponent* SpriteRegistry::CreateDebugRect(const Vector2D& position, const Vector2D& size) {
+  static const std::string kTexture = "Resources\\GreenRect.png";
+  GameObject* object = GameObjectFactory::Instance().CreateFromComponents({"DebugRectComponent", "TransformComponent"});
+  object->name = "DebugRect";
+  object->tag = 9;
+  DebugRectComponent* rect = object->GetComponent<DebugRectComponent>();
+  if (!rect) return nullptr;
+  rect->texture = GetTexture(kTexture);
+  rect->modelView.m[0] = size.x;
+  rect->modelView.m[5] = size.y;
+  rect->modelView.m[3] = position.x;
+  rect->modelView.m[7] = position.y;
+  rect->modelView.m[11] = -0.1f;
+  rect->SetTexture(kTexture);
+  return rect;
 }

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2D.h"
+
+class DebugRectComponent;
 class GLRenderSystem;
 class SpriteComponent;
 class Texture;
@@ -23,6 +26,10 @@ class SpriteRegistry {
   std::vector<SpriteList*> GetLayers() const;
   // Empties the list and takes every pointer to it out of the layers.
   void RemoveLayer(SpriteList& list);
+
+  // A "DebugRect" object (tag 9) showing a green box of that size centred on
+  // the position, at depth -0.1; null when the components cannot be made.
+  DebugRectComponent* CreateDebugRect(const Vector2D& position, const Vector2D& size);
 
   // The cached texture of the file, loaded on first use; a failed load is
   // cached as null. Without a renderer nothing is loaded or cached.

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ChatRoom.h"
+#include "engine/ComponentFactory.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/TransformComponent.h"
+#include "gameplay/BaseStatComponent.h"
+#include "ObjectTestSupport.h"
+#include "ai/KappaMeleeAI.h"
+#include "physics/PhysicsCom.h"
+#include "platform/PathResolver.h"
+#include "render/SpriteComponent.h"
+
+namespace {
+
+class PrefabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PathResolver::Instance().SetDataRoot(KIRIBANE_FIXTURE_DIR "/prefab");
+    ComponentFactory::Instance().RegisterCreators();
+    GameObjectFactory::Instance().RegisterTags();
+  }
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+};
+
+TEST_F(PrefabTest, LoadsComponentsInOrderWithTheirProperties) {
+  TestState state;
+  GameObject* player = factory.CreatePrefab("player.json");
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->name, "Player");
+  EXPECT_EQ(player->tag, 2);
+  EXPECT_EQ(player->src, "player.json");
+  ASSERT_EQ(player->components.size(), 4u);
+  EXPECT_EQ(player->components[0]->name, "SpriteComponent");
+  EXPECT_EQ(player->components[0]->GetOwner(), player);
+
+  // The first added sprite answers the lookup; both are sprites of the object.
+  auto* sprite = player->GetComponent<SpriteComponent>();
+  ASSERT_EQ(sprite, player->components[0]);
+  EXPECT_EQ(sprite->textureName, "missing.png");
+  EXPECT_EQ(player->GetSpriteComponents().size(), 2u);
+
+  // The sprite comes before the transform in "data" and is still linked to it.
+  auto* transform = player->GetComponent<TransformComponent>();
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(sprite->parentMatrix, &transform->matrix);
+  EXPECT_EQ(sprite->transform, transform);
+  Matrix4 world;
+  sprite->GetWorldMatrix(world);
+  EXPECT_FLOAT_EQ(world.m[3], 10.0f);
+  EXPECT_FLOAT_EQ(world.m[0], 128.0f);  // parent scale 2 x sprite width 64
+
+  auto* stats = player->GetComponent<BaseStatComponent>();
+  ASSERT_NE(stats, nullptr);
+  EXPECT_EQ(stats->hitpoint, 1234567);  // a whole JSON number reaches the int setter intact
+  EXPECT_EQ(stats->energy, 2);
+  EXPECT_TRUE(stats->playSoundOnDeath);
+  EXPECT_EQ(stats->onDeathSoundFile, "die.wav");
+  EXPECT_EQ(stats->damage, 0);  // missing key
+
+  // Every component joined the object's room under its name.
+  ASSERT_NE(player->chatRoom, nullptr);
+  EXPECT_EQ(player->chatRoom->members.size(), 3u);
+  EXPECT_EQ(player->chatRoom->members["SpriteComponent"], player->components[3]);  // the later one replaces
+  EXPECT_EQ(stats->room, player->chatRoom);
+
+  EXPECT_EQ(state.objects, (GameObjectFactory::ObjectList{player}));
+  EXPECT_EQ(factory.FindByName("Player"), player);
+}
+
+TEST_F(PrefabTest, ReadsEnemyKeysByTypeCode) {
+  TestState state;
+  GameObject* kappa = factory.LoadPrefab("enemy.json");
+  ASSERT_NE(kappa, nullptr);
+  EXPECT_EQ(kappa->tag, 1);
+  auto* ai = kappa->GetComponent<KappaMeleeAI>();
+  ASSERT_NE(ai, nullptr);
+  EXPECT_EQ(ai->energyRecovery, 3);
+  EXPECT_FLOAT_EQ(ai->attackDuration, 0.5f);
+  EXPECT_FALSE(ai->dropOrb);  // the number 2 is not true
+  auto* body = kappa->GetComponent<PhysicsCom>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->velocity, Vector2D(3, 0));
+  EXPECT_TRUE(body->useGravity);
+  EXPECT_EQ(kappa->GetComponent<TransformComponent>()->position, Vector3D(1, 2, 0));
+  // LoadPrefab does not link.
+  EXPECT_EQ(body->parentMatrix, nullptr);
+}
+
+TEST_F(PrefabTest, TagNamesMatchExactly) {
+  TestState state;
+  GameObject* odd = factory.LoadPrefab("lowercase_tag.json");
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->tag, 0);
+}
+
+TEST_F(PrefabTest, UnknownComponentIsSkippedAndLoadingGoesOn) {
+  TestState state;
+  GameObject* partial = factory.LoadPrefab("unknown_component.json");
+  ASSERT_NE(partial, nullptr);
+  ASSERT_EQ(partial->components.size(), 1u);
+  EXPECT_EQ(partial->GetComponent<TransformComponent>()->position, Vector3D(4, 5, 6));
+}
+
+struct BadPrefab {
+  const char* file;
+  bool object;      // an object is still made
+  size_t components;
+};
+
+TEST_F(PrefabTest, BadPrefabsAreReportedAndNeverCrash) {
+  const BadPrefab cases[] = {
+      {"no_such_file.json", false, 0},
+      {"bad/empty.json", false, 0},
+      {"bad/truncated.json", false, 0},
+      {"bad/array_root.json", false, 0},
+      {"../prefab/../../outside.json", false, 0},
+      {"bad/wrong_kinds.json", true, 1},
+      {"bad/no_data.json", true, 0},
+      {"bad/data_not_array.json", true, 0},
+      {"bad/bad_entries.json", true, 1},
+  };
+  for (const BadPrefab& c : cases) {
+    TestState state;
+    testing::internal::CaptureStderr();
+    GameObject* go = factory.CreatePrefab(c.file);
+    const std::string report = testing::internal::GetCapturedStderr();
+    if (!c.object) {
+      EXPECT_EQ(go, nullptr) << c.file;
+      EXPECT_NE(report.find("Object prefab invalid!!"), std::string::npos) << c.file;
+      EXPECT_NE(report.find("Failure to create game object"), std::string::npos) << c.file;
+      EXPECT_TRUE(state.objects.empty()) << c.file;
+      continue;
+    }
+    ASSERT_NE(go, nullptr) << c.file;
+    EXPECT_EQ(go->components.size(), c.components) << c.file;
+    EXPECT_EQ(state.objects.size(), 1u) << c.file;
+  }
+}
+
+TEST_F(PrefabTest, WrongKindsGiveDefaults) {
+  TestState state;
+  GameObject* go = factory.LoadPrefab("bad/wrong_kinds.json");
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->name, "");
+  EXPECT_EQ(go->tag, 0);
+  // An object where a vector belongs reads as zeros, a string as zeros too.
+  GameObject* entries = factory.LoadPrefab("bad/bad_entries.json");
+  ASSERT_NE(entries, nullptr);
+  auto* t = entries->GetComponent<TransformComponent>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->position, Vector3D(0, 0, 0));
+  EXPECT_EQ(t->scale, Vector2D(0, 0));
+}
+
+TEST_F(PrefabTest, FindByNameLooksInTheTopStateAndReturnsTheFirstFiled) {
+  TestState older;
+  GameObject* lonely = factory.LoadPrefab("player.json");
+  {
+    TestState top;
+    EXPECT_EQ(factory.FindByName("Player"), nullptr);  // only in the older state
+    GameObject* first = factory.LoadPrefab("player.json");
+    GameObject* second = factory.LoadPrefab("player.json");
+    EXPECT_EQ(factory.FindByName("Player"), first);
+    factory.Destroy(first);
+    EXPECT_EQ(factory.FindByName("Player"), second);
+    EXPECT_EQ(top.objects, (GameObjectFactory::ObjectList{second}));
+    EXPECT_EQ(factory.FindByName("Nobody"), nullptr);
+  }
+  EXPECT_EQ(factory.FindByName("Player"), lonely);
+}
+
+TEST_F(PrefabTest, DestroyUnfilesFromAnOlderStateAndShutsDownFirst) {
+  TestState older;
+  std::vector<std::string> journal;
+  GameObject* go = factory.LoadPrefab("enemy.json");
+  go->AddComponent(new Probe(&journal, "p"));
+  TestState top;
+  factory.Destroy(go);
+  EXPECT_TRUE(older.objects.empty());
+  EXPECT_TRUE(older.index.empty());
+  EXPECT_EQ(journal, (std::vector<std::string>{"shutdown p", "delete p"}));
+}
+
+TEST_F(PrefabTest, DestroyFreesAnObjectNoListHolds) {
+  TestState state;
+  std::vector<std::string> journal;
+  auto* loose = new GameObject();
+  loose->AddComponent(new Probe(&journal, "loose"));
+  factory.Destroy(loose);  // the leak checker would object otherwise
+  EXPECT_EQ(journal, (std::vector<std::string>{"shutdown loose", "delete loose"}));
+  factory.Destroy(nullptr);
+}
+
+TEST_F(PrefabTest, ClearAndShutdownTopObjects) {
+  TestState state;
+  std::vector<std::string> journal;
+  GameObject* a = factory.LoadPrefab("enemy.json");
+  a->AddComponent(new Probe(&journal, "a"));
+  factory.ClearTopObjects();
+  EXPECT_EQ(journal, (std::vector<std::string>{"delete a"}));
+  EXPECT_TRUE(state.objects.empty());
+  EXPECT_TRUE(state.index.empty());
+
+  journal.clear();
+  GameObject* b = factory.LoadPrefab("enemy.json");
+  b->AddComponent(new Probe(&journal, "b"));
+  factory.ShutdownTopObjects();
+  EXPECT_EQ(journal, (std::vector<std::string>{"shutdown b", "delete b"}));
+  EXPECT_TRUE(state.objects.empty());
+}
+
+TEST_F(PrefabTest, CreateFromComponentsInitialisesAndFilesANamelessObject) {
+  TestState state;
+  GameObject* go = factory.CreateFromComponents({"TransformComponent", "NoSuchComponent", "SpriteComponent"});
+  ASSERT_NE(go, nullptr);
+  EXPECT_TRUE(go->name.empty());
+  EXPECT_EQ(go->chatRoom, nullptr);
+  EXPECT_EQ(go->components.size(), 2u);
+  EXPECT_EQ(state.index.count(""), 1u);
+  // No transform link is made here.
+  EXPECT_EQ(go->GetComponent<SpriteComponent>()->parentMatrix, nullptr);
+}
+
+TEST_F(PrefabTest, WithoutAStateTheObjectIsReturnedUnfiled) {
+  testing::internal::CaptureStderr();
+  GameObject* go = factory.LoadPrefab("enemy.json");
+  testing::internal::GetCapturedStderr();
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(factory.FindByName("Kappa"), nullptr);
+  factory.Destroy(go);
+}
+
+TEST_F(PrefabTest, RemoveObjectListsTakesOutThoseListsWherever) {
+  GameObjectFactory::NameIndex i1, i2;
+  GameObjectFactory::ObjectList l1, l2;
+  factory.nameIndexes = {&i1, &i2, &i1};
+  factory.objectLists = {&l1, &l2, &l1};
+  factory.RemoveObjectLists(&i1, &l1);
+  EXPECT_EQ(factory.nameIndexes, (std::vector<GameObjectFactory::NameIndex*>{&i2}));
+  EXPECT_EQ(factory.objectLists, (std::vector<GameObjectFactory::ObjectList*>{&l2}));
+  factory.RemoveObjectLists(&i2, &l2);
+}
+
+TEST(ObjectTags, TableHasTheFourteenNames) {
+  GameObjectFactory& f = GameObjectFactory::Instance();
+  f.RegisterTags();
+  EXPECT_EQ(f.tagToId.size(), 14u);
+  EXPECT_EQ(f.tagToId.at("Player_Slash"), 5);
+  EXPECT_EQ(f.tagToId.at("Exclude"), 14);
+  EXPECT_EQ(f.idToTag.count(12), 0u);
+  EXPECT_EQ(f.idToTag.at(9), "Debug");
+}
+
+}  // namespace
