@@ -9,7 +9,7 @@
 #include "engine/Logger.h"
 #include "platform/PathResolver.h"
 #include "render/FontManager.h"
-#include "support/TestPaths.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
