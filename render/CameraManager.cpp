@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/AIManager.h"
 #include "engine/AssertReport.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -12,6 +13,7 @@
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
 #include "engine/TimerManager.h"
+#include "physics/PhysicsManager.h"
 #include "render/CameraBarrierEvent.h"
 #include "render/ParticleSystemManager.h"
 #include "render/SpriteComponent.h"
@@ -338,25 +340,21 @@ void CameraManager::DropPassedEvents(float x) {
 }
 
 void CameraManager::FreezeWorld() {
+  PhysicsManager::Instance().SetStartIndex(PhysicsManager::Instance().ListCount());
   TimerManager::Instance().startIndex = static_cast<unsigned>(TimerManager::Instance().lists.size());
   ParticleSystemManager::Instance().startIndex =
       static_cast<uint32_t>(ParticleSystemManager::Instance().layers.size());
-  if (freezePhysics) freezePhysics(true);
 }
 
 void CameraManager::ThawWorld() {
+  PhysicsManager::Instance().SetStartIndex(0);
   TimerManager::Instance().startIndex = 0;
   ParticleSystemManager::Instance().startIndex = 0;
-  if (freezePhysics) freezePhysics(false);
 }
 
-void CameraManager::PauseAI() {
-  if (pauseAI) pauseAI(true);
-}
+void CameraManager::PauseAI() { AIManager::Instance().Pause(); }
 
-void CameraManager::ResumeAI() {
-  if (pauseAI) pauseAI(false);
-}
+void CameraManager::ResumeAI() { AIManager::Instance().Resume(); }
 
 void CameraManager::RequestSigh() {
   if (sighRequest) sighRequest();

@@ -66,11 +66,9 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   void ResumeAI();
   void RequestSigh();
 
-  // Calls into services that sit above the camera or are not built yet; their
-  // owners plug them in, and an empty one does nothing.
-  std::function<void(bool)> freezePhysics;  // true: PhysicsManager start index to its list count; false: 0
-  std::function<void(bool)> pauseAI;        // AIManager::Pause (true) or Resume (false)
-  std::function<void()> sighRequest;        // the player controller's sigh after an ambush
+  // Calls into code that sits above the camera; the owners plug them in, and
+  // an empty one does nothing.
+  std::function<void()> sighRequest;  // the player controller's sigh after an ambush
   std::function<void(GameObject*)> playTentacleEmerge;  // restart "TENTACLEEMERGE" on the tentacle
 
   float yEase = 0.0f;
