@@ -1,0 +1,246 @@
+#include "engine/AIManager.h"
+
+#include <algorithm>
+
+#include "ai/AkkorokamuiAI.h"
+#include "ai/AkkorokamuiMiniAI.h"
+#include "ai/AkkorokamuiOrbAI.h"
+#include "ai/KappaHelmetAI.h"
+#include "ai/KappaMeleeAI.h"
+#include "ai/KappaShieldAI.h"
+#include "ai/OnmorakiAI.h"
+#include "ai/TentacleAAI.h"
+#include "ai/TentacleBAI.h"
+#include "ai/TentacleMiniAI.h"
+#include "ai/WanyudoAI.h"
+#include "ai/ZuijinAI.h"
+#include "engine/AIComponent.h"
+#include "engine/AudioManager.h"
+#include "engine/CleanupSystem.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/Global.h"
+#include "engine/Logger.h"
+#include "engine/TransformComponent.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/CameraManager.h"
+#include "render/ParticleSystem.h"
+
+namespace {
+constexpr int32_t kFocusModeEvent = 1;
+constexpr int32_t kAIPauseEvent = 5;
+constexpr int32_t kEnemyTag = 1;
+const char* const kAmbushSound = "Resources/Audio/AMBUSH.wav";
+const char* const kAmbushSmoke = "prefab/ambush_smoke.json";
+
+void PlaceAt(GameObject* object, float x, float y) {
+  auto* transform = object->GetComponent<TransformComponent>();
+  if (!transform) return;
+  transform->position.x = x;
+  transform->position.y = y;
+  transform->UpdateMatrix();
+}
+
+// TEMPORARY until the sprite-sheet animation lands.
+template <typename S>
+Animation* FindAnimationOf(S* sprite, const char* name) {
+  if constexpr (requires { sprite->FindAnimation(name); }) {
+    return sprite->FindAnimation(name);
+  } else {
+    for (Animation& a : sprite->animations) {
+      if (a.name == name) return &a;
+    }
+    return nullptr;
+  }
+}
+template <typename S>
+void PlayEmerge(S* sprite) {
+  if constexpr (requires { sprite->Play(std::string(), false, true); }) sprite->Play("emerge", false, true);
+}
+
+AIComponent* FirstAIComponent(const GameObject* object) {
+  for (BaseComponent* component : object->components) {
+    if (auto* ai = dynamic_cast<AIComponent*>(component)) return ai;
+  }
+  return nullptr;
+}
+}  // namespace
+
+AIManager& AIManager::Instance() {
+  static AIManager instance;
+  return instance;
+}
+
+AIManager::AIManager() {
+  PublishProfileCounter("AI", &updateTime);
+  PublishProfileCounter("Max AI", &maxUpdateTime);
+}
+
+void AIManager::Add(AIComponent* component) {
+  if (component) pending.push_back(component);
+}
+
+void AIManager::Remove(AIComponent* component) {
+  if (!component) return;
+  for (AIList* list : lists) {
+    const auto it = std::find(list->begin(), list->end(), component);
+    if (it == list->end()) continue;
+    list->erase(it);
+    break;
+  }
+  // Shut down in the frame it was added: it must never join a list.
+  pending.erase(std::remove(pending.begin(), pending.end(), component), pending.end());
+  if (passDepth > 0) removedInPass.push_back(component);
+}
+
+template <typename Call>
+void AIManager::ForEachActive(Call call) {
+  ++passDepth;
+  // The count is read again after each list: a component may load a state.
+  for (std::size_t li = startIndex; li < lists.size(); ++li) {
+    const AIList copy = *lists[li];
+    for (AIComponent* component : copy) {
+      if (!removedInPass.empty() &&
+          std::find(removedInPass.begin(), removedInPass.end(), component) != removedInPass.end()) {
+        continue;
+      }
+      call(component);
+    }
+  }
+  if (--passDepth == 0) removedInPass.clear();
+}
+
+void AIManager::Update(float dt) {
+  if (Global::inEditor || paused || Global::playbackState == Global::PLAYBACK_REPLAY) return;
+  const int64_t start = BeginTiming();
+
+  ForEachActive([dt](AIComponent* component) { component->Update(dt); });
+
+  if (!lists.empty()) {
+    AIList* newest = lists.back();
+    newest->insert(newest->end(), pending.begin(), pending.end());
+    pending.clear();
+  }
+  // With no state list the components wait: they join the first list pushed.
+
+  if (startIndex == 0) SpawnAmbushWave();
+  EndTiming(start);
+}
+
+void AIManager::InitLevel() {
+  remaining = 0;
+  releaseBarrier = false;
+  waves.clear();
+  ambushActive = false;
+  listenerId = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnSlowTime(on); },
+                                                             kFocusModeEvent);
+}
+
+void AIManager::Clear() {
+  if (!lists.empty()) lists.back()->clear();
+  pending.clear();
+  EventDispatcher::Instance().RemoveListener<bool>(listenerId);
+}
+
+void AIManager::Pause() {
+  EventDispatcher::Instance().Dispatch<bool>(false, kAIPauseEvent);
+  startIndex = static_cast<unsigned>(lists.size());
+  paused = true;
+}
+
+void AIManager::Resume() {
+  EventDispatcher::Instance().Dispatch<bool>(true, kAIPauseEvent);
+  startIndex = 0;
+  paused = false;
+}
+
+void AIManager::OnSlowTime(bool on) {
+  ForEachActive([on](AIComponent* component) { component->OnSlowTime(on); });
+}
+
+void AIManager::SpawnAmbushWave() {
+  if (remaining <= 0) waveCleared = true;
+  if (!waveCleared) return;
+
+  if (waves.empty()) {
+    if (ambushActive) {
+      ambushActive = false;
+      CameraManager::Instance().EndAmbush();
+      if (releaseBarrier) CameraManager::Instance().ReleaseFrontBarrier();
+    }
+    return;
+  }
+
+  const AmbushWave wave = waves.front();
+  waves.erase(waves.begin());
+  waveCleared = false;
+  ambushActive = true;
+  // Counted up as members appear: only a member that exists can ever count
+  // down again, so a bad entry cannot keep the arena closed.
+  remaining = 0;
+  AudioManager::Instance().PlaySound(kAmbushSound, 0.55f);
+
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  for (const AmbushEntry& entry : wave) {
+    GameObject* enemy = factory.CreatePrefab(entry.prefab);
+    if (!enemy) {
+      KB_LOG(LOG_ERROR, "Ambush wave: enemy \"" << entry.prefab << "\" could not be made; skipped");
+      continue;
+    }
+    PlaceAt(enemy, entry.position.x, entry.position.y);
+    SetPlayerTarget(enemy);
+    PlayKappaEmerge(enemy);
+    if (AIComponent* member = FirstAIComponent(enemy)) {
+      member->ambushMember = true;
+      ++remaining;
+    } else {
+      KB_LOG(LOG_WARNING, "Ambush wave: \"" << entry.prefab << "\" has no AI; it does not hold the wave");
+    }
+    enemy->InitializeComponents();
+
+    GameObject* smoke = factory.CreatePrefab(kAmbushSmoke);
+    if (!smoke) {
+      KB_LOG(LOG_ERROR, "Ambush wave: smoke \"" << kAmbushSmoke << "\" could not be made");
+      continue;
+    }
+    const Vector2D at = enemy->GetPosition();
+    PlaceAt(smoke, at.x, at.y);
+    smoke->InitializeComponents();
+    if (auto* sprite = smoke->GetComponent<AnimationSpriteCom>()) {
+      if (Animation* idle = FindAnimationOf(sprite, "idle")) {
+        idle->onEnd = [smoke]() { CleanupSystem::Instance().Destroy(smoke); };
+      }
+    }
+    for (ParticleSystem* particles : smoke->GetParticleSystems()) {
+      particles->Play();
+      break;  // the smoke's one cone system
+    }
+  }
+}
+
+void AIManager::SetPlayerTarget(GameObject* object) {
+  if (!object || object->tag != kEnemyTag) return;
+  GameObject* player = GameObjectFactory::Instance().FindByName("Player");
+  if (auto* c = object->GetComponent<WanyudoAI>()) c->target = player;
+  if (auto* c = object->GetComponent<KappaMeleeAI>()) c->target = player;
+  if (auto* c = object->GetComponent<KappaShieldAI>()) c->target = player;
+  if (auto* c = object->GetComponent<KappaHelmetAI>()) c->target = player;
+  if (auto* c = object->GetComponent<AkkorokamuiAI>()) c->target = player;
+  if (auto* c = object->GetComponent<AkkorokamuiOrbAI>()) c->target = player;
+  if (auto* c = object->GetComponent<AkkorokamuiMiniAI>()) c->target = player;
+  if (auto* c = object->GetComponent<TentacleAAI>()) c->target = player;
+  if (auto* c = object->GetComponent<TentacleBAI>()) c->target = player;
+  if (auto* c = object->GetComponent<TentacleMiniAI>()) c->target = player;
+  if (auto* c = object->GetComponent<ZuijinAI>()) c->player = player;
+  if (auto* c = object->GetComponent<OnmorakiAI>()) c->player = player;
+}
+
+void AIManager::PlayKappaEmerge(GameObject* object) {
+  if (!object) return;
+  auto* sprite = object->GetComponent<AnimationSpriteCom>();
+  if (!sprite) return;
+  if (object->GetComponent<KappaMeleeAI>()) PlayEmerge(sprite);
+  if (object->GetComponent<KappaShieldAI>()) PlayEmerge(sprite);
+  if (object->GetComponent<KappaHelmetAI>()) PlayEmerge(sprite);
+}

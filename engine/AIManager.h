@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/AmbushWave.h"
+#include "engine/Plugin.h"
+#include "engine/Singleton.h"
+
+class AIComponent;
+class GameObject;
+
+// Updates every AIComponent once a frame, one list per loaded state (the lists
+// are the states'), forwards focus mode to them, can pause the whole AI, and
+// runs the ambush waves a spawn trigger hands over: each wave appears when the
+// previous one is dead, and the last one's end releases the arena.
+class AIManager : public Plugin, public Singleton<AIManager> {
+ public:
+  using AIList = std::vector<AIComponent*>;
+
+  static AIManager& Instance();
+
+  // Joins the newest list at the end of the next update.
+  void Add(AIComponent* component);
+  // Out of the first list that holds it, counting from the oldest, and out of
+  // the components still waiting to join.
+  void Remove(AIComponent* component);
+  void Update(float dt) override;
+
+  // Level start: no ambush, and listen to focus mode again.
+  void InitLevel();
+  // Level unload: empties the newest list and the waiting components.
+  void Clear();
+  void Pause();
+  void Resume();
+  void OnSlowTime(bool on);
+
+  static void SetPlayerTarget(GameObject* object);
+  static void PlayKappaEmerge(GameObject* object);
+
+  unsigned startIndex = 0;
+  std::vector<AIList*> lists;
+  AIList pending;
+  std::vector<AmbushWave> waves;
+  bool paused = false;
+  int32_t listenerId = -1;
+  bool waveCleared = true;
+  bool ambushActive = false;
+  int32_t remaining = 0;
+  bool releaseBarrier = false;
+
+ private:
+  AIManager();
+  ~AIManager() override = default;
+
+  void SpawnAmbushWave();
+  // Calls `call` on every component of the unfrozen lists, each list copied
+  // first so a call may add or remove components.
+  template <typename Call>
+  void ForEachActive(Call call);
+
+  int passDepth = 0;  // passes nest: an update may switch focus mode
+  // Removed while a pass runs: skipped for the rest of that pass, since the
+  // removal usually comes with the component's deletion.
+  AIList removedInPass;
+};
