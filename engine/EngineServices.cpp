@@ -1,13 +1,20 @@
 #include "engine/EngineServices.h"
 
 #include "engine/AudioManager.h"
+#include "engine/ComponentFactory.h"
+#include "engine/DynamicTransformSystem.h"
+#include "engine/GameObjectFactory.h"
 #include "engine/PluginSystem.h"
+#include "engine/PropertyManager.h"
 
 // Each service joins the program here with one line, in the order the engine
 // builds and updates them.
 namespace EngineServices {
 
-void RegisterComponentsAndTags() {}
+void RegisterComponentsAndTags() {
+  ComponentFactory::Instance().RegisterCreators();
+  GameObjectFactory::Instance().RegisterTags();
+}
 
 void ConstructSingletons() {
   // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
@@ -25,7 +32,8 @@ void BuildPluginList(PluginSystem& plugins) {
   // TileMapColliderSystem, PhysicsManager, AIManager, DynamicTransformSystem,
   // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
   // ParticleSystemManager.
-  (void)plugins;
+  plugins.Add(&PropertyManager::Instance());
+  plugins.Add(&DynamicTransformSystem::Instance());
 }
 
 void ForwardInputMessage(const WindowMessage& msg) { (void)msg; }
