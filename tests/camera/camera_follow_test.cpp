@@ -119,7 +119,11 @@ TEST_F(CameraFollow, AmbushHoldsTheCameraAndPlacesBarriersOutsideTheView) {
   Frames(10);
   EXPECT_EQ(CameraX(), 2000.0f);
 
+  int sighs = 0;
+  cm.sighRequest = [&sighs] { ++sighs; };
   cm.EndAmbush();
+  cm.sighRequest = nullptr;
+  EXPECT_EQ(sighs, 1);
   EXPECT_FALSE(cm.ambushLock);
   EXPECT_EQ(cm.leftBarrier->GetPosition().x, -100000000.0f);
   EXPECT_EQ(cm.rightBarrier->GetPosition().x, -100000000.0f);
