@@ -10,12 +10,17 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "platform/Clock.h"
 #include "platform/DebugBars.h"
 #include "platform/PathResolver.h"
+#include "render/DebugRectComponent.h"
 #include "render/GLRenderWindow.h"
+#include "render/SpriteComponent.h"
+#include "render/SpriteRegistry.h"
 #include "render/Texture.h"
 #include "render/VideoEntry.h"
 #include "render/VideoManager.h"
@@ -54,10 +59,16 @@ GLRenderSystem::GLRenderSystem() {
   PublishProfileCounter("Render update", &renderUpdateTime);
   PublishProfileCounter("Total render load", &totalTextureLoadTime);
   builder.recorder = &recorder;
+  SpriteRegistry::Instance().renderer = this;
 }
 
 GLRenderSystem::~GLRenderSystem() {
   if (videoHooked) UnhookVideo();
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  if (registry.renderer == this) {
+    registry.ReleaseTextures();
+    registry.renderer = nullptr;
+  }
   for (auto& [entry, texture] : videoTextures) ReleaseTexture(texture);
   videoTextures.clear();
   if (glReady) {
@@ -391,6 +402,7 @@ void GLRenderSystem::CreateVideoTexture(VideoEntry& entry) {
   if (old != videoTextures.end()) ReleaseTexture(old->second);
   videoTextures[&entry] = texture;
   entry.texture = texture->GLName();
+  if (entry.sprite) entry.sprite->texture = texture;
 }
 
 Texture* GLRenderSystem::VideoTexture(const VideoEntry* entry) const {
@@ -412,12 +424,24 @@ void GLRenderSystem::UploadVideoFrames() {
 }
 
 void GLRenderSystem::HookVideo() {
+  VideoManager::Instance().createSprite = [](const std::string& file, const Matrix4& model) -> SpriteComponent* {
+    GameObject* object = GameObjectFactory::Instance().CreateFromComponents({"SpriteComponent", "TransformComponent"});
+    object->name = "Video";
+    object->tag = 12;
+    SpriteComponent* sprite = object->GetComponent<SpriteComponent>();
+    if (!sprite) return nullptr;
+    // Not linked to the transform: the model matrix is the world matrix.
+    sprite->modelView = model;
+    sprite->textureName = file;
+    return sprite;
+  };
   VideoManager::Instance().createTexture = [this](VideoEntry& entry) { CreateVideoTexture(entry); };
   videoUpload = [](GLRenderSystem& rs) { rs.UploadVideoFrames(); };
   videoHooked = true;
 }
 
 void GLRenderSystem::UnhookVideo() {
+  VideoManager::Instance().createSprite = nullptr;
   VideoManager::Instance().createTexture = nullptr;
   videoUpload = nullptr;
   videoHooked = false;
@@ -672,12 +696,97 @@ bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int&
 void GLRenderSystem::Update(float dt) {
   const int64_t start = PerfCounter();
   UpdateActivity();
+  // By index, re-reading the sizes: an update may make sprites (an animation
+  // end that spawns an effect), which join the newest layer.
+  for (size_t l = layerStart; l < spriteLayers.size(); ++l) {
+    for (size_t i = 0; spriteLayers[l] && i < spriteLayers[l]->size(); ++i) {
+      SpriteComponent* sprite = (*spriteLayers[l])[i];
+      const GameObject* owner = sprite->GetOwner();
+      const bool slowed = Global::slowDownTime && owner && owner->tag == 1;  // Enemy
+      sprite->Update(slowed ? Global::slowDownFactor * dt : dt);
+    }
+  }
   if (Global::playbackState == Global::PLAYBACK_RECORD) {
     recorder.OpenFrame(dt, Global::camMatrix.m[3], Global::camMatrix.m[7]);
   }
   renderUpdateTime = ElapsedMs(start);
 }
 
-void GLRenderSystem::UpdateActivity() {}
-void GLRenderSystem::GatherLayers() { layerDraws.clear(); }
-void GLRenderSystem::GatherDebugRects() { rectDraws.clear(); }
+void GLRenderSystem::UpdateActivity() {
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  if (!factory.objectLists.empty() && factory.objectLists.back()) {
+    for (GameObject* object : *factory.objectLists.back()) object->activity = 3;
+  }
+  const ViewRect view = ViewRect::FromGlobals();
+  Matrix4 world;
+  for (const auto* layer : spriteLayers) {
+    if (!layer) continue;
+    for (const SpriteComponent* sprite : *layer) {
+      GameObject* owner = sprite->GetOwner();
+      if (!owner) continue;
+      owner->activity = FrameBuilder::SpriteActivity(sprite->GetWorldMatrix(world), owner->activity, view);
+    }
+  }
+  for (const DebugRectComponent* rect : debugRects) {
+    GameObject* owner = rect->GetOwner();
+    if (owner) owner->activity = FrameBuilder::DebugRectActivity(rect->GetWorldMatrix(world), view);
+  }
+}
+
+namespace {
+
+SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world) {
+  SpriteDraw d;
+  d.record = sprite.InstanceRecord(world);
+  d.texture = sprite.texture;
+  d.textureName = &sprite.textureName;
+  d.visible = sprite.visible;
+  d.afterEffect = sprite.afterEffect;
+  if (const GameObject* owner = sprite.GetOwner()) {
+    d.ownerTag = owner->tag;
+    d.ownerActivity = owner->activity;
+  }
+  return d;
+}
+
+}  // namespace
+
+void GLRenderSystem::GatherLayers() {
+  layerDraws.resize(spriteLayers.size());
+  // Each layer stays sorted in place, so next frame's sort has little to move.
+  struct Keyed {
+    SpriteComponent* sprite;
+    Matrix4 world;
+  };
+  std::vector<Keyed> keyed;
+  for (size_t l = 0; l < spriteLayers.size(); ++l) {
+    std::vector<SpriteDraw>& draws = layerDraws[l];
+    draws.clear();
+    if (!spriteLayers[l]) continue;
+    std::vector<SpriteComponent*>& layer = *spriteLayers[l];
+    keyed.clear();
+    keyed.reserve(layer.size());
+    for (SpriteComponent* sprite : layer) {
+      keyed.push_back({sprite, Matrix4()});
+      sprite->GetWorldMatrix(keyed.back().world);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      return FrameBuilder::SortsBefore(a.world.m[11], a.sprite->texture, b.world.m[11], b.sprite->texture);
+    });
+    draws.reserve(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+      layer[i] = keyed[i].sprite;
+      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world));
+    }
+  }
+}
+
+void GLRenderSystem::GatherDebugRects() {
+  rectDraws.clear();
+  rectDraws.reserve(debugRects.size());
+  Matrix4 world;
+  for (const DebugRectComponent* rect : debugRects) {
+    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world));
+    rectDraws.push_back({d.record, d.texture, d.visible, d.ownerActivity});
+  }
+}

@@ -6,6 +6,7 @@
 #include "engine/Matrix4.h"
 #include "engine/Vector2D.h"
 #include "engine/Vector3D.h"
+#include "render/FramePlan.h"
 #include "render/Layer.h"
 
 class Texture;
@@ -15,10 +16,16 @@ class Texture;
 class SpriteComponent : public Component<SpriteComponent>, public Layer {
  public:
   SpriteComponent() = default;
+  // A fresh component base and an unlinked Layer; the texture, the instance
+  // block, the texture name, visibility and the after-effect flag are copied.
+  SpriteComponent(const SpriteComponent& other);
+  SpriteComponent& operator=(const SpriteComponent&) = delete;
   ~SpriteComponent() override = default;
 
   void Initialize() override;  // joins the newest sprite layer
   void Shutdown() override;    // leaves it
+  // A copy in the newest sprite layer.
+  BaseComponent* Clone() override;
 
   virtual void Update(float dt);
   virtual void SetTexture(const std::string& name);
@@ -35,6 +42,8 @@ class SpriteComponent : public Component<SpriteComponent>, public Layer {
   // (*parentMatrix) x modelView when linked, else modelView.
   Matrix4& GetWorldMatrix(Matrix4& out) const override;
   void SetAlpha(float a) { alpha = a; }
+  // The instance block with `world` in place of the model matrix.
+  SpriteInstance InstanceRecord(const Matrix4& world) const;
 
   Texture* texture = nullptr;
   // modelView through zeroPad form the sprite's instance record.

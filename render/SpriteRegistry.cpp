@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/Logger.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 
@@ -15,6 +16,16 @@ SpriteRegistry& SpriteRegistry::Instance() {
 void SpriteRegistry::AddSprite(SpriteComponent* sprite) {
   if (!renderer || renderer->spriteLayers.empty() || !renderer->spriteLayers.back()) return;
   renderer->spriteLayers.back()->push_back(sprite);
+}
+
+void SpriteRegistry::AddLayer(SpriteList& list) {
+  if (renderer) renderer->spriteLayers.push_back(&list);
+}
+
+size_t SpriteRegistry::LayerCount() const { return renderer ? renderer->spriteLayers.size() : 0; }
+
+void SpriteRegistry::SetLayerStart(uint32_t index) {
+  if (renderer) renderer->layerStart = index;
 }
 
 void SpriteRegistry::RemoveSprite(SpriteComponent* sprite) {
@@ -42,6 +53,8 @@ Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
   if (it != textures.end()) return it->second;
   if (!renderer) return nullptr;
   Texture* texture = renderer->LoadTexture(fileName);
+  // Reported once: the failure is cached and the file is not tried again.
+  if (!texture) KB_LOG(LOG_ERROR, "Texture \"" << fileName << "\" could not be loaded");
   textures.emplace(fileName, texture);
   return texture;
 }
@@ -50,6 +63,7 @@ void SpriteRegistry::ReleaseTextures() {
   for (auto& [name, texture] : textures) {
     if (texture && renderer) renderer->ReleaseTexture(texture);
   }
+  textures.clear();
 }
 
 DebugRectComponent* SpriteRegistry::CreateDebugRect(const Vector2D& position, const Vector2D& size) {

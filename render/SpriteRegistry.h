@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,6 +22,12 @@ class SpriteRegistry {
 
   // Appends the sprite to the newest layer; nothing while there is none.
   void AddSprite(SpriteComponent* sprite);
+  // A state's own list becomes the newest layer (the list stays the state's).
+  void AddLayer(SpriteList& list);
+  size_t LayerCount() const;
+  // Layers below the index stop animating (they are still drawn); a state
+  // that freezes the ones below sets it to LayerCount() before AddLayer.
+  void SetLayerStart(uint32_t index);
   // Every occurrence, from the first layer that holds it.
   void RemoveSprite(SpriteComponent* sprite);
   // A copy of the layer pointers, oldest state first; empty without a renderer.
@@ -34,6 +42,8 @@ class SpriteRegistry {
   // The cached texture of the file, loaded on first use; a failed load is
   // cached as null. Without a renderer nothing is loaded or cached.
   Texture* GetTexture(const std::string& fileName);
+  // Releases every cached texture and forgets them all, so nothing can hand
+  // out a released one.
   void ReleaseTextures();
 
   std::map<std::string, Texture*> textures;
