@@ -53,6 +53,11 @@ std::function<void(GLRenderSystem&)>& GLRenderSystem::FontLoader() {
   return loader;
 }
 
+std::function<void(GLRenderSystem&)>& GLRenderSystem::FontReleaser() {
+  static std::function<void(GLRenderSystem&)> releaser;
+  return releaser;
+}
+
 GLRenderSystem::GLRenderSystem() {
   totalTextureLoadTime = 0.0f;
   PublishProfileCounter("Render render", &renderRenderTime);
@@ -71,6 +76,7 @@ GLRenderSystem::~GLRenderSystem() {
   }
   for (auto& [entry, texture] : videoTextures) ReleaseTexture(texture);
   videoTextures.clear();
+  if (FontReleaser()) FontReleaser()(*this);
   if (glReady) {
     DestroyTarget(backBuffer);
     DestroyTarget(effectTarget);

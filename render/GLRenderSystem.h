@@ -113,6 +113,8 @@ class GLRenderSystem : public RenderSystem {
 
   // Loads the fonts' atlases at start-up (installed by the text system).
   static std::function<void(GLRenderSystem&)>& FontLoader();
+  // Releases the fonts' atlases when the render system goes away (installed by the text system).
+  static std::function<void(GLRenderSystem&)>& FontReleaser();
   // Refreshes video textures before the layers (installed by the video system).
   std::function<void(GLRenderSystem&)> videoUpload;
   std::unordered_map<const VideoEntry*, Texture*> videoTextures;  // owned
