@@ -6,12 +6,29 @@
 #include "render/Animation.h"
 #include "render/SpriteComponent.h"
 
-// A sprite that plays named animations out of a sprite sheet.
+// A sprite that plays named animations out of a sprite sheet: a grid of
+// equal cells counted row by row from the top left.
 class AnimationSpriteCom : public SpriteComponent {
  public:
   AnimationSpriteCom() = default;
-  AnimationSpriteCom(const AnimationSpriteCom&) = delete;
+  // Copies the records, label and grid, then continues at the source's frame
+  // and direction in its own records.
+  AnimationSpriteCom(const AnimationSpriteCom& other);
   AnimationSpriteCom& operator=(const AnimationSpriteCom&) = delete;
+  ~AnimationSpriteCom() override = default;
+
+  BaseComponent* Clone() override;
+  void Deserialize(const rapidjson::Value& data, int& index) override;
+  void Update(float dt) override;
+  void SetTexture(const std::string& name) override { SpriteComponent::SetTexture(name); }
+
+  // Starts the named animation; the same name and direction without restart
+  // changes nothing, even after a non-looping animation has stopped.
+  void Play(const std::string& name, bool restart, bool forward);
+  Animation* FindAnimation(const std::string& name);
+  // The index has reached the last frame (the direction is not looked at).
+  bool IsFinished() const;
+  std::string GetCurrentAnimationName() const { return currentAnimation ? currentAnimation->name : ""; }
 
   std::string GetPlayLabel() const { return playLabel; }
   void SetPlayLabel(const std::string& label) { playLabel = label; }
@@ -28,6 +45,14 @@ class AnimationSpriteCom : public SpriteComponent {
   std::vector<Animation>* animationList = &animations;
   bool restartPending = false;
   bool forward = false;
+
+ private:
+  void RewindFrame();
+  void HoldLastFrame();
+  void ApplyFrameUV();
+  // Number of frames - 1, computed unsigned as the index arithmetic needs.
+  float LastFrame() const;
 };
 
 int RegisterAnimationSpriteComProperties();
+int RegisterAnimationProperties();
