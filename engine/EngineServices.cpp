@@ -1,5 +1,6 @@
 #include "engine/EngineServices.h"
 
+#include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/ComponentFactory.h"
 #include "engine/DynamicTransformSystem.h"
@@ -20,6 +21,7 @@ void ConstructSingletons() {
   // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
   // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
   // the constructors that publish profiling counters append them in this order.
+  AIManager::Instance();
 }
 
 void CreateFirstState() {}
@@ -33,6 +35,7 @@ void BuildPluginList(PluginSystem& plugins) {
   // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
   // ParticleSystemManager.
   plugins.Add(&PropertyManager::Instance());
+  plugins.Add(&AIManager::Instance());
   plugins.Add(&DynamicTransformSystem::Instance());
 }
 
