@@ -1,32 +1,46 @@
 #include "engine/EngineServices.h"
 
-#include "engine/AIManager.h"
 #include "engine/AudioManager.h"
-#include "engine/ComponentFactory.h"
-#include "engine/DynamicTransformSystem.h"
-#include "engine/GameObjectFactory.h"
+#include "engine/CleanupSystem.h"
+#include "engine/Engine.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GameEventManager.h"
+#include "engine/Global.h"
+#include "engine/InputManager.h"
+#include "engine/InputState.h"
+#include "engine/Logger.h"
 #include "engine/PluginSystem.h"
-#include "engine/PropertyManager.h"
+#include "engine/TimerManager.h"
+#include "engine/TweenSystem.h"
+#include "flow/StateFactory.h"
+#include "flow/StateManager.h"
 
 // Each service joins the program here with one line, in the order the engine
 // builds and updates them.
 namespace EngineServices {
 
-void RegisterComponentsAndTags() {
-  ComponentFactory::Instance().RegisterCreators();
-  GameObjectFactory::Instance().RegisterTags();
-}
+void RegisterComponentsAndTags() {}
 
 void ConstructSingletons() {
   // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
   // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
   // the constructors that publish profiling counters append them in this order.
-  AIManager::Instance();
+  TweenSystem::Instance();
+  TimerManager::Instance();
+  CleanupSystem::Instance();
 }
 
-void CreateFirstState() {}
+void CreateFirstState() {
+  const char* name = Global::inEditor ? "GameState" : "SplashState";
+  BaseState* state = StateFactory::Instance().Create(name);
+  if (!state) {
+    KB_LOG(LOG_ERROR, "The first state \"" << name << "\" cannot be made: running without a state");
+    return;
+  }
+  StateManager::Instance().ChangeState(state);
+}
 
-void CreateInputBlock() {}
+void CreateInputBlock() { InputManager::Instance().SetState(new InputState()); }
 
 void BuildPluginList(PluginSystem& plugins) {
   // The update order of the whole program:
@@ -34,26 +48,35 @@ void BuildPluginList(PluginSystem& plugins) {
   // TileMapColliderSystem, PhysicsManager, AIManager, DynamicTransformSystem,
   // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
   // ParticleSystemManager.
-  plugins.Add(&PropertyManager::Instance());
-  plugins.Add(&AIManager::Instance());
-  plugins.Add(&DynamicTransformSystem::Instance());
+  plugins.Add(&StateManager::Instance());
+  plugins.Add(&InputManager::Instance());
+  plugins.Add(&GameEventManager::Instance());
+  plugins.Add(&TweenSystem::Instance());
+  plugins.Add(&TimerManager::Instance());
+  plugins.Add(&CleanupSystem::Instance());
 }
 
-void ForwardInputMessage(const WindowMessage& msg) { (void)msg; }
+void ForwardInputMessage(const WindowMessage& msg) {
+  InputState* keys = InputManager::Instance().state;
+  if (keys) keys->HandleMessage(Engine::Instance().window, msg.kind, msg.wParam, msg.lParam);
+}
 
-void ReleaseHeldKeys() {}
+void ReleaseHeldKeys() {
+  InputState* keys = InputManager::Instance().state;
+  if (keys) keys->ReleaseHeldKeys();
+}
 
 void UpdateAudio(float dt) { AudioManager::Instance().Update(dt); }
 
-void ProcessTypedEvents() {}
+void ProcessTypedEvents() { EventDispatcher::Instance().ProcessQueues(); }
 
-void ShutdownStates() {}
+void ShutdownStates() { StateManager::Instance().Shutdown(); }
 
 void ReleaseAudio() {
   AudioManager::Instance();  // released even when nothing ever played
   AudioManager::Release();
 }
 
-std::string DescribeStates() { return ""; }
+std::string DescribeStates() { return StateManager::Instance().Describe(); }
 
 }  // namespace EngineServices

@@ -1,6 +1,7 @@
 #include "engine/GameObject.h"
 
 #include "engine/ChatRoom.h"
+#include "engine/CleanupSystem.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/TransformComponent.h"
@@ -27,6 +28,7 @@ GameObject::GameObject(const GameObject& other) {
 }
 
 GameObject::~GameObject() {
+  CleanupSystem::Instance().Forget(this);  // no queue entry, timer or tween outlives it
   for (BaseComponent* component : components) delete component;
   components.clear();
   componentMap.clear();
@@ -84,6 +86,7 @@ void GameObject::DestroyComponents() {
   // The count is read again each round: a shutdown that adds a component
   // gets that one shut down too.
   for (size_t i = 0; i < components.size(); ++i) components[i]->Shutdown();
+  CleanupSystem::Instance().Forget(this);  // before the components go
   ComponentList doomed;
   doomed.swap(components);
   componentMap.clear();

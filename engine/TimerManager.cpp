@@ -1,0 +1,107 @@
+#include "engine/TimerManager.h"
+
+#include <algorithm>
+
+#include "engine/Global.h"
+
+TimerManager& TimerManager::Instance() {
+  static TimerManager instance;
+  return instance;
+}
+
+TimerManager::TimerManager() {
+  PublishProfileCounter("Timer", &updateTime);
+  PublishProfileCounter("Max Timer", &maxUpdateTime);
+}
+
+void TimerManager::Update(float dt) {
+  const int64_t start = BeginTiming();
+  updating = true;
+  const uint64_t version = listsVersion;
+  // The list count is read again after each list.
+  for (std::size_t li = startIndex; li < lists.size() && listsVersion == version; ++li) {
+    TimerList* list = lists[li];
+    const std::size_t count = list->size();
+    for (std::size_t i = 0; i < count; ++i) {
+      (*list)[i]->Update(dt);
+      // A callback that cleared or removed a list (a state change) ends the
+      // pass: the lists being walked may be gone.
+      if (listsVersion != version) break;
+    }
+  }
+  updating = false;
+  DeleteDiscarded();
+
+  if (!pending.empty()) {
+    if (!lists.empty()) {
+      TimerList* newest = lists.back();
+      newest->insert(newest->end(), pending.begin(), pending.end());
+    } else {
+      // No state holds a list: nothing would ever tick or delete them.
+      for (ITimer* timer : pending) delete timer;
+    }
+    pending.clear();
+  }
+  EndTiming(start);
+}
+
+void TimerManager::Discard(ITimer* timer) {
+  if (!updating) {
+    delete timer;
+    return;
+  }
+  // Inside the pass the timer (perhaps the one whose callback is running)
+  // stays allocated, harmless, until the pass is over.
+  if (std::find(discarded.begin(), discarded.end(), timer) != discarded.end()) return;
+  timer->Detach();
+  discarded.push_back(timer);
+}
+
+void TimerManager::DeleteDiscarded() {
+  if (discarded.empty()) return;
+  auto isDiscarded = [&](ITimer* timer) {
+    return std::find(discarded.begin(), discarded.end(), timer) != discarded.end();
+  };
+  for (TimerList* list : lists) list->erase(std::remove_if(list->begin(), list->end(), isDiscarded), list->end());
+  pending.erase(std::remove_if(pending.begin(), pending.end(), isDiscarded), pending.end());
+  for (ITimer* timer : discarded) delete timer;
+  discarded.clear();
+}
+
+void TimerManager::ClearCurrentList() {
+  if (lists.empty() || lists.back()->empty()) return;
+  TimerList* newest = lists.back();
+  for (ITimer* timer : *newest) Discard(timer);
+  newest->clear();
+  ++listsVersion;
+}
+
+void TimerManager::RemoveList(TimerList* list) {
+  if (!list) return;
+  for (ITimer* timer : *list) Discard(timer);
+  list->clear();
+  lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
+  ++listsVersion;
+}
+
+void TimerManager::RemoveOwner(const void* owner) {
+  if (!owner) return;
+  auto drop = [&](TimerList& list) {
+    if (updating) {
+      // Detached now, erased and deleted once the pass is over.
+      for (ITimer* timer : list) {
+        if (timer->OwnerAddress() == owner) Discard(timer);
+      }
+      return;
+    }
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](ITimer* timer) {
+                                if (timer->OwnerAddress() != owner) return false;
+                                delete timer;
+                                return true;
+                              }),
+               list.end());
+  };
+  for (TimerList* list : lists) drop(*list);
+  drop(pending);
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Plugin.h"
+#include "engine/Singleton.h"
+#include "engine/Timer.h"
+
+// Owns every timer. Timers live in one list per loaded state (the lists are the
+// states'); a new timer waits in `pending` and joins the newest list at the end
+// of the next update, so it first ticks a frame later.
+class TimerManager : public Plugin, public Singleton<TimerManager> {
+ public:
+  using TimerList = std::vector<ITimer*>;
+
+  static TimerManager& Instance();
+
+  // A clock: interval 1, endless, no owner, no callback. Not started.
+  template <typename T>
+  Timer<T>* AddTimer() {
+    return AddTimer<T>(nullptr, nullptr, 1.0f, 0);
+  }
+  template <typename T>
+  Timer<T>* AddTimer(T* owner, float interval, int32_t repeat) {
+    return AddTimer<T>(owner, nullptr, interval, repeat);
+  }
+  template <typename T>
+  Timer<T>* AddTimer(T* owner, typename Timer<T>::Callback callback, float interval, int32_t repeat) {
+    auto* timer = new Timer<T>(owner, callback, interval, repeat);
+    pending.push_back(timer);
+    return timer;
+  }
+
+  void Update(float dt) override;
+
+  // Deletes the timers of the newest list and empties it.
+  void ClearCurrentList();
+  // Deletes the timers of `list` and takes every occurrence of it out of `lists`.
+  void RemoveList(TimerList* list);
+  // Drops every timer made for `owner` (its whole object's address), pending
+  // ones included. Inside the update a dropped timer is detached at once and
+  // deleted once the pass is over, so a callback may drop its own timer.
+  void RemoveOwner(const void* owner);
+
+  unsigned startIndex = 0;
+  std::vector<TimerList*> lists;
+  TimerList pending;
+
+ private:
+  TimerManager();
+  ~TimerManager() override = default;
+  void Discard(ITimer* timer);
+  void DeleteDiscarded();
+
+  bool updating = false;
+  uint64_t listsVersion = 0;  // bumped whenever a list is emptied or removed
+  TimerList discarded;        // dropped during the pass, deleted after it
+};

@@ -1,0 +1,75 @@
+#include "engine/TweenSystem.h"
+
+#include <cstdint>
+
+#include "engine/Global.h"
+
+TweenSystem& TweenSystem::Instance() {
+  static TweenSystem instance;
+  return instance;
+}
+
+TweenSystem::TweenSystem() {
+  tweens.reserve(2048);
+  PublishProfileCounter("Tween", &updateTime);
+  PublishProfileCounter("Tween Max", &maxUpdateTime);
+}
+
+TweenSystem::~TweenSystem() {
+  for (TweenBase* tween : tweens) delete tween;
+  tweens.clear();
+}
+
+void TweenSystem::Update(float dt) {
+  const int64_t start = BeginTiming();
+  updating = true;
+  // The size is read again at every step: a tween added by a completion
+  // callback advances in this same pass.
+  for (std::size_t i = startIndex; i < tweens.size(); ++i) {
+    TweenBase* tween = tweens[i];
+    if (!tween->done) tween->Update(dt);  // done here only when dropped meanwhile
+  }
+  updating = false;
+  Sweep();
+  EndTiming(start);
+}
+
+void TweenSystem::Sweep() {
+  std::size_t kept = 0;
+  const std::size_t oldStart = startIndex;
+  for (std::size_t i = 0; i < tweens.size(); ++i) {
+    TweenBase* tween = tweens[i];
+    if (tween->done) {
+      delete tween;
+      // A frozen entry that goes away must not pull a newer tween below the
+      // start index.
+      if (i < oldStart && startIndex > 0) --startIndex;
+    } else {
+      tweens[kept++] = tween;
+    }
+  }
+  tweens.resize(kept);
+}
+
+void TweenSystem::RemoveTarget(const void* address) { RemoveTargetsWithin(address, 1); }
+
+void TweenSystem::RemoveTargetsWithin(const void* begin, std::size_t bytes) {
+  if (!begin) return;
+  const auto* first = static_cast<const char*>(begin);
+  bool any = false;
+  for (TweenBase* tween : tweens) {
+    const auto* target = static_cast<const char*>(tween->TargetAddress());
+    // Compared as integers: the target usually lies in some other object.
+    const auto offset = reinterpret_cast<std::uintptr_t>(target) - reinterpret_cast<std::uintptr_t>(first);
+    if ((target && offset < bytes) || tween->owner == begin) {
+      tween->done = true;
+      any = true;
+    }
+  }
+  if (any && !updating) Sweep();
+}
+
+void TweenSystem::Clear() {
+  for (TweenBase* tween : tweens) tween->done = true;
+  if (!updating) Sweep();
+}
