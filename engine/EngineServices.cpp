@@ -14,6 +14,9 @@
 #include "engine/TweenSystem.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
+#include "physics/ColliderManager.h"
+#include "physics/PhysicsManager.h"
+#include "physics/TileMapColliderSystem.h"
 
 // Each service joins the program here with one line, in the order the engine
 // builds and updates them.
@@ -25,6 +28,9 @@ void ConstructSingletons() {
   // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
   // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
   // the constructors that publish profiling counters append them in this order.
+  PhysicsManager::Instance();
+  ColliderManager::Instance();
+  TileMapColliderSystem::Instance();
   TweenSystem::Instance();
   TimerManager::Instance();
   CleanupSystem::Instance();
@@ -50,6 +56,9 @@ void BuildPluginList(PluginSystem& plugins) {
   // ParticleSystemManager.
   plugins.Add(&StateManager::Instance());
   plugins.Add(&InputManager::Instance());
+  plugins.Add(&ColliderManager::Instance());
+  plugins.Add(&TileMapColliderSystem::Instance());
+  plugins.Add(&PhysicsManager::Instance());
   plugins.Add(&GameEventManager::Instance());
   plugins.Add(&TweenSystem::Instance());
   plugins.Add(&TimerManager::Instance());
