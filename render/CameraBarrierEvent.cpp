@@ -115,7 +115,7 @@ bool CameraBarrierEvent::Cinematic(float) {
     savedY = cellY;
     if (tentacle) {
       tentacle->SetPosition(Vector2D(-cellX, -savedY - 500.0f));
-      if (cm.playTentacleEmerge) cm.playTentacleEmerge(tentacle);
+      if (auto* sprite = tentacle->GetComponent<ComplexSpriteComponent>()) sprite->PlayAnimation("TENTACLEEMERGE", true);
     }
     emerged = true;
   }

@@ -66,10 +66,9 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   void ResumeAI();
   void RequestSigh();
 
-  // Calls into code that sits above the camera; the owners plug them in, and
-  // an empty one does nothing.
-  std::function<void()> sighRequest;  // the player controller's sigh after an ambush
-  std::function<void(GameObject*)> playTentacleEmerge;  // restart "TENTACLEEMERGE" on the tentacle
+  // The player controller's sigh after an ambush: the gameplay state, which
+  // owns the controller, plugs it in; empty, the end of an ambush asks nothing.
+  std::function<void()> sighRequest;
 
   float yEase = 0.0f;
   float lastTargetY = 0.0f;

@@ -37,12 +37,12 @@ class CameraBarrier : public CameraTestWorld {
     if (withTentacle) {
       tentacle = MakeObject("TentacleEmergeSmash", 0.0f, -1000.0f);
       tentacleSprite = new ComplexSpriteComponent();
+      ComplexAnimation emerge;
+      emerge.name = "TENTACLEEMERGE";
+      emerge.frames.resize(30);
+      for (AnimationData& frame : emerge.frames) frame.fps = 2.0f;  // two frames of 1/60 s each
+      tentacleSprite->animations.push_back(std::move(emerge));
       tentacle->AddComponent(tentacleSprite);
-      CameraManager::Instance().playTentacleEmerge = [this](GameObject* object) {
-        EXPECT_EQ(object, tentacle);
-        ++emergeCalls;
-        tentacleSprite->frameIndex = 20.0f;  // the animation reaches the smash frame
-      };
     }
     CameraManager::Instance().LoadBarriers("arena.json");
   }
@@ -63,6 +63,15 @@ class CameraBarrier : public CameraTestWorld {
   bool RunUntilFinished(size_t eventsLeft, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
       Frames(1);
+      // The renderer's animation tick, which the camera waits on for the smash.
+      if (tentacleSprite) {
+        tentacleSprite->Update(kDt);
+        if (tentacleSprite->isPlaying && smashFrame < 0 && static_cast<int>(tentacleSprite->frameIndex) >= 20) {
+          smashFrame = i;
+          countdownAtFrame20 = Front() ? Front()->countdown : -1;
+        }
+        if (tentacleSprite->isPlaying && emergeFrame < 0) emergeFrame = i;
+      }
       maxCameraX = std::max(maxCameraX, CameraX());
       if (CameraManager::Instance().events.size() == eventsLeft) return true;
     }
@@ -74,7 +83,9 @@ class CameraBarrier : public CameraTestWorld {
   std::vector<GameObject*> walls;
   GameObject* tentacle = nullptr;
   ComplexSpriteComponent* tentacleSprite = nullptr;
-  int emergeCalls = 0;
+  int emergeFrame = -1;  // frames counted from the start of RunUntilFinished
+  int smashFrame = -1;
+  int countdownAtFrame20 = -1;
   float maxCameraX = 0.0f;
 };
 
@@ -115,7 +126,11 @@ TEST_F(CameraBarrier, ArenaFromTriggerThroughKillsAndCinematicToRelease) {
 
   ASSERT_TRUE(RunUntilFinished(1));
   EXPECT_NEAR(maxCameraX, 2360.0f, 1e-2f);
-  EXPECT_EQ(emergeCalls, 1);
+  // The tentacle comes up once the pan is over and smashes from its 20th frame.
+  ASSERT_GE(emergeFrame, 0);
+  EXPECT_GT(smashFrame, emergeFrame);
+  EXPECT_EQ(countdownAtFrame20, 150);  // nothing smashed before the 20th frame
+  EXPECT_EQ(tentacleSprite->playLabel, "TENTACLEEMERGE");
   EXPECT_LE(tentacle->GetPosition().y, -500.0f);
   for (GameObject* wall : walls) {
     EXPECT_EQ(wall->GetPosition().x, -999999.0f);
