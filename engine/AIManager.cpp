@@ -42,23 +42,6 @@ void PlaceAt(GameObject* object, float x, float y) {
   transform->UpdateMatrix();
 }
 
-// TEMPORARY until the sprite-sheet animation lands.
-template <typename S>
-Animation* FindAnimationOf(S* sprite, const char* name) {
-  if constexpr (requires { sprite->FindAnimation(name); }) {
-    return sprite->FindAnimation(name);
-  } else {
-    for (Animation& a : sprite->animations) {
-      if (a.name == name) return &a;
-    }
-    return nullptr;
-  }
-}
-template <typename S>
-void PlayEmerge(S* sprite) {
-  if constexpr (requires { sprite->Play(std::string(), false, true); }) sprite->Play("emerge", false, true);
-}
-
 AIComponent* FirstAIComponent(const GameObject* object) {
   for (BaseComponent* component : object->components) {
     if (auto* ai = dynamic_cast<AIComponent*>(component)) return ai;
@@ -208,7 +191,7 @@ void AIManager::SpawnAmbushWave() {
     PlaceAt(smoke, at.x, at.y);
     smoke->InitializeComponents();
     if (auto* sprite = smoke->GetComponent<AnimationSpriteCom>()) {
-      if (Animation* idle = FindAnimationOf(sprite, "idle")) {
+      if (Animation* idle = sprite->FindAnimation("idle")) {
         idle->onEnd = [smoke]() { CleanupSystem::Instance().Destroy(smoke); };
       }
     }
@@ -240,7 +223,7 @@ void AIManager::PlayKappaEmerge(GameObject* object) {
   if (!object) return;
   auto* sprite = object->GetComponent<AnimationSpriteCom>();
   if (!sprite) return;
-  if (object->GetComponent<KappaMeleeAI>()) PlayEmerge(sprite);
-  if (object->GetComponent<KappaShieldAI>()) PlayEmerge(sprite);
-  if (object->GetComponent<KappaHelmetAI>()) PlayEmerge(sprite);
+  if (object->GetComponent<KappaMeleeAI>()) sprite->Play("emerge", false, true);
+  if (object->GetComponent<KappaShieldAI>()) sprite->Play("emerge", false, true);
+  if (object->GetComponent<KappaHelmetAI>()) sprite->Play("emerge", false, true);
 }

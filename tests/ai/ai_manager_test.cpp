@@ -10,15 +10,19 @@
 #include "ai/ZuijinAI.h"
 #include "engine/AIComponent.h"
 #include "engine/AIManager.h"
+#include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/TimerManager.h"
 #include "engine/TransformComponent.h"
 #include "platform/PathResolver.h"
+#include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
+#include "render/ParticleSystem.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -38,22 +42,29 @@ class TestAI : public AIComponent {
   std::function<void()> onUpdate;
 };
 
-// A loaded state as the systems see it: its object list, name index and AI list.
+// A loaded state as the systems see it: its object list, name index, timer
+// list (the smoke's particle clocks) and AI list.
 struct StateLists {
   GameObjectFactory::NameIndex index;
   GameObjectFactory::ObjectList objects;
+  TimerManager::TimerList timers;
   AIManager::AIList ai;
 
   StateLists() {
     GameObjectFactory& f = GameObjectFactory::Instance();
     f.nameIndexes.push_back(&index);
     f.objectLists.push_back(&objects);
+    TimerManager::Instance().lists.push_back(&timers);
     AIManager::Instance().lists.push_back(&ai);
   }
   ~StateLists() {
     GameObjectFactory& f = GameObjectFactory::Instance();
+    TimerManager& t = TimerManager::Instance();
+    t.Update(0.0f);  // waiting timers join the list that is about to go
     f.ShutdownTopObjects();
     f.RemoveObjectLists(&index, &objects);
+    t.ClearCurrentList();
+    t.RemoveList(&timers);
     auto& lists = AIManager::Instance().lists;
     lists.erase(std::remove(lists.begin(), lists.end(), &ai), lists.end());
   }
@@ -291,9 +302,20 @@ TEST_F(AIManagerTest, AmbushWavesComeOneAfterTheOtherAndTheLastReleasesTheArena)
   EXPECT_EQ(first->GetComponent<KappaMeleeAI>()->target, player);
   EXPECT_TRUE(first->GetComponent<KappaMeleeAI>()->ambushMember);  // the first AI of the object
   EXPECT_FALSE(first->GetComponent<TestAI>()->ambushMember);
+  const auto* emerge = first->GetComponent<AnimationSpriteCom>()->currentAnimation;
+  ASSERT_NE(emerge, nullptr);
+  EXPECT_EQ(emerge->name, "emerge");
   for (auto [it, end] = state.index.equal_range("AmbushSmoke"); it != end; ++it) {
-    EXPECT_EQ(it->second->GetComponent<TransformComponent>()->position.z, 7.0f);
+    GameObject* smoke = it->second;
+    EXPECT_EQ(smoke->GetComponent<TransformComponent>()->position.z, 7.0f);
+    ASSERT_EQ(smoke->GetParticleSystems().size(), 1u);
+    EXPECT_TRUE(smoke->GetParticleSystems()[0]->emitting);
+    Animation* idle = smoke->GetComponent<AnimationSpriteCom>()->FindAnimation("idle");
+    ASSERT_TRUE(idle && idle->onEnd);
+    idle->onEnd();  // the smoke goes when its puff has played
+    EXPECT_EQ(CleanupSystem::Instance().pending.back(), smoke);
   }
+  EXPECT_EQ(state.index.find("AmbushSmoke")->second->GetPosition(), Vector2D(10, 20));
 
   f.Destroy(enemies()[0]);
   EXPECT_EQ(ai.remaining, 1);
