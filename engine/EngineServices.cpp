@@ -1,5 +1,6 @@
 #include "engine/EngineServices.h"
 
+#include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
 #include "engine/Engine.h"
@@ -29,6 +30,7 @@ void ConstructSingletons() {
   // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
   // the constructors that publish profiling counters append them in this order.
   PhysicsManager::Instance();
+  AIManager::Instance();
   ColliderManager::Instance();
   TileMapColliderSystem::Instance();
   TweenSystem::Instance();
@@ -59,6 +61,7 @@ void BuildPluginList(PluginSystem& plugins) {
   plugins.Add(&ColliderManager::Instance());
   plugins.Add(&TileMapColliderSystem::Instance());
   plugins.Add(&PhysicsManager::Instance());
+  plugins.Add(&AIManager::Instance());
   plugins.Add(&GameEventManager::Instance());
   plugins.Add(&TweenSystem::Instance());
   plugins.Add(&TimerManager::Instance());
