@@ -14,6 +14,12 @@ TimerManager::TimerManager() {
   PublishProfileCounter("Max Timer", &maxUpdateTime);
 }
 
+// The listed timers go with their states' lists; only those still waiting
+// belong to nobody else.
+TimerManager::~TimerManager() {
+  for (ITimer* timer : pending) delete timer;
+}
+
 void TimerManager::Update(float dt) {
   const int64_t start = BeginTiming();
   updating = true;
@@ -32,14 +38,11 @@ void TimerManager::Update(float dt) {
   updating = false;
   DeleteDiscarded();
 
-  if (!pending.empty()) {
-    if (!lists.empty()) {
-      TimerList* newest = lists.back();
-      newest->insert(newest->end(), pending.begin(), pending.end());
-    } else {
-      // No state holds a list: nothing would ever tick or delete them.
-      for (ITimer* timer : pending) delete timer;
-    }
+  // With no list loaded the timers wait here for the first one (their owners
+  // may still hold them).
+  if (!pending.empty() && !lists.empty()) {
+    TimerList* newest = lists.back();
+    newest->insert(newest->end(), pending.begin(), pending.end());
     pending.clear();
   }
   EndTiming(start);

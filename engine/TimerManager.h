@@ -48,7 +48,7 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
 
  private:
   TimerManager();
-  ~TimerManager() override = default;
+  ~TimerManager() override;
   void Discard(ITimer* timer);
   void DeleteDiscarded();
 

@@ -246,3 +246,17 @@ TEST_F(Timers, CallbackThatDestroysOwnersDuringThePassIsSafe) {
   Manager().Update(0.1f);
   EXPECT_EQ(survivor.calls, 2);
 }
+
+TEST(TimersWithoutList, WaitUntilAStateListExists) {
+  TimerManager& manager = TimerManager::Instance();
+  Owner owner;
+  manager.AddTimer(&owner, &Owner::Tick, 0.1f, 0)->Start();
+  manager.Update(0.1f);
+  EXPECT_EQ(manager.pending.size(), 1u);
+  TimerManager::TimerList list;
+  manager.lists.push_back(&list);
+  manager.Update(0.1f);
+  manager.Update(0.1f);
+  EXPECT_EQ(owner.calls, 1);
+  manager.RemoveList(&list);
+}
