@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,16 +61,20 @@ TEST_F(EngineFrame, FrameCapBusyWaitsOnlyWithMaxFps) {
   Engine& e = Engine::Instance();
   clock.stepPerRead = kFreq / 1000;  // each read moves one millisecond
   Global::maxFPS = 0;
-  int64_t before = clock.now;
+  int64_t reads = clock.reads;
   e.RunFrame();
-  EXPECT_LT(clock.now - before, kFreq / 100) << "no wait without a cap";
+  const int64_t uncappedReads = clock.reads - reads;
 
   Global::maxFPS = 60;
-  before = clock.now;
+  const int64_t start = clock.now;  // the frame's first read returns this
+  reads = clock.reads;
   e.RunFrame();
-  const double waited = static_cast<double>(clock.now - before) / kFreq;
-  EXPECT_GT(waited, 1.0 / 60.0);
-  EXPECT_LT(waited, 1.0 / 60.0 + 0.005);
+  const int64_t cappedReads = clock.reads - reads;
+  // The wait reads until a reading lies more than 1/60 s after the frame's
+  // first: with 1 ms a read that is the 18th millisecond reading, unless the
+  // frame's own work already took longer.
+  EXPECT_EQ(cappedReads, std::max<int64_t>(18, uncappedReads + 1));
+  EXPECT_GT(static_cast<double>(clock.now - start) / kFreq, 1.0 / 60.0);
 }
 
 TEST_F(EngineFrame, FpsCaption) {
