@@ -1,7 +1,5 @@
 #include "physics/ColliderComponent.h"
 
-#include <algorithm>
-
 #include "engine/AssertReport.h"
 #include "engine/GameObject.h"
 #include "engine/JSONSerializer.h"
@@ -13,8 +11,6 @@
 #include "physics/LineSegment.h"
 #include "physics/PhysicsCom.h"
 #include "render/DebugRectComponent.h"
-#include "render/GLRenderSystem.h"
-#include "render/SpriteRegistry.h"
 
 ColliderComponent::~ColliderComponent() {
   for (Shape* s : shapes) delete s;
@@ -103,12 +99,11 @@ void ColliderComponent::Initialize() {
 
 void ColliderComponent::Shutdown() {
   ColliderManager::Instance().Remove(this);
-  GLRenderSystem* rs = SpriteRegistry::Instance().renderer;
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
     Shape* s = *it;
-    if (s->type == SHAPE_BOX && rs) {
-      DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect;
-      if (rect) rs->debugRects.erase(std::remove(rs->debugRects.begin(), rs->debugRects.end(), rect), rs->debugRects.end());
+    // The rectangle's object stays; it only leaves the debug list.
+    if (s->type == SHAPE_BOX) {
+      if (DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect) rect->RemoveFromDebugList();
     }
     delete s;
   }
