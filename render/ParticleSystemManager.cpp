@@ -81,8 +81,12 @@ void ParticleSystemManager::GatherDraws(float depth, std::vector<ParticleSystemD
       draw.texture = system->texture;
       const GameObject* owner = system->GetOwner();
       const bool inView = Global::inEditor || !owner || owner->activity == 0;
+      size_t live = 0;
+      for (const Particle& p : system->pool) live += p.alive ? 1 : 0;
+      if (!inView) live = 0;
+      draw.records.reserve(live);
       for (const Particle& p : system->pool) {
-        if (!p.alive) continue;
+        if (!p.alive || !inView) continue;
         ParticleRecord& record = draw.records.emplace_back();
         std::copy_n(p.world.m, 16, record.world);
         record.colour[0] = p.colour.x;
@@ -92,8 +96,7 @@ void ParticleSystemManager::GatherDraws(float depth, std::vector<ParticleSystemD
         record.lifeFraction = p.lifeFraction;
         std::copy_n(p.reserved, 3, record.reserved);
       }
-      draw.takesPart = inView && !draw.records.empty();
-      if (!draw.takesPart) draw.records.clear();
+      draw.takesPart = !draw.records.empty();
       out.push_back(std::move(draw));
     }
   }
