@@ -40,10 +40,11 @@ bool InputManager::AnyKeyDown() const {
 
 Vector2D InputManager::GetMousePosition() const {
   if (!state || Global::clientWidth == 0) return Vector2D(0.0f, 0.0f);
-  const float clientW = static_cast<float>(Global::clientWidth);
-  const float clientH = static_cast<float>(Global::clientHeight);
-  const float s = static_cast<float>(Global::gameWidth) / clientW;
-  return Vector2D((state->mouseX - clientW / 2.0f) * s, (clientH / 2.0f - state->mouseY) * s);
+  const float s = static_cast<float>(Global::gameWidth) / static_cast<float>(Global::clientWidth);
+  // The half sizes are whole pixels, as the client size is.
+  const auto halfW = static_cast<float>(Global::clientWidth / 2);
+  const auto halfH = static_cast<float>(Global::clientHeight / 2);
+  return Vector2D((state->mouseX - halfW) * s, (halfH - state->mouseY) * s);
 }
 
 void InputManager::Update(float) {

@@ -62,7 +62,13 @@ int Slot(Plugin* plugin) {
 }  // namespace
 
 TEST_F(FrameWiring, FrameServicesRunInTheirPlaceWithoutAFirstState) {
-  Engine::Instance().Init(1280, 720, false);  // no "SplashState" is registered: an error, no state
+  // Without a "SplashState" to start with: an error is logged and the game runs with no state.
+  auto& creators = StateFactory::Instance().creators;
+  if (const auto it = creators.find("SplashState"); it != creators.end()) {
+    delete it->second;
+    creators.erase(it);
+  }
+  Engine::Instance().Init(1280, 720, false);
   EXPECT_EQ(StateManager::Instance().mainState, nullptr);
   EXPECT_EQ(EngineServices::DescribeStates(), "");
   ASSERT_NE(InputManager::Instance().state, nullptr);
