@@ -162,6 +162,7 @@ TEST(CollisionPass, EnemyAndPlayerNeverClampEachOther) {
   other.Make(Prefab(e), {30, 0});
   ColliderManager::Instance().startIndex = 1;  // only the second world
   ColliderManager::Instance().Update(kDt);
+  ColliderManager::Instance().startIndex = 0;
   EXPECT_LT(BodyOf(p2)->velocity.x, 600.0f * 0.5f);
 }
 
