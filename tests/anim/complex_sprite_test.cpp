@@ -8,10 +8,12 @@
 
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
 #include "engine/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "render/ComplexSpriteComponent.h"
+#include "render/DebugRectComponent.h"
 
 namespace {
 
@@ -37,6 +39,11 @@ class ComplexSpriteFixture : public testing::Test {
  protected:
   void SetUp() override {
     ComponentFactory::Instance().Register<ColliderComponent>("ColliderComponent");
+    ComponentFactory::Instance().Register<DebugRectComponent>("DebugRectComponent");
+    ComponentFactory::Instance().Register<TransformComponent>("TransformComponent");
+    // The boxes' debug rectangles are objects of their own, filed in the top state.
+    GameObjectFactory::Instance().nameIndexes.push_back(&names);
+    GameObjectFactory::Instance().objectLists.push_back(&objects);
     transform = new TransformComponent();
     object.AddComponent(transform);
     sprite = new ComplexSpriteComponent();
@@ -50,7 +57,11 @@ class ComplexSpriteFixture : public testing::Test {
     GameObject::LinkTransform(&object, transform);
     sprite->Initialize();
   }
-  void TearDown() override { object.DestroyComponents(); }
+  void TearDown() override {
+    object.DestroyComponents();
+    GameObjectFactory::Instance().ClearTopObjects();
+    GameObjectFactory::Instance().RemoveObjectLists(&names, &objects);
+  }
 
   // The frame on show, told apart by its texture rectangle.
   int Frame() const {
@@ -59,6 +70,8 @@ class ComplexSpriteFixture : public testing::Test {
     return uv.x > 0.25f ? 1 : 0;
   }
 
+  GameObjectFactory::NameIndex names;
+  GameObjectFactory::ObjectList objects;
   GameObject object;
   TransformComponent* transform = nullptr;
   ComplexSpriteComponent* sprite = nullptr;
@@ -84,12 +97,19 @@ TEST_F(ComplexSpriteFixture, ColliderTakesTheShapesOfEachFrame) {
   EXPECT_TRUE(collider->shapes.empty());  // nothing until the first frame shows
   sprite->Update(1.0f / 32.0f);
   const auto& first = sprite->FindAnimation("idle")->frames[0].collisionShapes;
+  const auto& second = sprite->FindAnimation("idle")->frames[1].collisionShapes;
   EXPECT_EQ(collider->shapes, first);
+  auto rectShown = [](Shape* s) { return static_cast<AABB*>(s)->debugRect->visible; };
+  ASSERT_NE(static_cast<AABB*>(first[0])->debugRect, nullptr);
+  EXPECT_TRUE(rectShown(first[0]) && rectShown(first[1]));
+  EXPECT_FALSE(rectShown(second[0]));  // only the current frame's boxes show
   collider->SetActive(false);  // switched off elsewhere
   sprite->Update(1.0f / 32.0f);
   ASSERT_EQ(collider->shapes.size(), 1u);
   EXPECT_FLOAT_EQ(static_cast<AABB*>(collider->shapes[0])->offset.x, 50.0f);
   EXPECT_TRUE(collider->active);
+  EXPECT_FALSE(rectShown(first[0]) || rectShown(first[1]));
+  EXPECT_TRUE(rectShown(second[0]));
   sprite->SetFlip(true);
   EXPECT_TRUE(sprite->IsFlipped());
   EXPECT_TRUE(collider->flipped);
