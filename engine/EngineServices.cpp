@@ -18,6 +18,8 @@
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
+#include "render/ParticleSystemManager.h"
+#include "render/ScrollingSystem.h"
 
 // Each service joins the program here with one line, in the order the engine
 // builds and updates them.
@@ -62,10 +64,12 @@ void BuildPluginList(PluginSystem& plugins) {
   plugins.Add(&TileMapColliderSystem::Instance());
   plugins.Add(&PhysicsManager::Instance());
   plugins.Add(&AIManager::Instance());
+  plugins.Add(&ScrollingSystem::Instance());
   plugins.Add(&GameEventManager::Instance());
   plugins.Add(&TweenSystem::Instance());
   plugins.Add(&TimerManager::Instance());
   plugins.Add(&CleanupSystem::Instance());
+  plugins.Add(&ParticleSystemManager::Instance());
 }
 
 void ForwardInputMessage(const WindowMessage& msg) {
