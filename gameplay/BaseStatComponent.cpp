@@ -1,8 +1,21 @@
 #include "gameplay/BaseStatComponent.h"
 
+#include "engine/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/PropertyRegistration.h"
 
 BaseStatComponent::~BaseStatComponent() = default;
+
+void BaseStatComponent::Initialize() { maxHitpoint = hitpoint; }
+
+void BaseStatComponent::TakeDamage(int amount) {
+  if (hitpoint <= 0) return;
+  hitpoint -= amount;
+  if (hitpoint > 0) return;
+  if (playSoundOnDeath) AudioManager::Instance().PlaySound(onDeathSoundFile, 1.0f);
+  if (GameObject* object = GetOwner()) object->PostEvent(EVENT_DEATH, true);
+}
 
 int RegisterBaseStatComponentProperties() {
   RegisterFieldProperty("BaseStatComponent", "Hitpoint", &BaseStatComponent::hitpoint);
