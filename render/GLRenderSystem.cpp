@@ -431,7 +431,13 @@ void GLRenderSystem::UploadVideoFrames() {
 
 void GLRenderSystem::HookVideo() {
   VideoManager::Instance().createSprite = [](const std::string& file, const Matrix4& model) -> SpriteComponent* {
-    GameObject* object = GameObjectFactory::Instance().CreateFromComponents({"SpriteComponent", "TransformComponent"});
+    GameObjectFactory& factory = GameObjectFactory::Instance();
+    // The object would belong to no state, and nobody would ever free it.
+    if (factory.objectLists.empty()) {
+      KB_LOG(LOG_ERROR, "No sprite for the video \"" << file << "\": no state holds objects");
+      return nullptr;
+    }
+    GameObject* object = factory.CreateFromComponents({"SpriteComponent", "TransformComponent"});
     object->name = "Video";
     object->tag = 12;
     SpriteComponent* sprite = object->GetComponent<SpriteComponent>();

@@ -68,7 +68,13 @@ void SpriteRegistry::ReleaseTextures() {
 
 DebugRectComponent* SpriteRegistry::CreateDebugRect(const Vector2D& position, const Vector2D& size) {
   static const std::string kTexture = "Resources\\GreenRect.png";
-  GameObject* object = GameObjectFactory::Instance().CreateFromComponents({"DebugRectComponent", "TransformComponent"});
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  // The object would belong to no state, and nobody would ever free it.
+  if (factory.objectLists.empty()) {
+    KB_LOG(LOG_ERROR, "No debug rectangle: no state holds objects");
+    return nullptr;
+  }
+  GameObject* object = factory.CreateFromComponents({"DebugRectComponent", "TransformComponent"});
   object->name = "DebugRect";
   object->tag = 9;
   DebugRectComponent* rect = object->GetComponent<DebugRectComponent>();

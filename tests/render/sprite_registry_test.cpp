@@ -25,6 +25,25 @@
 
 namespace {
 
+// Takes the states' object lists away from the factory for its lifetime.
+class NoState {
+ public:
+  NoState() {
+    objectLists.swap(GameObjectFactory::Instance().objectLists);
+    nameIndexes.swap(GameObjectFactory::Instance().nameIndexes);
+  }
+  ~NoState() {
+    objectLists.swap(GameObjectFactory::Instance().objectLists);
+    nameIndexes.swap(GameObjectFactory::Instance().nameIndexes);
+  }
+  NoState(const NoState&) = delete;
+  NoState& operator=(const NoState&) = delete;
+
+ private:
+  std::vector<GameObjectFactory::ObjectList*> objectLists;
+  std::vector<GameObjectFactory::NameIndex*> nameIndexes;
+};
+
 // A headless render system and one loaded state with its sprite layer.
 class SpriteRegistryTest : public ::testing::Test {
  protected:
@@ -219,6 +238,11 @@ TEST_F(SpriteRegistryTest, DebugRectIsAGreenBoxAtDepthBelowZeroDrawnOnlyWithDebu
   rs->debugRects.push_back(rect);
   GameObjectFactory::Instance().Destroy(owner);
   EXPECT_TRUE(rs->debugRects.empty());
+
+  // With no state to own it, no rectangle (and no orphaned object) is made.
+  NoState none;
+  EXPECT_EQ(registry.CreateDebugRect({0, 0}, {1, 1}), nullptr);
+  EXPECT_TRUE(rs->debugRects.empty());
 }
 
 TEST_F(SpriteRegistryTest, VideoSpriteShowsTheRenderSystemsTexture) {
@@ -265,7 +289,11 @@ TEST_F(SpriteRegistryTest, VideoSpriteShowsTheRenderSystemsTexture) {
     }
   }
 
-  // Without the hook an entry gets no sprite.
+  // With no state to own it, or without the hook, an entry gets no sprite.
+  {
+    NoState none;
+    EXPECT_EQ(vm.CreateVideo("Resources/Video/Intro.ogv", {0, 0}, {1, 1})->sprite, nullptr);
+  }
   rs->UnhookVideo();
   EXPECT_EQ(vm.CreateVideo("Resources/Video/Intro.ogv", {0, 0}, {1, 1})->sprite, nullptr);
 }
