@@ -3,6 +3,9 @@
 #include "engine/Logger.h"
 #include "flow/BaseState.h"
 #include "flow/ExitState.h"
+#include "flow/GameState.h"
+#include "menus/MainMenuState.h"
+#include "menus/PauseState.h"
 
 StateFactory& StateFactory::Instance() {
   static StateFactory instance;
@@ -13,6 +16,9 @@ StateFactory::StateFactory() {
   // In this order: "GameState", "MainMenuState", "SplashState",
   // "CreditsState", "OptionsState", "HowToPlayState", "PauseState",
   // "ExitState", "VictoryState", "VideoState"; each state joins with one line.
+  Register<GameState>("GameState");
+  Register<MainMenuState>("MainMenuState");
+  Register<PauseState>("PauseState");
   Register<ExitState>("ExitState");
 }
 
