@@ -11,6 +11,7 @@
 #include "engine/DynamicTransformSystem.h"
 #include "engine/Easing.h"
 #include "engine/EventDispatcher.h"
+#include "engine/GameConsole.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
@@ -40,6 +41,7 @@
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
 #include "render/GLRenderSystem.h"
+#include "render/ScrollingSystem.h"
 #include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 
@@ -104,6 +106,8 @@ void GameState::DeletePlayerState() {
 
 void GameState::Cleanup() {
   DeletePlayerState();
+  delete console;
+  console = nullptr;
   Global::slowDownTime = false;
   Global::focusActive = false;
 }
@@ -155,6 +159,7 @@ void GameState::Free() {
   ParticleSystemManager::Instance().RemoveLayer(&particleLayer);
   TileMapColliderSystem::Instance().RemoveList(&tileMapList);
   DynamicTransformSystem::Instance().components.clear();
+  ScrollingSystem::Instance().components.clear();
   if (GLRenderSystem* renderer = sprites.renderer) {
     renderer->outlines.clear();
     renderer->lines.clear();
@@ -236,6 +241,9 @@ void GameState::InitLevel() {
   if (auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(3))) {
     if (Animation* flash = marker->FindAnimation("flash")) flash->onEnd = [this] { OnHudFlashEnd(); };
   }
+  delete console;
+  console = new GameConsole();
+
   hudFlashTimer = TimerManager::Instance().AddTimer<GameState>(this, &GameState::FlashHud, 1.5f, 1);
   hudFlashTimer->Start();
 
@@ -282,6 +290,7 @@ void GameState::UnloadLevel() {
   CameraManager::Instance().Clear();
   ScoreManager::Instance().Reset();
   DynamicTransformSystem::Instance().components.clear();
+  ScrollingSystem::Instance().components.clear();
   AIManager::Instance().Clear();
   EmptyNewest(ColliderManager::Instance().lists);
   EmptyNewest(PhysicsManager::Instance().lists);

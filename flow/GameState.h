@@ -11,6 +11,7 @@
 class AIComponent;
 class AnimationSpriteCom;
 class ColliderComponent;
+class GameConsole;
 class GameObject;
 class PhysicsCom;
 class PlayerState;
@@ -28,7 +29,7 @@ class GameState : public BaseState {
 
   void Update(float dt) override;
   void HandleInput(float dt) override;
-  // Frees the controller; may run more than once.
+  // Frees the controller and the console; may run more than once.
   void Cleanup() override;
   void PreLoad() override {}
   void PostUnload() override {}
@@ -68,6 +69,7 @@ class GameState : public BaseState {
   Vector2D checkpoint;
   GameObject* player = nullptr;
   GameObject* hud = nullptr;
+  GameConsole* console = nullptr;
   float hudBarWidth = 0.0f;
   float hudBarX = 0.0f;
   PlayerState* playerState = nullptr;
