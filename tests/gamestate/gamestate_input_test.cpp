@@ -107,6 +107,17 @@ TEST_F(GameStateInput, GameOverChoicesPlayTheirSoundsAndRaiseTheirRequest) {
     EXPECT_FALSE(state->restartButton->visible);
     EXPECT_EQ(ScoreManager::Instance().reloadLevel, c.choice == 1) << c.what;
     EXPECT_EQ(ScoreManager::Instance().returnToMenu, c.choice == 2) << c.what;
+
+    // Then the doors: the level is reloaded, or left for the main menu.
+    for (int i = 0; i < 600 && MainStateName() == "GameState" && Global::gameOver; ++i) Frame();
+    if (c.choice == 1) {
+      EXPECT_EQ(MainStateName(), "GameState") << c.what;
+      EXPECT_FALSE(Global::gameOver) << c.what;
+      EXPECT_FALSE(ScoreManager::Instance().reloadLevel) << c.what;
+      EXPECT_EQ(state->gameOverMode, 0) << c.what;
+    } else {
+      EXPECT_EQ(MainStateName(), "MainMenuState") << c.what;
+    }
     ScoreManager::Instance().reloadLevel = ScoreManager::Instance().returnToMenu = false;
     StateManager::Instance().Shutdown();
   }
