@@ -253,6 +253,26 @@ def effects():
     fx["SCORESHAKE"] = buf(0.9)
     add(fx["SCORESHAKE"], thud(70, 0.6, 49), 0, 1.0)
     add(fx["SCORESHAKE"], chime([784, 1046, 1318], 0.8, 3), 0.02, 0.4)
+    # Variants picked at random by the player's and the hit code (name + 1..n).
+    for k in (1, 2):
+        b = whoosh(0.18, 60 + k, 0.1, 0.4)
+        add(b, tone(300 + 40 * k, 0.14, 220 + 30 * k, "triangle", 0.004, 2), 0, 0.45)
+        fx["YORINEGRUNT_0%d" % k] = b
+    for k in (1, 2, 3):
+        fx["YORINERUNDIRT_0%d" % k] = noise(0.09, 63 + k, attack=0.002, curve=3.0, lp0=0.25 + 0.05 * k, lp1=0.08)
+        b = tone(420 + 30 * k, 0.22, 260, "triangle", 0.004, 2, vib=0.04)
+        add(b, noise(0.1, 67 + k, lp0=0.5), 0, 0.4)
+        fx["YORINEHURT0%d" % k] = b
+        fx["BLADESWING_0%d" % k] = whoosh(0.22 + 0.03 * k, 70 + k, 0.15, 0.85 + 0.03 * k)
+        b = noise(0.16, 74 + k, attack=0.001, curve=3.0, lp0=0.9, lp1=0.3)
+        add(b, whoosh(0.2, 78 + k, 0.3, 0.9), 0, 0.5)
+        fx["SLASH_0%d" % k] = b
+    # Paper doors of the level transitions.
+    fx["DOORSLIDECLOSE"] = noise(0.8, 82, attack=0.05, curve=1.5, lp0=0.15, lp1=0.35)
+    b = thud(90, 0.35, 83)
+    add(b, noise(0.12, 84, lp0=0.6), 0, 0.5)
+    fx["DOORSHUT"] = b
+    fx["DOORSLIDEOPEN"] = noise(0.9, 85, attack=0.05, curve=1.5, lp0=0.35, lp1=0.12)
     return fx
 
 

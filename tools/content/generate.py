@@ -2,7 +2,7 @@
 """Regenerates the game's content (textures, sounds, music, intro movie, fonts)
 into game/. Run with Debian's python3 (python3-pil):
 
-    /usr/bin/python3 tools/content/generate.py [--only art,audio,movie,fonts]
+    /usr/bin/python3 tools/content/generate.py [--only art,audio,movie,fonts,prefabs]
 
 The output is committed, so playing never needs this script. The two C++
 encoders (Ogg Vorbis, Ogg Theora) are built on demand with g++ into
@@ -71,7 +71,7 @@ def display_fonts():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", default="fonts,art,audio,movie")
+    ap.add_argument("--only", default="fonts,art,audio,movie,prefabs")
     args = ap.parse_args()
     parts = set(args.only.split(","))
     t0 = time.time()
@@ -88,6 +88,10 @@ def main():
         enc = build_tool("vorbis_encode", ["sndfile", "vorbisenc", "vorbis", "ogg"])
         files = audio.generate(GAME, enc)
         print("audio: %d files (%.0f s)" % (len(files), time.time() - t0))
+    if "prefabs" in parts:
+        import prefabs
+        files = prefabs.generate(GAME)
+        print("prefabs: %d files (%.0f s)" % (len(files), time.time() - t0))
     if "movie" in parts:
         import movie
         enc_v = build_tool("theora_encode", ["theoraenc", "ogg"])

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/ComponentFactory.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/LevelFactory.h"
+#include "engine/PropertyManager.h"
+#include "platform/PathResolver.h"
+#include "platform/SystemDialogs.h"
+#include "tests/levels/LevelTestSupport.h"
+
+namespace {
+
+const std::string kGame = KIRIBANE_SOURCE_DIR "/game";
+
+// Prefab, level and screen files that the engine, the game flow, the player,
+// the enemies and the menus open by name.
+const char* const kNamedFiles[] = {
+    "prefab/level_splash.json", "prefab/levelmenu.json", "prefab/PauseMenu.json", "prefab/level1_1.json",
+    "prefab/level1_2.json", "prefab/level2_1.json", "prefab/level2_2.json", "prefab/level2_3.json",
+    "prefab/level_boss.json", "prefab/player.json", "prefab/player_cursor.json", "prefab/player_revive.json",
+    "prefab/player_sigh.json", "prefab/player_focus.json", "prefab/player_damage_effect.json",
+    "prefab/player_ambush.json", "Prefab/red_overlay.json", "Prefab/black_overlay.json",
+    "prefab/focus_mode_effect.json", "prefab/ulti_overlay.json", "prefab/ulti_flash_effect.json",
+    "prefab/ulti_yorine_throw.json", "prefab/ulti_yorine_idle.json", "prefab/ulti_rureridi_catch.json",
+    "prefab/ulti_rureridi_idle.json", "prefab/ulti_rureridi_end.json", "Prefab/rureridi_flash.json",
+    "Prefab/ulti_orb.json", "Prefab/block_effect.json", "Prefab/slash_effect.json", "prefab/enemy_damage_effect.json",
+    "prefab/enemy_death_effect.json", "prefab/stun_effect.json", "prefab/splash_effect.json", "prefab/soul_orb.json",
+    "Prefab/flying_orb.json", "Prefab/fire.json", "Prefab/fireball.json", "Prefab/spear.json", "Prefab/arrow.json",
+    "prefab/moving_platform_front.json", "prefab/moving_platform_back.json", "Prefab/tut_sign/tut_sign_image.json",
+    "prefab/onmoraki.json", "prefab/tentacle_a.json", "prefab/tentacle_b.json", "prefab/tentacle_mini.json",
+    "prefab/water_ps.json", "prefab/hud_boss.json", "prefab/sea_waves_a.json", "prefab/sea_waves_b.json",
+    "prefab/sea_waves_c.json", "prefab/sea_waves_d.json", "prefab/akkorokamui_launch.json",
+    "prefab/akkorokamui_aim.json", "prefab/akkorokamui_orb.json", "prefab/ambush_smoke.json",
+    "prefab/ambush_barrier_left.json", "prefab/ambush_barrier_right.json", "prefab/BlackRect.json",
+    "prefab/hud.json", "prefab/GameOverSplash.json", "prefab/PauseButtonRestart.json",
+    "prefab/PauseButtonMainMenu.json", "Prefab/pause_cursor.json", "prefab/killedScore.json",
+    "prefab/soulScore.json", "prefab/timeScore.json", "prefab/scoreHeader.json", "prefab/ContinueButton.json",
+    "prefab/DoorLeft.json", "prefab/DoorRight.json", "prefab/ScoreBGImage.json", "prefab/ScoreBGImageInverse.json",
+    "Prefab/EndingScreen.json", "Prefab/creditsbackground.json", "Prefab/htpbackground.json",
+    "Prefab/button_arrow_left.json", "Prefab/button_arrow_right.json", "Prefab/buttontogglesound.json",
+    "Prefab/buttontogglefs.json", "Prefab/togglesound.json", "Prefab/togglefs.json",
+    "Prefab/optionsbackground.json", "Setting.json", "ARIAL.TTF", "CHOWFUN.TTF",
+};
+
+// Sounds played by name, with the numbered variants the code picks at random.
+const char* const kNamedSounds[] = {
+    "YORINEGRUNT_01", "YORINEGRUNT_02", "YORINERUNDIRT_01", "YORINERUNDIRT_02", "YORINERUNDIRT_03",
+    "YORINEHURT01", "YORINEHURT02", "YORINEHURT03", "BLADESWING_01", "BLADESWING_02", "BLADESWING_03",
+    "SLASH_01", "SLASH_02", "SLASH_03", "DOORSLIDECLOSE", "DOORSHUT", "DOORSLIDEOPEN", "CHECKPOINT",
+    "AMBUSH", "GUIAMBUSH", "RURERIDIAPPEAR", "RURERIDIDISAPPEAR", "SLASHBLOCK", "SCORESCROLL", "SCORESTOP",
+    "SCORESHAKE", "FOREST", "SEASIDE", "OCEANWAVES", "TENTACLEONBARRICADE", "Hover", "Enter", "Back",
+};
+
+bool Exists(const std::string& path) { return PathResolver::Instance().Resolve(path).has_value(); }
+
+bool Parse(const std::string& path, rapidjson::Document& doc) {
+  const auto real = PathResolver::Instance().Resolve(path);
+  if (!real) return false;
+  std::ifstream in(*real);
+  std::stringstream text;
+  text << in.rdbuf();
+  doc.Parse(text.str().c_str());
+  return !doc.HasParseError() && doc.IsObject();
+}
+
+// Every string in the document that names a data file.
+void CollectFiles(const rapidjson::Value& v, std::set<std::string>& out) {
+  if (v.IsString()) {
+    const std::string s(v.GetString(), v.GetStringLength());
+    for (const char* ext : {".json", ".png", ".wav", ".ogg", ".ogv"}) {
+      if (s.size() > 5 && s.compare(s.size() - std::string(ext).size(), std::string::npos, ext) == 0) out.insert(s);
+    }
+  } else if (v.IsArray()) {
+    for (const auto& e : v.GetArray()) CollectFiles(e, out);
+  } else if (v.IsObject()) {
+    for (const auto& m : v.GetObject()) CollectFiles(m.value, out);
+  }
+}
+
+std::vector<std::string> AllDataFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(kGame + "/prefab")) {
+    if (e.path().extension() == ".json") files.push_back(std::filesystem::relative(e.path(), kGame).string());
+  }
+  return files;
+}
+
+class ContentCompleteness : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetUpLevelData();
+    PathResolver::Instance().SetDataRoot(kGame);
+    SetDebugOutputCapture([this](const std::string& l) { log.push_back(l); });
+  }
+  void TearDown() override { SetDebugOutputCapture(nullptr); }
+  std::vector<std::string> log;
+};
+
+TEST_F(ContentCompleteness, EveryNamedFileAndSoundExists) {
+  for (const char* path : kNamedFiles) EXPECT_TRUE(Exists(path)) << path;
+  for (const char* name : kNamedSounds) {
+    EXPECT_TRUE(Exists(std::string("Resources/Audio/") + name + ".wav")) << name;
+  }
+}
+
+TEST_F(ContentCompleteness, EveryFileTheDataNamesExists) {
+  for (const std::string& file : AllDataFiles()) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(Parse(file, doc)) << file;
+    std::set<std::string> named;
+    CollectFiles(doc, named);
+    for (const std::string& n : named) EXPECT_TRUE(Exists(n)) << file << " names " << n;
+  }
+}
+
+// Each component entry writes every property its class registers, and only
+// names components the factory knows.
+TEST_F(ContentCompleteness, ComponentsAreKnownAndWriteEveryRegisteredProperty) {
+  auto check = [](const std::string& file, const rapidjson::Value& data) {
+    for (const auto& entry : data.GetArray()) {
+      ASSERT_TRUE(entry.IsObject() && entry.HasMember("ComponentName")) << file;
+      const std::string name = entry["ComponentName"].GetString();
+      EXPECT_TRUE(ComponentFactory::Instance().creators.count(name)) << file << ": " << name;
+      for (const Property& p : PropertyManager::Instance().Properties(name)) {
+        EXPECT_TRUE(entry.HasMember(p.name.c_str())) << file << ": " << name << " lacks \"" << p.name << "\"";
+      }
+      if (entry.HasMember("CollisionShapes")) {
+        for (const auto& shape : entry["CollisionShapes"].GetArray()) {
+          const std::string type = shape["Type"].GetString();
+          const std::string key = type == "box" ? "AABB" : type == "line" ? "LineSegment" : "BC";
+          for (const Property& p : PropertyManager::Instance().Properties(key)) {
+            EXPECT_TRUE(shape.HasMember(p.name.c_str())) << file << ": shape lacks " << p.name;
+          }
+        }
+      }
+      if (name == "AnimationSpriteComponent") {
+        ASSERT_TRUE(entry.HasMember("Animations")) << file;
+        for (const auto& a : entry["Animations"].GetArray()) {
+          for (const Property& p : PropertyManager::Instance().Properties("Animation")) {
+            EXPECT_TRUE(a.HasMember(p.name.c_str())) << file << ": animation lacks " << p.name;
+          }
+        }
+      }
+    }
+  };
+  for (const std::string& file : AllDataFiles()) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(Parse(file, doc)) << file;
+    if (doc.HasMember("data")) check(file, doc["data"]);
+    if (doc.HasMember("Spawn Triggers")) {
+      for (const auto& t : doc["Spawn Triggers"].GetArray()) check(file, t["data"]);
+    }
+  }
+}
+
+bool Clean(const std::vector<std::string>& lines, const std::string& err, std::string& why) {
+  for (const std::string& l : lines) {
+    if (l.find("ssert") != std::string::npos || l.find("ERROR") != std::string::npos ||
+        l.find("rror") != std::string::npos || l.find("nknown") != std::string::npos) {
+      why = l;
+      return false;
+    }
+  }
+  if (err.find("rror") != std::string::npos || err.find("ssert") != std::string::npos ||
+      err.find("nknown") != std::string::npos || err.find("doesn't exist") != std::string::npos) {
+    why = err;
+    return false;
+  }
+  return true;
+}
+
+TEST_F(ContentCompleteness, EveryPrefabAndLevelLoadsWithoutAReport) {
+  const char* const levels[] = {"prefab/level1_1.json", "prefab/level1_2.json", "prefab/level2_1.json",
+                                "prefab/level2_2.json", "prefab/level2_3.json", "prefab/level_boss.json"};
+  for (const char* level : levels) {
+    SCOPED_TRACE(level);
+    log.clear();
+    testing::internal::CaptureStderr();
+    std::string name;
+    {
+      LoadedState state;
+      name = LevelFactory::Instance().LoadLevel(level);
+      EXPECT_NE(state.Find("Player"), nullptr);
+      ASSERT_FALSE(LevelFactory::Instance().checkpoints.empty());
+      EXPECT_EQ(LevelFactory::Instance().checkpoints.back().object->name, "Checkpoint");
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(name.empty());
+    std::string why;
+    EXPECT_TRUE(Clean(log, err, why)) << why;
+  }
+  for (const char* menu : {"prefab/levelmenu.json", "prefab/PauseMenu.json", "prefab/level_splash.json"}) {
+    SCOPED_TRACE(menu);
+    log.clear();
+    testing::internal::CaptureStderr();
+    {
+      LoadedState state;
+      LevelFactory::Instance().LoadMenuLevel(menu);
+      EXPECT_GT(state.objects.size(), 1u);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::string why;
+    EXPECT_TRUE(Clean(log, err, why)) << why;
+  }
+  for (const std::string& file : AllDataFiles()) {
+    rapidjson::Document doc;
+    ASSERT_TRUE(Parse(file, doc));
+    if (!doc.HasMember("data")) continue;
+    SCOPED_TRACE(file);
+    log.clear();
+    testing::internal::CaptureStderr();
+    {
+      LoadedState state;
+      GameObject* object = GameObjectFactory::Instance().CreatePrefab(file);
+      ASSERT_NE(object, nullptr);
+      object->InitializeComponents();
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::string why;
+    EXPECT_TRUE(Clean(log, err, why)) << why;
+  }
+}
+
+}  // namespace

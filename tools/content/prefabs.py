@@ -1,0 +1,941 @@
+"""Prefab and level JSON of the game (game/prefab/).
+
+Every component entry carries every property its class registers, so no value
+is left to a default. Levels are built from a small tile-map description:
+ground height per column, slopes, one-way ledges and pits.
+
+    /usr/bin/python3 tools/content/generate.py --only prefabs
+"""
+import json
+import os
+
+# Registered properties per registration key: (name, type code).
+# 1 int, 2 unsigned, 3 float, 5 bool, 6 string, 7 Vector2D, 8 Vector3D,
+# 9 Matrix4, 10 int list, 11 unsigned list.
+PROPS = {
+    'AABB': [["Type", 6], ["Center", 7], ["Dimension", 7]],
+    'AkkorokamuiAI': [["NearTransitStartY", 1], ["NearTransitEndY", 1], ["FarTransitStartY", 1], ["FarTransitEndY", 1], ["TransitSpeed", 1], ["TentacleStartY", 1], ["TentacleEndY", 1], ["TentacleSpeed", 1], ["TentacleHP1", 1], ["TentacleHP2", 1], ["TentacleHP3", 1], ["MainBodyHP", 1]],
+    'AkkorokamuiMiniAI': [["MinY", 1], ["MaxY", 1]],
+    'Animation': [["Name", 6], ["Start", 1], ["End", 1], ["FPS", 3], ["Loop", 5]],
+    'AnimationSpriteComponent': [["Texture", 6], ["ModelView", 9], ["ConstBuf", 7], ["UVDim", 7], ["RowCol", 7], ["PlayLabel", 6]],
+    'BC': [["Type", 6], ["Center", 7], ["Radius", 3]],
+    'BaseStatComponent': [["Hitpoint", 1], ["Energy", 1], ["EnergyRecoveryRate", 1], ["MoveSpeed", 3], ["Damage", 1], ["JumpSpeed", 3], ["PlaySoundOnDeath", 5], ["OnDeathSoundFile", 6]],
+    'BossTakeHitBehaviour': [["BlockUp", 5], ["BlockDown", 5], ["BlockDiagonal", 5], ["BlockHorizontal", 5], ["BlockRight", 5]],
+    'ButtonComponent': [["Hover", 6], ["Idle", 6], ["Release", 6]],
+    'ColliderComponent': [["IsStatic", 5], ["CollisionIndex", 2], ["CollideWithVector", 11], ["CollisionOPCodeVector", 11], ["AutoSplit", 5]],
+    'ComplexSpriteComponent': [["Texture", 6], ["PlayLabel", 6], ["IsStatic", 5], ["CollisionIndex", 2], ["CollisionWithVector", 11], ["CollisionOPCodeVector", 11], ["ModelView", 9]],
+    'ConePS': [["Name", 6], ["Texture", 6], ["Offset", 7], ["PlayOnAwake", 5], ["Duration", 3], ["Looping", 5], ["StartLifeTime", 3], ["StartSize", 3], ["EndSize", 3], ["StartRotation", 3], ["EndRotation", 3], ["StartSpeed", 3], ["EndSpeed", 3], ["TintValue", 3], ["StartTint", 8], ["EndTint", 8], ["MaxParticles", 1], ["EmissionRate", 1], ["Gravity", 5], ["Fade", 5], ["Angle", 3], ["Radius", 3], ["ZIndex", 3], ["Velocity", 7]],
+    'DynamicTransformComponent': [["Angle", 3], ["Scale", 7]],
+    'FireBehaviour': [["Interval", 1], ["Ticks", 1], ["Damage", 1]],
+    'InfiniteScrollingComponent': [["Order", 10]],
+    'KappaHelmetAI': [["EnergyRecovery", 1], ["AttackRange", 1]],
+    'KappaMeleeAI': [["EnergyRecovery", 1], ["PatrolRadius", 1], ["SightRange", 1], ["AttackRange", 1], ["AttackDuration", 3], ["DropOrb", 5]],
+    'KappaShieldAI': [["EnergyRecovery", 1], ["SightRange", 1], ["ShotSpeed", 1]],
+    'LineSegment': [["Type", 6], ["Center", 7], ["Scale", 3], ["Angle", 3]],
+    'MovingPlatformBehaviour': [["MoveSpeed", 1]],
+    'ObjectExplodeBehaviour': [["Radius", 1], ["Damage", 1]],
+    'ObjectPickUpBehaviour': [["HealHP", 1], ["HealEnergy", 1]],
+    'ObjectPossessBehaviour': [["PlaySoundOnLand", 5], ["OnLandSoundFile", 6], ["Decay", 5], ["MaxCharge", 1]],
+    'ObjectStunBehaviour': [["Radius", 1]],
+    'ObstacleTakeHitBehaviour': [["CanStun", 5], ["CanLunge", 5], ["CanKnockBack", 5]],
+    'OnmorakiAI': [["EnergyRecovery", 1], ["Range", 1], ["AttackCD", 3]],
+    'OnmorakiSpawnAI': [["SpawnInterval", 3], ["SpawnCapacity", 1]],
+    'PhysicsComponent': [["Acceleration", 7], ["Velocity", 7], ["Gravity", 5]],
+    'PickUpMovementBehaviour': [["OrbNumber", 1], ["FadeDuration", 3], ["TargetPos", 7], ["ReachTargetTime", 3], ["YRadius", 3], ["YRadiusRandom", 3], ["YRadiusDiff", 3]],
+    'PlayerChaseBehaviour': [["Speed", 3]],
+    'PlayerDragBehaviour': [["MinMouseDownTime", 3], ["DeactivateDistance", 3]],
+    'PlayerMoveBehaviour': [["DoubleTapSpeedRequirement", 3], ["DashCost", 1], ["DashSpeed", 3], ["DashCD", 3]],
+    'PlayerPossessBehaviour': [["IndicatorScale", 3], ["Duration", 3]],
+    'PlayerSlashBehaviour': [["SlashJSON", 6], ["MinSlashDist", 3], ["SlashThickness", 3], ["FadeDuration", 3], ["RureridiFadeDuration", 3], ["DmgApplyAtAlpha", 3], ["SlashCD", 3], ["RureridiJSON", 6], ["MaxFocusSlash", 1]],
+    'PlayerSlowTimeBehaviour': [["OrbFlyingDuration", 3], ["OrbFadeDuration", 3], ["BlackFadeDuration", 3], ["SlashPopFadeDuration", 3], ["SlashPopInterval", 3]],
+    'ScrollingComponent': [["Order", 10]],
+    'SlashStatComponent': [["MinDmg", 3], ["MaxDmg", 3], ["DmgPerDistance", 3], ["MinForce", 3], ["ForcePerDmg", 3], ["LungeForce", 1], ["KnockBackForce", 1]],
+    'SpherePS': [["Name", 6], ["Texture", 6], ["Offset", 7], ["PlayOnAwake", 5], ["Duration", 3], ["Looping", 5], ["StartLifeTime", 3], ["StartSize", 3], ["EndSize", 3], ["StartRotation", 3], ["EndRotation", 3], ["StartSpeed", 3], ["EndSpeed", 3], ["TintValue", 3], ["StartTint", 8], ["EndTint", 8], ["MaxParticles", 1], ["EmissionRate", 1], ["Gravity", 5], ["Fade", 5], ["Radius", 3], ["ZIndex", 3], ["Velocity", 7]],
+    'SpriteComponent': [["Texture", 6], ["ModelView", 9], ["ConstBuf", 7], ["UVDim", 7]],
+    'TakeHitDirectionBehaviour': [["BlockUp", 5], ["BlockDown", 5], ["BlockDiagonal", 5], ["BlockHorizontal", 5], ["BlockRight", 5]],
+    'TentacleAAI': [["IdleCycles", 1]],
+    'TentacleBAI': [["IdleCycles", 1]],
+    'TentacleMiniAI': [["IdleCycles", 1]],
+    'TileMapComponent': [["CollisionMap", 11], ["TextureMap", 11], ["TileDim", 7], ["Column", 2], ["Row", 2], ["TexColumn", 2], ["TexRow", 2], ["Texture", 6]],
+    'TransformComponent': [["Position", 8], ["Scale", 7], ["Angle", 3]],
+    'TutorialMultiSignComponent': [["Interval", 3]],
+    'TutorialSignComponent': [["ImageName", 6], ["Duration", 3]],
+    'WanyudoAI': [["EnergyRecovery", 1], ["IdleDuration", 3], ["Range", 1], ["PatrolRadius", 1], ["KnockBackAngle", 3], ["KnockBackForce", 3], ["DropOrb", 5]],
+    'ZuijinAI': [["EnergyRecovery", 1], ["IdleDuration", 3], ["JumpX", 1], ["JumpY", 1], ["Range", 1], ["MinRange", 1], ["DropOrb", 5]],
+}
+
+IDENTITY = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]
+ZERO = {1: 0, 2: 0, 3: 0.0, 5: False, 6: "", 7: [0, 0], 8: [0, 0, 0], 9: IDENTITY, 10: [], 11: []}
+
+# Collision layers: 1 player body, 2 ground and tile map, 4 enemies and
+# destructibles, 8 player slash, 16 enemy attacks and projectiles, 32 triggers.
+L_PLAYER, L_GROUND, L_ENEMY, L_SLASH, L_HAZARD, L_TRIGGER = 1, 2, 4, 8, 16, 32
+
+T = "Resources/Textures/"
+A = "Resources/Audio/"
+
+
+def comp(name, **values):
+    """A component entry with every registered property; extra keys (shapes,
+    animations, spawn lists) pass through unchanged."""
+    entry = {"ComponentName": name}
+    registered = PROPS.get(name, [])
+    for key, kind in registered:
+        entry[key] = values.pop(key) if key in values else ZERO[kind]
+    entry.update(values)
+    return entry
+
+
+def mv(w, h, x=0.0, y=0.0, depth=0.03, parallax=1.0):
+    return [w, 0, 0, x, 0, h, 0, y, 0, 0, parallax, depth, 0, 0, 0, 1]
+
+
+def transform(x=0, y=0, z=0, sx=1, sy=1, angle=0):
+    return comp("TransformComponent", Position=[x, y, z], Scale=[sx, sy], Angle=angle)
+
+
+def sprite(tex, w, h, depth, x=0, y=0, parallax=1.0, uv=(0, 0), uvdim=(1, 1)):
+    return comp("SpriteComponent", Texture=T + tex, ModelView=mv(w, h, x, y, depth, parallax),
+                ConstBuf=list(uv), UVDim=list(uvdim))
+
+
+def anim(name, start, end, fps=12, loop=True):
+    return {"Name": name, "Start": start, "End": end, "FPS": fps, "Loop": loop}
+
+
+def animsprite(tex, w, h, depth, cols, rows, anims, play, x=0, y=0, parallax=1.0):
+    return comp("AnimationSpriteComponent", Texture=T + tex, ModelView=mv(w, h, x, y, depth, parallax),
+                ConstBuf=[0, 0], UVDim=[1, 1], RowCol=[cols, rows], PlayLabel=play,
+                Animations=[anim(*a) for a in anims])
+
+
+def sheet_rows(names_counts, cols, fps=12, loops=()):
+    """Animations of a sheet with one animation per row."""
+    out = []
+    for row, (name, count) in enumerate(names_counts):
+        if name:
+            out.append((name, row * cols, row * cols + count - 1, fps, name in loops))
+    return out
+
+
+def box(w, h, cx=0, cy=0):
+    return {"Type": "box", "Center": [cx, cy], "Dimension": [w, h]}
+
+
+def collider(shapes, index, collide, static=False, solid=(1, 1, 1, 1), autosplit=False):
+    return comp("ColliderComponent", IsStatic=static, CollisionIndex=index, CollideWithVector=list(collide),
+                CollisionOPCodeVector=list(solid), AutoSplit=autosplit, CollisionShapes=shapes)
+
+
+def physics(gravity=True, vx=0, vy=0):
+    return comp("PhysicsComponent", Acceleration=[0, 0], Velocity=[vx, vy], Gravity=gravity)
+
+
+def stats(hp, energy=0, recovery=0, speed=0.0, damage=0, jump=0.0, death_sound=""):
+    return comp("BaseStatComponent", Hitpoint=hp, Energy=energy, EnergyRecoveryRate=recovery, MoveSpeed=speed,
+                Damage=damage, JumpSpeed=jump, PlaySoundOnDeath=bool(death_sound), OnDeathSoundFile=death_sound)
+
+
+def particles(kind, name, tex, **v):
+    base = dict(Name=name, Texture=T + "Particles/" + tex, Offset=[0, 0], PlayOnAwake=False, Duration=1.0,
+                Looping=False, StartLifeTime=0.8, StartSize=24.0, EndSize=4.0, StartRotation=0.0, EndRotation=180.0,
+                StartSpeed=200.0, EndSpeed=40.0, TintValue=1.0, StartTint=[255, 255, 255], EndTint=[255, 255, 255],
+                MaxParticles=64, EmissionRate=40, Gravity=False, Fade=True, Radius=20.0, ZIndex=0.028,
+                Velocity=[0, 0])
+    if kind == "ConePS":
+        base["Angle"] = 60.0
+    base.update(v)
+    return comp(kind, **base)
+
+
+def prefab(name, tag, *components):
+    return {"Name": name, "Tag": tag, "data": list(components)}
+
+
+# ------------------------------------------------------------------ prefabs
+BUTTON_ANIMS = [("idle", 0, 0, 12, True), ("hover", 1, 1, 12, True), ("pressed", 2, 2, 12, False)]
+
+
+def button(name, tex, x, y, depth, action, tag="Default", w=360, h=96, parallax=0.0):
+    return prefab(name, tag, transform(x, y),
+                  animsprite("UI/" + tex, w, h, depth, 1, 3, BUTTON_ANIMS, "idle", parallax=parallax),
+                  comp("ButtonComponent", Hover=A + "Hover.wav", Idle="DoNothing", Release=action))
+
+
+def screen(name, tex, w, h, depth, x=0, y=0, tag="Default"):
+    """A picture fixed to the screen (no camera parallax)."""
+    return prefab(name, tag, transform(x, y), sprite(tex, w, h, depth, parallax=0.0))
+
+
+def effect(name, tex, cols, frames, size, depth=0.02, fps=20, label="play", w=None, h=None):
+    w = w or size
+    h = h or size
+    return prefab(name, "Default", transform(),
+                  animsprite("Effects/" + tex, w, h, depth, cols, 1, [("idle", 0, 0, fps, False),
+                                                                    (label, 0, frames - 1, fps, False)], "idle"))
+
+
+YORINE_ROWS = [("idle", 8), ("run", 8), ("jump", 4), ("fall", 4), ("dash", 4), ("slash", 6), ("hit", 4), ("dead", 8)]
+
+
+def player_prefabs(p):
+    cols = 8
+    anims = [("idle", 0, 7, 10, True), ("walk", 8, 15, 14, True), ("run", 8, 15, 14, True), ("jump", 16, 19, 12, False),
+             ("fall", 24, 27, 12, True), ("dash", 32, 35, 16, False), ("attack", 40, 45, 18, False),
+             ("alert", 40, 42, 10, False), ("hit", 48, 51, 12, False), ("dead1", 56, 59, 10, False),
+             ("dead2", 60, 63, 8, False)]
+    p["player"] = prefab(
+        "Player", "Player", transform(0, 0, 0),
+        animsprite("Player/YorineSpriteSheet.png", 192, 192, 0.025, cols, 8, anims, "idle", y=20),
+        physics(True),
+        collider([box(60, 150)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
+        stats(100, energy=100, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
+        comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=20, DashSpeed=1800.0, DashCD=0.6),
+        comp("PlayerSlashBehaviour", SlashJSON="prefab/slash.json", MinSlashDist=60.0, SlashThickness=40.0,
+             FadeDuration=0.25, RureridiFadeDuration=0.3, DmgApplyAtAlpha=0.6, SlashCD=0.15,
+             RureridiJSON="prefab/rureridi.json", MaxFocusSlash=3),
+        comp("PlayerSlowTimeBehaviour", OrbFlyingDuration=0.6, OrbFadeDuration=0.3, BlackFadeDuration=0.4,
+             SlashPopFadeDuration=0.2, SlashPopInterval=0.15),
+        comp("PlayerDragBehaviour", MinMouseDownTime=0.2, DeactivateDistance=400.0),
+        comp("PlayerPossessBehaviour", IndicatorScale=1.2, Duration=3.0),
+        comp("PlayerFinisherBehaviour"),
+        comp("TakeHitBehaviour"))
+    p["slash"] = prefab(
+        "PlayerSlash", "Player_Slash", transform(),
+        sprite("Effects/SlashLineHorizontal.png", 512, 48, 0.006),
+        sprite("Effects/SlashLineVertical.png", 512, 48, 0.006),
+        sprite("Effects/SlashLineDiagonal.png", 512, 48, 0.006),
+        animsprite("Effects/Slash_EffectHorizontal.png", 384, 384, 0.007, 6, 1,
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+        animsprite("Effects/Slash_EffectVertical.png", 384, 384, 0.007, 6, 1,
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+        animsprite("Effects/Slash_EffectDiagonal.png", 384, 384, 0.007, 6, 1,
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+        collider([{"Type": "line", "Center": [0, 0], "Scale": 100.0, "Angle": 0.0},
+                  {"Type": "line", "Center": [0, 0], "Scale": 100.0, "Angle": 0.0}], L_SLASH, [L_ENEMY]),
+        comp("SlashStatComponent", MinDmg=5.0, MaxDmg=40.0, DmgPerDistance=0.05, MinForce=200.0, ForcePerDmg=20.0,
+             LungeForce=600, KnockBackForce=500))
+    rureridi = [("idle", 0, 7, 12, True), ("appear", 8, 13, 16, False), ("attack", 16, 19, 16, False)]
+    poses = []
+    for row, label in ((2, "horizontal"), (5, "up"), (4, "diagonal"), (3, "down")):
+        poses.append(animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
+                                [("idle", 0, 7, 12, True), ("attack", row * 8, row * 8 + 3, 16, False)], "idle"))
+    p["rureridi"] = prefab("Rureridi", "Default", transform(), *poses)
+    p["player_cursor"] = prefab("Cursor", "Default", transform(),
+                                animsprite("UI/Cursor.png", 64, 64, 0.001, 4, 1,
+                                           [("idle", 0, 0, 12, True), ("sword", 0, 3, 12, True),
+                                            ("hover", 1, 1, 12, True)], "idle"))
+    p["pause_cursor"] = prefab("PauseCursor", "Pause", transform(),
+                               sprite("UI/PauseCursor.png", 64, 64, 0.0005, parallax=0.0))
+    p["player_revive"] = prefab("Player Revive", "Default", transform(),
+                                animsprite("Player/YorineReviveSpriteSheet.png", 192, 192, 0.024, 8, 1,
+                                           [("idle", 0, 0, 12, False), ("revive", 0, 7, 10, False)], "idle", y=20))
+    p["player_sigh"] = prefab("Player Sigh", "Default", transform(),
+                              animsprite("Player/YorineFocusSpriteSheet.png", 192, 192, 0.024, 4, 2,
+                                         [("idle", 4, 4, 12, False), ("sigh", 4, 7, 8, False)], "idle", y=20))
+    p["player_focus"] = prefab("Player Focus", "Default", transform(),
+                               animsprite("Player/YorineFocusSpriteSheet.png", 192, 192, 0.024, 4, 2,
+                                          [("idle", 0, 3, 8, True), ("focus", 0, 3, 8, True)], "idle", y=20))
+    p["player_damage_effect"] = effect("PlayerDamageEffect", "Splatter.png", 8, 8, 192, label="splatter")
+    p["player_ambush"] = prefab("PlayerAmbush", "Default", transform(),
+                                sprite("UI/GameOverLabel.png", 600, 120, 0.004, y=200, parallax=0.0))
+    p["focus_mode_effect"] = screen("FocusModeEffect", "Effects/FocusVignette.png", 1920, 1080, 0.009)
+    p["ulti_overlay"] = screen("UltiOverlay", "UI/Black.png", 1920, 1080, 0.0095)
+    p["black_overlay"] = screen("BlackOverlay", "UI/Black.png", 1920, 1080, 0.0096)
+    p["red_overlay"] = screen("RedOverlay", "UI/Red.png", 1920, 1080, 0.0096)
+    p["ulti_flash_effect"] = prefab("UltiFlash", "Default", transform(),
+                                    animsprite("Effects/Flash.png", 1920, 1080, 0.0094, 6, 1,
+                                               [("idle", 5, 5, 12, False), ("flash", 0, 5, 20, False)], "idle",
+                                               parallax=0.0))
+    p["rureridi_flash"] = prefab("RureridiFlash", "Default", transform(),
+                                 animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
+                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle"))
+    for name, row, label in (("ulti_yorine_throw", 1, "throw"), ("ulti_yorine_idle", 0, "idle")):
+        p[name] = prefab(name, "Default", transform(),
+                         animsprite("Player/YorineUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
+                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=200,
+                                    parallax=0.0))
+    for name, label in (("ulti_rureridi_catch", "catch"), ("ulti_rureridi_idle", "idle"),
+                        ("ulti_rureridi_end", "end")):
+        p[name] = prefab(name, "Default", transform(),
+                         animsprite("Player/RureridiUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
+                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=-200,
+                                    parallax=0.0))
+    p["ulti_orb"] = orb("UltiOrb", "SoulOrb.png", 1)
+
+
+def orb(name, tex, heal_energy, heal_hp=0):
+    return prefab(name, "Default", transform(),
+                  animsprite("Effects/" + tex, 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
+                  physics(False),
+                  collider([box(60, 60)], L_TRIGGER, [L_PLAYER]),
+                  comp("ObjectPickUpBehaviour", HealHP=heal_hp, HealEnergy=heal_energy),
+                  comp("PickUpMovementBehaviour", OrbNumber=1, FadeDuration=0.3, TargetPos=[0, 0],
+                       ReachTargetTime=0.8, YRadius=120.0, YRadiusRandom=40.0, YRadiusDiff=20.0))
+
+
+KAPPA_ROWS = [("idle", 6), ("walk", 8), ("alert", 4), ("attack", 6), ("hit", 4), ("dead", 6), ("jump", 6),
+              ("stun", 4)]
+
+
+def kappa_anims():
+    c = 8
+    a = sheet_rows(KAPPA_ROWS, c, 12, loops=("idle", "walk", "stun"))
+    a += [("run", 8, 15, 18, True), ("emerge", 48, 53, 12, False), ("land", 53, 53, 12, False),
+          ("drawback", 24, 26, 12, False), ("recover", 27, 29, 12, False), ("hide", 16, 19, 12, False)]
+    return a
+
+
+def enemy_prefabs(p):
+    common = lambda hp, dmg, speed: stats(hp, energy=100, recovery=5, speed=speed, damage=dmg, jump=900.0)
+    p["kappa_melee"] = prefab(
+        "KappaMelee", "Enemy", transform(),
+        animsprite("Enemies/KappaMeleeSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
+        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+        common(60, 10, 260.0),
+        comp("KappaMeleeAI", EnergyRecovery=5, PatrolRadius=300, SightRange=700, AttackRange=160,
+             AttackDuration=0.5, DropOrb=True),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+             BlockHorizontal=False, BlockRight=False))
+    p["kappa_shield"] = prefab(
+        "KappaShield", "Enemy", transform(),
+        animsprite("Enemies/KappaShieldSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
+        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+        common(60, 10, 200.0),
+        comp("KappaShieldAI", EnergyRecovery=5, SightRange=900, ShotSpeed=900),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+             BlockHorizontal=True, BlockRight=False))
+    p["kappa_helmet"] = prefab(
+        "KappaHelmet", "Enemy", transform(),
+        animsprite("Enemies/KappaHelmetSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
+        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+        common(70, 12, 240.0),
+        comp("KappaHelmetAI", EnergyRecovery=5, AttackRange=180),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=True, BlockDiagonal=False,
+             BlockHorizontal=False, BlockRight=False))
+    oni = [("idle", 0, 7, 12, True), ("fly", 0, 7, 12, True), ("alert", 8, 11, 12, False),
+           ("charge", 16, 21, 12, False), ("attack", 24, 29, 14, False), ("hit", 32, 35, 12, False),
+           ("stun", 32, 35, 12, True), ("dead", 40, 45, 12, False)]
+    p["onmoraki"] = prefab(
+        "Onmoraki", "Enemy", transform(),
+        animsprite("Enemies/OnmorakiSpriteSheet.png", 224, 160, 0.03, 8, 6, oni, "idle"),
+        physics(False), collider([box(140, 100)], L_ENEMY, [L_SLASH, L_PLAYER]),
+        common(40, 10, 300.0),
+        comp("OnmorakiAI", EnergyRecovery=5, Range=900, AttackCD=2.5),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+             BlockHorizontal=False, BlockRight=False))
+    p["onmoraki_nest"] = prefab("OnmorakiNest", "Default", transform(),
+                                comp("OnmorakiSpawnAI", SpawnInterval=6.0, SpawnCapacity=2))
+    wheel = [("walk", 0, 7, 14, True), ("idle", 0, 7, 10, True), ("spin", 8, 15, 20, True),
+             ("attack", 16, 23, 20, True), ("stun", 24, 27, 10, True), ("dead", 24, 27, 10, False)]
+    p["wanyudo"] = prefab(
+        "Wanyudo", "Enemy", transform(),
+        animsprite("Enemies/WanyudoSpriteSheet1.png", 224, 224, 0.03, 8, 4, wheel, "walk", y=40),
+        animsprite("Enemies/WanyudoSpriteSheet2.png", 224, 224, 0.031, 8, 4, wheel, "walk", y=40),
+        physics(True), collider([box(150, 150, 0, 20)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+        common(90, 15, 380.0),
+        comp("WanyudoAI", EnergyRecovery=5, IdleDuration=1.5, Range=700, PatrolRadius=400, KnockBackAngle=45.0,
+             KnockBackForce=900.0, DropOrb=True),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+             BlockHorizontal=False, BlockRight=False))
+    zrows = [("idle", 6), ("walk", 8), ("alert", 4), ("attack", 6), ("throw", 6), ("hit", 4), ("dead", 6)]
+    za = sheet_rows(zrows, 8, 12, loops=("idle", "walk"))
+    za += [("jumpup", 24, 26, 12, False), ("jumpdown", 27, 29, 12, False), ("attackjumpup", 32, 34, 12, False),
+           ("attackjumpdown", 35, 37, 12, False), ("stun", 40, 43, 10, True)]
+    p["zuijin"] = prefab(
+        "Zuijin", "Enemy", transform(),
+        animsprite("Enemies/ZuijinSpriteSheet.png", 256, 256, 0.03, 8, 7, za, "idle", y=50),
+        physics(True), collider([box(110, 190)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+        common(120, 15, 220.0),
+        comp("ZuijinAI", EnergyRecovery=5, IdleDuration=1.2, JumpX=500, JumpY=900, Range=900, MinRange=250,
+             DropOrb=True),
+        comp("ObstacleTakeHitBehaviour", CanStun=True, CanLunge=False, CanKnockBack=False))
+    proj = lambda name, tex, w, h, cols, beh: prefab(
+        name, "Enemy", transform(),
+        animsprite("Enemies/" + tex, w, h, 0.029, cols, 1, [("idle", 0, cols - 1, 12, True),
+                                                           ("dead", 0, cols - 1, 24, False)], "idle"),
+        physics(False), collider([box(w * 0.6, h * 0.6)], L_HAZARD, [L_PLAYER, L_GROUND]),
+        stats(1, damage=10), comp(beh))
+    p["spear"] = proj("Spear", "Spear.png", 160, 24, 1, "ArrowBehaviour")
+    p["arrow"] = proj("Arrow", "Arrow.png", 96, 16, 1, "ArrowBehaviour")
+    p["fireball"] = proj("Fireball", "Fireball.png", 96, 96, 4, "FireBallBehaviour")
+    p["fire"] = prefab("Fire", "Default", transform(),
+                       animsprite("Effects/Fire.png", 128, 192, 0.029, 8, 1,
+                                  [("idle", 0, 7, 14, True), ("dead", 0, 7, 24, False)], "idle", y=60),
+                       collider([box(90, 150, 0, 60)], L_HAZARD, [L_PLAYER, L_ENEMY]),
+                       comp("FireBehaviour", Interval=1, Ticks=3, Damage=5))
+    p["stun_effect"] = prefab("StunEffect", "Default", transform(),
+                              animsprite("Effects/StunStars.png", 128, 128, 0.028, 8, 1,
+                                         [("idle", 0, 7, 14, True)], "idle", y=110))
+    p["enemy_death_effect"] = effect("EnemyDeathEffect", "Splatter.png", 8, 8, 256, label="splatter")
+    p["enemy_damage_effect"] = effect("EnemyDamageEffect", "Splatter.png", 8, 8, 160, label="splatter")
+    p["slash_effect"] = effect("SlashEffect", "Slash_EffectHorizontal.png", 6, 6, 256, label="slash")
+    p["block_effect"] = effect("BlockEffect", "BlockSparks.png", 6, 6, 192, label="spark")
+    p["splash_effect"] = effect("SplashEffect", "WaterSplash.png", 8, 8, 256, label="splash")
+    p["soul_orb"] = orb("SoulOrb", "SoulOrb.png", 10)
+    p["flying_orb"] = orb("FlyingOrb", "SoulOrb.png", 10)
+    p["health_orb"] = orb("HealthOrb", "HealthOrb.png", 0, heal_hp=25)
+    p["ambush_smoke"] = prefab("AmbushSmoke", "Default", transform(),
+                               animsprite("Effects/Smoke.png", 256, 256, 0.027, 8, 1,
+                                          [("idle", 0, 7, 14, False)], "idle", y=60),
+                               particles("ConePS", "smoke", "Smoke.png", PlayOnAwake=True, Duration=0.8,
+                                         StartSize=60.0, EndSize=120.0, StartSpeed=120.0, EndSpeed=10.0,
+                                         StartTint=[200, 200, 210], EndTint=[120, 120, 130], Angle=90.0,
+                                         MaxParticles=32, EmissionRate=30))
+
+
+def boss_prefabs(p):
+    def frames(cols, cell_w, cell_h, tex_w, tex_h, cells, fps=6, shapes=None):
+        out = []
+        for n, c in enumerate(cells):
+            u, v = (c % cols) * cell_w / tex_w, (c // cols) * cell_h / tex_h
+            out.append({"Frame": n, "UVMin": [u, v], "UVMax": [u + cell_w / tex_w, v + cell_h / tex_h],
+                        "FPS": fps, "CollisionShapes": shapes or []})
+        return out
+
+    def complex_sprite(tex, w, h, depth, anims, play, index, collide, y=0):
+        c = comp("ComplexSpriteComponent", Texture=T + tex, PlayLabel=play, IsStatic=False, CollisionIndex=index,
+                 CollisionWithVector=collide, CollisionOPCodeVector=[1, 1, 1, 1], ModelView=mv(w, h, 0, y, depth))
+        c["Animations"] = anims
+        return c
+
+    body_box = [box(380, 360)]
+    body = [{"Name": n, "Loop": loop, "AnimationData": frames(4, 512, 448, 2048, 1792, cells, 8, body_box)}
+            for n, loop, cells in (("idle", True, [0, 1, 2, 3]), ("hide", False, [7]),
+                                   ("emerge", False, [4, 5, 6, 7]), ("submerge", False, [7, 6, 5, 4]),
+                                   ("attack", False, [8, 9, 10, 11]), ("hit", False, [12, 13]),
+                                   ("shudder", True, [12, 13]), ("dead", False, [14, 15]))]
+    p["akkorokamui"] = prefab(
+        "Akkorokamui", "Enemy", transform(0, 0, 0),
+        complex_sprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.045, body, "hide", L_ENEMY,
+                       [L_SLASH, L_PLAYER]),
+        stats(600, damage=20),
+        comp("AkkorokamuiAI", NearTransitStartY=-900, NearTransitEndY=150, FarTransitStartY=-700, FarTransitEndY=250,
+             TransitSpeed=300, TentacleStartY=-900, TentacleEndY=100, TentacleSpeed=900, TentacleHP1=120,
+             TentacleHP2=160, TentacleHP3=200, MainBodyHP=600),
+        comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False,
+             BlockRight=False))
+    tip = [box(160, 560)]
+    for letter in "AB":
+        # One sheet per component; the AI swaps the idle sheets by name.
+        idle = [{"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
+                {"Name": "idleloop", "Loop": True,
+                 "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 8, tip)},
+                {"Name": "idling", "Loop": True,
+                 "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 8, tip)},
+                {"Name": "idle1", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
+                {"Name": "idle2", "Loop": True,
+                 "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 8, tip)},
+                {"Name": "idle3", "Loop": True,
+                 "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 8, tip)}]
+        if letter == "A":
+            attack = [{"Name": "drawback", "Loop": False,
+                       "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 6, tip)},
+                      {"Name": "attack", "Loop": False,
+                       "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 4, tip)}]
+        else:
+            attack = [{"Name": "attack", "Loop": False,
+                       "AnimationData": frames(8, 256, 640, 2048, 1280, list(range(8, 16)), 5, tip)}]
+        recover = [{"Name": "recover", "Loop": False,
+                    "AnimationData": frames(6, 256, 640, 1536, 1280, [6, 7, 8, 9, 10, 11], 6, tip)}]
+        p["tentacle_" + letter.lower()] = prefab(
+            "Tentacle" + letter, "Enemy", transform(),
+            complex_sprite("Boss/Tentacle%sIdleE1.png" % letter, 256, 640, 0.04, idle, "idle", L_ENEMY,
+                           [L_SLASH, L_PLAYER]),
+            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, 0.04, attack, "attack", L_HAZARD,
+                           [L_PLAYER]),
+            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, 0.04, recover, "recover", L_ENEMY,
+                           [L_SLASH]),
+            stats(150, damage=20),
+            comp("Tentacle%sAI" % letter, IdleCycles=3),
+            comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+                 BlockHorizontal=False, BlockRight=False))
+    mini_idle = [{"Name": n, "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 8, tip)}
+                 for n, c in (("idle", [0, 1, 2, 3]), ("idleloop", [6, 7, 8, 9, 10, 11]),
+                              ("idling", [12, 13, 14, 15, 16, 17]))]
+    mini_attack = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 2560, c, 6, tip)}
+                   for n, c in (("drawback", [6, 7, 8, 9, 10, 11]), ("attack", [12, 13, 14, 15, 16, 17]),
+                                ("recover", [18, 19, 20, 21, 22, 23]))]
+    mini_emerge = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 6, tip)}
+                   for n, c in (("emerge", [6, 7, 8, 9, 10, 11]), ("submerge", [12, 13, 14, 15, 16, 17]),
+                                ("dead", [12, 13, 14, 15, 16, 17]))]
+    p["tentacle_mini"] = prefab(
+        "TentacleMini", "Enemy", transform(),
+        complex_sprite("Boss/MiniTentacleAIdleSS.png", 256, 640, 0.041, mini_idle, "idle", L_ENEMY, [L_SLASH]),
+        complex_sprite("Boss/MiniTentacleAAttackSS.png", 256, 640, 0.041, mini_attack, "attack", L_HAZARD,
+                       [L_PLAYER]),
+        complex_sprite("Boss/MiniTentacleAEmergeSS.png", 256, 640, 0.041, mini_emerge, "emerge", L_ENEMY,
+                       [L_SLASH]),
+        stats(40, damage=10), comp("TentacleMiniAI", IdleCycles=2))
+    p["akkorokamui_mini"] = prefab("AkkorokamuiMini", "Default", transform(),
+                                   comp("AkkorokamuiMiniAI", MinY=-700, MaxY=100))
+    p["akkorokamui_orb"] = prefab(
+        "AkkorokamuiOrb", "Enemy", transform(),
+        animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
+                   [("idle", 0, 3, 12, True), ("spawn", 0, 3, 12, False), ("attack", 0, 3, 16, True),
+                    ("explode", 4, 7, 14, False)], "idle"),
+        physics(False), collider([box(80, 80)], L_HAZARD, [L_PLAYER, L_SLASH]),
+        stats(1, damage=15), comp("AkkorokamuiOrbAI"))
+    p["akkorokamui_aim"] = prefab("AkkorokamuiAim", "Default", transform(),
+                                  animsprite("Boss/AkkorokamuiAim.png", 160, 160, 0.028, 1, 1,
+                                             [("idle", 0, 0, 12, True)], "idle"),
+                                  comp("AkkorokamuiAimAI"))
+    p["akkorokamui_launch"] = prefab("AkkorokamuiLaunch", "Default", transform(), comp("AkkorokamuiLaunchAI"))
+    p["water_ps"] = prefab("WaterPS", "Default", transform(),
+                           particles("SpherePS", "water", "Droplet.png", PlayOnAwake=False, Duration=0.6,
+                                     StartTint=[180, 220, 255], EndTint=[120, 170, 230], Gravity=True,
+                                     StartSpeed=500.0, EndSpeed=100.0, MaxParticles=80, EmissionRate=120))
+    for k, letter in enumerate("abcd"):
+        p["sea_waves_" + letter] = prefab(
+            "SeaWaves" + letter.upper(), "Background", transform(0, -300 - 60 * k, 0),
+            animsprite("Seaside/SeaWaves.png", 2048, 160, 0.044 - 0.004 * k, 1, 4,
+                       [("idle", (k % 4), 3, 6, True)], "idle"),
+            comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
+    p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 470),
+                           sprite("UI/BossHudFrame.png", 440, 60, 0.0045, parallax=0.0),
+                           sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0))
+    # Barricade cinematic of the arena events.
+    smash = [{"Name": "idle", "Loop": True, "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8)},
+             {"Name": "TENTACLEEMERGE", "Loop": False,
+              "AnimationData": frames(8, 256, 640, 2048, 1280, list(range(8, 16)), 5)}]
+    p["tentacle_emerge_smash"] = prefab(
+        "TentacleEmergeSmash", "Default", transform(0, -2000),
+        complex_sprite("Boss/TentacleBAttackSS.png", 256, 640, 0.02, smash, "idle", 0, []))
+
+
+def world_prefabs(p):
+    p["checkpoint"] = prefab("CheckpointLantern", "Default", transform(0, 0, 0),
+                             animsprite("Stage/Checkpoint.png", 128, 192, 0.036, 4, 1,
+                                        [("idle", 0, 0, 12, False), ("light", 1, 3, 8, True)], "idle", y=96))
+    p["level_end"] = prefab("Checkpoint", "Default", transform(),
+                            collider([box(120, 800, 0, 400)], L_TRIGGER, [L_PLAYER], static=True,
+                                     solid=(0, 0, 0, 0)))
+    p["tree"] = prefab("Tree", "Destructible", transform(),
+                       animsprite("Stage/MovingPlatformBack.png", 80, 420, 0.038, 1, 1,
+                                  [("idle", 0, 0, 12, True), ("dead", 0, 0, 12, False)], "idle", y=210),
+                       physics(False), collider([box(70, 400, 0, 200)], L_ENEMY, [L_SLASH], static=True),
+                       stats(30), comp("TreeTakeHitBehaviour"))
+    p["paper_lantern"] = prefab("PaperLantern", "Destructible", transform(),
+                                animsprite("Stage/Checkpoint.png", 96, 144, 0.037, 4, 1,
+                                           [("idle", 3, 3, 12, True), ("dead", 0, 0, 12, False)], "idle", y=300),
+                                collider([box(70, 110, 0, 300)], L_ENEMY, [L_SLASH], static=True),
+                                stats(10), comp("PaperLanternTakeHitBehaviour"),
+                                comp("ObjectDropItemBehaviour", Items=[{"Filename": "prefab/health_orb.json",
+                                                                        "DropRate": 100}]))
+    p["moving_platform"] = prefab("MovingPlatform", "Platform", transform(),
+                                  sprite("Stage/MovingPlatformFront.png", 320, 48, 0.034),
+                                  physics(False), collider([box(320, 40)], L_GROUND, [L_PLAYER], static=False,
+                                                           solid=(1, 0, 0, 0)),
+                                  comp("MovingPlatformBehaviour", MoveSpeed=150))
+    p["moving_platform_front"] = prefab("MovingPlatformFront", "Default", transform(),
+                                        sprite("Stage/MovingPlatformFront.png", 320, 48, 0.033))
+    p["moving_platform_back"] = prefab("MovingPlatformBack", "Default", transform(),
+                                       sprite("Stage/MovingPlatformBack.png", 320, 64, 0.039))
+    p["ambush_barrier_left"] = prefab("AmbushBarrierLeft", "Default", transform(-4000, 0),
+                                      sprite("Stage/AmbushBarrier.png", 96, 512, 0.035, y=256),
+                                      collider([box(96, 1400, 0, 500)], L_GROUND, [L_PLAYER, L_ENEMY], static=True))
+    p["ambush_barrier_right"] = prefab("AmbushBarrierRight", "Default", transform(-4000, 0),
+                                       sprite("Stage/AmbushBarrier.png", 96, 512, 0.035, y=256),
+                                       collider([box(96, 1400, 0, 500)], L_GROUND, [L_PLAYER, L_ENEMY],
+                                                static=True))
+    p["dwall"] = prefab("DWall", "Default", transform(),
+                        sprite("Stage/AmbushBarrier.png", 96, 512, 0.035, y=256),
+                        collider([box(96, 1400, 0, 500)], L_GROUND, [L_PLAYER, L_ENEMY], static=True))
+    p["tut_sign"] = prefab("TutorialSign", "Default", transform(),
+                           sprite("Tutorial/TutorialSign.png", 128, 160, 0.037, y=80),
+                           collider([box(300, 300, 0, 100)], L_TRIGGER, [L_PLAYER], static=True,
+                                    solid=(0, 0, 0, 0)),
+                           comp("TutorialSignComponent", ImageName=T + "Tutorial/TutMove.png", Duration=4.0))
+    p["tut_sign/tut_sign_image"] = prefab("TutorialSignImage", "Default", transform(),
+                                          animsprite("Tutorial/TutMove.png", 480, 200, 0.0048, 1, 1,
+                                                     [("idle", 0, 0, 12, True), ("appear", 0, 0, 12, False),
+                                                      ("idle2", 0, 0, 12, True)], "idle", y=300))
+    p["level_particles"] = prefab("LevelParticles", "Default", transform(),
+                                  particles("SpherePS", "leaves", "Leaf.png", PlayOnAwake=True, Looping=True,
+                                            Duration=5.0, StartLifeTime=4.0, StartSpeed=60.0, EndSpeed=40.0,
+                                            StartTint=[230, 180, 120], EndTint=[200, 120, 90], Radius=900.0,
+                                            Velocity=[-40, -30], ZIndex=0.0057),
+                                  comp("LevelParticleControlComponent"))
+
+
+def ui_prefabs(p):
+    p["hud"] = prefab("HUD", "HUD", transform(-660, 430),
+                      sprite("UI/HudFrame.png", 520, 160, 0.0045, parallax=0.0),
+                      sprite("UI/HudHealthBar.png", 300, 24, 0.004, x=60, y=20, parallax=0.0),
+                      sprite("UI/HudFocusBar.png", 300, 16, 0.004, x=60, y=-14, parallax=0.0),
+                      animsprite("UI/SoulPip.png", 32, 32, 0.004, 2, 1,
+                                 [("idle", 0, 0, 12, True), ("full", 1, 1, 12, True),
+                                  ("flash", 0, 1, 12, False)], "idle", x=-120, y=-50, parallax=0.0))
+    p["BlackRect"] = screen("BlackRect", "UI/Black.png", 1920, 60, 0.0011)
+    p["GameOverSplash"] = prefab("GameOverSplash", "Default", transform(),
+                                 sprite("UI/GameOverSplash.png", 1920, 1080, 0.003, parallax=0.0),
+                                 sprite("UI/GameOverLabel.png", 600, 120, 0.0029, y=200, parallax=0.0))
+    p["PauseButtonRestart"] = button("PauseButtonRestart", "ButtonRestart.png", 0, -120, 0.0028, "Restart")
+    p["PauseButtonMainMenu"] = button("PauseButtonMainMenu", "ButtonMainMenu.png", 0, -240, 0.0028,
+                                      "ReturnToMenu")
+    p["ContinueButton"] = button("ContinueButton", "ButtonContinue.png", 0, -360, 0.0018, "DoNothing")
+    p["DoorLeft"] = prefab("DoorLeft", "Default", transform(-960, 0),
+                           sprite("UI/DoorLeft.png", 960, 1080, 0.0021, x=-480, parallax=0.0))
+    p["DoorRight"] = prefab("DoorRight", "Default", transform(960, 0),
+                            sprite("UI/DoorRight.png", 960, 1080, 0.0021, x=480, parallax=0.0))
+    p["ScoreBGImage"] = prefab("ScoreBGImage", "Default", transform(0, 0),
+                               animsprite("UI/ScoreBoard.png", 1100, 760, 0.0019, 2, 4,
+                                          [("idle", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
+                                          parallax=0.0))
+    p["ScoreBGImageInverse"] = prefab("ScoreBGImageInverse", "Default", transform(0, 0),
+                                      animsprite("UI/ScoreBoard.png", 1100, 760, 0.0019, 2, 4,
+                                                 [("idle", 7, 7, 12, False), ("play", 0, 7, 14, False)], "idle",
+                                                 parallax=0.0))
+    for name, tex, y in (("scoreHeader", "ScoreHeader.png", 260), ("killedScore", "KilledLabel.png", 100),
+                         ("timeScore", "TimeLabel.png", -20), ("soulScore", "OrbLabel.png", -140)):
+        p[name] = prefab(name, "Default", transform(-150 if name != "scoreHeader" else 0, y),
+                         sprite("UI/" + tex, 600 if name == "scoreHeader" else 400, 120 if name == "scoreHeader"
+                                else 80, 0.0018, parallax=0.0))
+    p["EndingScreen"] = screen("EndingScreen", "UI/EndingScreen.png", 1920, 1080, 0.003)
+    p["LoadBack"] = screen("LoadBack", "UI/LoadBack.png", 1920, 1080, 0.0022)
+    p["PauseMenu"] = None  # a menu level, written with the levels
+    p["creditsbackground"] = screen("CreditsBackground", "UI/CreditsPanel.png", 1100, 700, 0.0016, tag="Pause")
+    p["htpbackground"] = prefab("HTPBackground", "Pause", transform(),
+                                animsprite("UI/HowToPlayPages.png", 1100, 700, 0.0016, 2, 2,
+                                           [("0", 0, 0, 12, False), ("1", 1, 1, 12, False), ("2", 2, 2, 12, False),
+                                            ("3", 3, 3, 12, False)], "0", parallax=0.0))
+    p["optionsbackground"] = screen("OptionsBackground", "UI/OptionsPanel.png", 1100, 700, 0.0016, tag="Pause")
+    p["button_arrow_left"] = button("LeftArrowBtn", "ButtonArrowLeft.png", -620, 0, 0.0015, "DoNothing",
+                                    tag="Pause", w=96, h=96)
+    p["button_arrow_right"] = button("RightArrowBtn", "ButtonArrowRight.png", 620, 0, 0.0015, "DoNothing",
+                                     tag="Pause", w=96, h=96)
+    p["buttontogglesound"] = button("ButtonToggleSound", "ToggleTick.png", 200, 60, 0.0015, "ToggleSound",
+                                    tag="PauseOptions", w=96, h=96)
+    p["buttontogglefs"] = button("ButtonToggleFS", "ToggleTick.png", 200, -60, 0.0015, "ToggleFullScreen",
+                                 tag="PauseOptions", w=96, h=96)
+    p["togglesound"] = button("ToggleSoundCross", "ToggleCross.png", 200, 60, 0.0014, "ToggleSound",
+                              tag="PauseOptions", w=96, h=96)
+    p["togglefs"] = button("ToggleFSCross", "ToggleCross.png", 200, -60, 0.0014, "ToggleFullScreen",
+                           tag="PauseOptions", w=96, h=96)
+    del p["PauseMenu"]
+
+
+# ------------------------------------------------------------------ stages
+TILE = 64
+ROWS = 12
+GROUND = 5  # rows 0..5 solid: the floor surface at y = 5 * 64 + 32 = 352
+FLOOR_Y = GROUND * TILE + TILE // 2
+
+
+def tile_map(name, theme, cols, features):
+    """Collision and atlas maps, top row first. `features` is a list of
+    ("hill", x0, width, height), ("ledge", x0, width, row) and ("pit", x0, width)."""
+    h = [GROUND] * cols          # top solid row per column (-1: none)
+    slope = {}                    # (col, row) -> tile code
+    ledges = {}
+    for f in features:
+        if f[0] == "hill":
+            _, x0, w, up = f
+            for k in range(up):  # 45-degree ramps each side of a plateau
+                slope[(x0 + k, GROUND + 1 + k)] = 3
+                for c in range(x0 + k + 1, x0 + w - k - 1):
+                    h[c] = max(h[c], GROUND + 1 + k)
+                slope[(x0 + w - 1 - k, GROUND + 1 + k)] = 6
+        elif f[0] == "ledge":
+            _, x0, w, row = f
+            for c in range(x0, x0 + w):
+                ledges[(c, row)] = 99
+        elif f[0] == "pit":
+            _, x0, w = f
+            for c in range(x0, x0 + w):
+                h[c] = -1
+    coll = [[0] * cols for _ in range(ROWS)]
+    tex = [[0] * cols for _ in range(ROWS)]
+    for c in range(cols):
+        for r in range(h[c] + 1):
+            coll[r][c] = 1
+            top = r == h[c]
+            left_open = c == 0 or h[c - 1] < r
+            right_open = c == cols - 1 or h[c + 1] < r
+            if top:
+                cell = 0 if left_open and not right_open else 4 if right_open and not left_open else 1 + c % 3
+            else:
+                cell = 8 + (c + r) % 4 if r >= h[c] - 2 else 12 + c % 2
+            tex[r][c] = cell + 1
+    for (c, r), code in slope.items():
+        coll[r][c] = code
+        tex[r][c] = (16 if code == 3 else 17) + 1
+    for (c, r), code in ledges.items():
+        coll[r][c] = code
+        first = (c - 1, r) not in ledges
+        last = (c + 1, r) not in ledges
+        tex[r][c] = (27 if first and last else 24 if first else 26 if last else 25) + 1
+    flat_c = [v for row in reversed(coll) for v in row]
+    flat_t = [v for row in reversed(tex) for v in row]
+    return prefab(name, "TileMap",
+                  comp("TileMapComponent", CollisionMap=flat_c, TextureMap=flat_t, TileDim=[TILE, TILE], Column=cols,
+                       Row=ROWS, TexColumn=8, TexRow=8, Texture=T + "%s/%sTiles.png" % (theme, theme)))
+
+
+def background(name, theme, length):
+    """Sky fixed to the screen and three parallax strips repeated along the level."""
+    if theme == "Forest":
+        layers = [("ForestHillsFar.png", 2048, 600, 0.2, -120, 0.9), ("ForestHillsNear.png", 2048, 600, 0.4, -60, 0.8),
+                  ("ForestTrees.png", 2048, 900, 0.7, 120, 0.6)]
+        sky, front = "ForestSky.png", ("ForestFrontFoliage.png", 2048, 420, 1.15, -40)
+    else:
+        layers = [("SeasideIslands.png", 2048, 600, 0.15, -40, 0.9), ("SeasideSea.png", 2048, 520, 0.3, -140, 0.8),
+                  ("SeasideCliffs.png", 2048, 900, 0.7, 120, 0.6)]
+        sky, front = "SeasideSky.png", None
+    out = {name + "_sky": prefab("Background", "Background", transform(0, 0),
+                                 sprite(theme + "/" + sky, 1920, 1080, 0.99, parallax=0.0))}
+    for k, (tex, w, hgt, par, y, depth) in enumerate(layers):
+        pieces = int(length * par / w) + 3
+        out[name + "_layer%d" % k] = prefab(
+            "BackgroundLayer%d" % k, "Background", transform(-1024, y),
+            sprite(theme + "/" + tex, w, hgt, depth, parallax=par),
+            comp("ScrollingComponent", Order=[0] * pieces))
+    if front:
+        tex, w, hgt, par, y = front
+        out[name + "_front"] = prefab("Foreground", "Background", transform(-1024, y),
+                                      sprite(theme + "/" + tex, w, hgt, 0.0058, parallax=par),
+                                      comp("ScrollingComponent", Order=[0] * (int(length * par / w) + 3)))
+    return out
+
+
+def at(src, x, y=FLOOR_Y, z=0):
+    return {"Src": "prefab/%s.json" % src, "Position": [x, y, z]}
+
+
+def trigger(name, x, width, waves=(), prespawns=(), points=(), barrier=False):
+    st = comp("SpawnTriggerComponent")
+    st["Barrier"] = barrier
+    st["SpawnPoints"] = [{"ID": i, "Location": list(loc), "Interval": interval,
+                          "Wave": [{"Filename": "prefab/%s.json" % f} for f in names]}
+                         for i, (loc, interval, names) in enumerate(points)]
+    st["PreSpawns"] = [{"Filename": "prefab/%s.json" % f, "Location": list(loc)} for f, loc in prespawns]
+    st["EventSpawns"] = [{"Wave": [{"Filename": "prefab/%s.json" % f, "Location": list(loc)} for f, loc in wave]}
+                         for wave in waves]
+    return {"Name": name, "data": [
+        transform(x, FLOOR_Y + 300), collider([box(width, 800)], L_TRIGGER, [L_PLAYER], static=True,
+                                              solid=(0, 0, 0, 0)), st]}
+
+
+LEVELS = [
+    # name, file, theme, columns, features, next
+    ("Forest 1", "level1_1", "Forest", 140,
+     [("hill", 30, 12, 2), ("ledge", 50, 5, 9), ("ledge", 58, 4, 10), ("hill", 96, 10, 1)], "prefab/level1_2.json"),
+    ("Forest 2", "level1_2", "Forest", 150,
+     [("hill", 20, 8, 2), ("pit", 44, 3), ("ledge", 43, 5, 8), ("ledge", 70, 6, 9), ("hill", 110, 14, 3)],
+     "prefab/level2_1.json"),
+    ("Seaside 1", "level2_1", "Seaside", 140,
+     [("hill", 24, 10, 1), ("ledge", 40, 6, 9), ("pit", 62, 2), ("hill", 90, 12, 2)], "prefab/level2_2.json"),
+    ("Seaside 2", "level2_2", "Seaside", 150,
+     [("ledge", 28, 5, 9), ("hill", 50, 16, 3), ("ledge", 80, 4, 10), ("pit", 100, 3)], "prefab/level2_3.json"),
+    ("Seaside 3", "level2_3", "Seaside", 130,
+     [("hill", 18, 10, 2), ("ledge", 46, 6, 9), ("hill", 76, 8, 1)], "prefab/level_boss.json"),
+]
+
+
+def enemies_for(k, length):
+    """Placed enemies, spawn-trigger entries and the ambush arena of level k."""
+    forest = k < 2
+    melee, other = ("kappa_melee", "wanyudo") if forest else ("kappa_helmet", "zuijin")
+    placed = [at(melee, 2400 + 300 * k), at("kappa_shield", 4300)]
+    if not forest:
+        placed.append(at("onmoraki", 3400, FLOOR_Y + 450))
+    arena_min, arena_max = length - 3400, length - 1480
+    triggers = [
+        trigger("SpawnPoint", 3000, 200, points=[((3900, FLOOR_Y + 100), 2.0, [melee, melee])]),
+        trigger("Emerge", 1800, 200, prespawns=[(melee, (2100, FLOOR_Y - 40))]),
+        trigger("Ambush", arena_min + 700, 200, barrier=True,
+                waves=[[(melee, (arena_min + 400, FLOOR_Y + 100)), (melee, (arena_max - 300, FLOOR_Y + 100))],
+                       [(other, (arena_max - 400, FLOOR_Y + 100)), ("kappa_shield", (arena_min + 300, FLOOR_Y + 100))]]),
+    ]
+    barriers = {"Barriers": [{"Trigger": [-(arena_min + 960), 0], "Min": [arena_min, 0], "Max": [arena_max, 0],
+                              "Release": 4}]}
+    return placed, triggers, barriers, arena_max
+
+
+def levels(files):
+    for k, (title, fname, theme, cols, features, nxt) in enumerate(LEVELS):
+        length = cols * TILE
+        files[fname + "_tiles"] = tile_map("TileMap", theme, cols, features)
+        bg = background(fname + "_bg", theme, length)
+        files.update(bg)
+        placed, triggers, barriers, arena_max = enemies_for(k, length)
+        objects = [{"Src": "prefab/%s.json" % b, "Position": [bg[b]["data"][0]["Position"][0],
+                                                              bg[b]["data"][0]["Position"][1], 0]} for b in bg]
+        objects += [at("player", 300, FLOOR_Y + 100)]
+        objects += [at("tree", 1200 + 1700 * i) for i in range(3) if theme == "Forest"]
+        objects += [at("paper_lantern", 1500 + 2100 * i) for i in range(2)]
+        objects += [at("tut_sign", 700)] if k == 0 else []
+        objects += [at("moving_platform", 5200, FLOOR_Y + 260)] if k in (1, 3) else []
+        objects += placed
+        objects += [at("dwall", arena_max) for _ in range(2)]
+        objects += [at("tentacle_emerge_smash", arena_max, -2000)]
+        if theme == "Forest":
+            objects += [at("level_particles", 0, 600)]
+        objects += covers()
+        files[fname + "_triggers"] = {"Spawn Triggers": triggers}
+        files[fname + "_barriers"] = barriers
+        mid = length // 2
+        files[fname] = {
+            "Name": title,
+            "Checkpoint": [
+                {"ID": 1, "Src": "prefab/checkpoint.json", "Position": [mid - 600, FLOOR_Y, 0]},
+                {"ID": 2, "Src": "prefab/checkpoint.json", "Position": [arena_max + 300, FLOOR_Y, 0]},
+                {"ID": 3, "NextLevel": nxt, "Src": "prefab/level_end.json", "Position": [length - 300, FLOOR_Y, 0]},
+            ],
+            "Camera Limit": [{"Min": [0, 0], "Max": [length, 0]}],
+            "objects": objects,
+            "SpawnTrigger": "prefab/%s_triggers.json" % fname,
+            "Barriers": "prefab/%s_barriers.json" % fname,
+            "TileMap": "prefab/%s_tiles.json" % fname,
+        }
+    # The boss arena: one screen and a half of shore, the sea in front.
+    cols = 45
+    length = cols * TILE
+    files["level_boss_tiles"] = tile_map("TileMap", "Seaside", cols, [("ledge", 8, 4, 9), ("ledge", 30, 4, 9)])
+    bg = background("level_boss_bg", "Seaside", length)
+    files.update(bg)
+    objects = [{"Src": "prefab/%s.json" % b, "Position": bg[b]["data"][0]["Position"][:2] + [0]} for b in bg]
+    objects += [at("player", 300, FLOOR_Y + 100), at("akkorokamui", length // 2, -900),
+                at("akkorokamui_mini", length // 2, 0), at("paper_lantern", 600)]
+    objects += covers()
+    files["level_boss_triggers"] = {"Spawn Triggers": []}
+    files["level_boss_barriers"] = {"Barriers": []}
+    files["level_boss"] = {
+        "Name": "Boss",
+        # The fight ends the level; the end marker sits out of reach and only
+        # carries the way to the victory screen.
+        "Checkpoint": [{"ID": 1, "Src": "prefab/checkpoint.json", "Position": [200, FLOOR_Y, 0]},
+                       {"ID": 2, "NextLevel": "victory", "Src": "prefab/level_end.json",
+                        "Position": [length - 100, 5000, 0]}],
+        "Camera Limit": [{"Min": [0, 0], "Max": [length, 0]}],
+        "objects": objects,
+        "SpawnTrigger": "prefab/level_boss_triggers.json",
+        "Barriers": "prefab/level_boss_barriers.json",
+        "TileMap": "prefab/level_boss_tiles.json",
+    }
+
+
+def covers():
+    return [{"Src": "prefab/%s.json" % c, "Position": [-99999, 0, 0]}
+            for c in ("LoadFront", "LoadBack", "PauseToMenuLoad")]
+
+
+def cover_prefabs(p):
+    p["LoadFront"] = screen("LoadFront", "UI/LoadBack.png", 1920, 1080, 0.0023)
+    p["LoadBack"] = screen("LoadBack", "UI/LoadBack.png", 1920, 1080, 0.0022)
+    p["PauseToMenuLoad"] = screen("PauseToMenuLoad", "UI/Black.png", 1920, 1080, 0.0023)
+
+
+# ------------------------------------------------------------------ menus
+def menus(p):
+    m = {}
+    m["menu_background"] = screen("Background", "Menu/MenuBackground.png", 1920, 1080, 0.9)
+    m["menu_tree"] = screen("BG_Tree", "Menu/MenuTree.png", 900, 1080, 0.8, x=-510)
+    m["menu_yorine"] = screen("BG_Yorine", "Menu/MenuYorine.png", 700, 900, 0.7, x=520, y=-90)
+    m["menu_logo"] = screen("Logo", "Menu/Title.png", 900, 300, 0.6, y=260)
+    m["menu_white"] = screen("WhiteRect", "UI/White.png", 1920, 1080, 0.0012)
+    m["menu_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.5)
+    m["menu_press_start"] = prefab("ButtonPressStart", "Default", transform(0, -330),
+                                   animsprite("Menu/PressStart.png", 600, 90, 0.55, 1, 1,
+                                              [("idle", 0, 0, 12, True), ("hover", 0, 0, 12, True),
+                                               ("pressed", 0, 0, 12, False)], "idle", parallax=0.0),
+                                   comp("ButtonComponent", Hover=A + "Hover.wav", Idle="DoNothing",
+                                        Release="DoNothing"))
+    m["menu_flower"] = prefab("ButtonFlower", "Default", transform(0, -40),
+                              sprite("Menu/Flower.png", 260, 260, 0.54, parallax=0.0))
+    for k, (name, tex, act) in enumerate((("ButtonPlay", "ButtonPlay.png", "StartLevel1"),
+                                          ("ButtonHTP", "ButtonHowToPlay.png", "MMHTP"),
+                                          ("ButtonOptions", "ButtonOptions.png", "MMOptions"),
+                                          ("ButtonCredits", "ButtonCredits.png", "MMCredits"),
+                                          ("ButtonExit", "ButtonQuit.png", "Exit"))):
+        m["menu_" + name] = button(name, tex, 0, -120 - 110 * k, 0.53, act)
+    panel = lambda name, tex, depth, w=1100, h=700: screen(name, tex, w, h, depth, x=-99999)
+    m["menu_panel_bg"] = prefab("PanelBG", "Default", transform(-99999, 0),
+                                animsprite("UI/ScoreBoard.png", 1200, 820, 0.3, 2, 4,
+                                           [("idle", 7, 7, 12, False), ("shown", 7, 7, 12, False),
+                                            ("hidden", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
+                                           parallax=0.0))
+    m["menu_panel_bg_rev"] = prefab("PanelBGReverse", "Default", transform(-99999, 0),
+                                    animsprite("UI/ScoreBoard.png", 1200, 820, 0.3, 2, 4,
+                                               [("idle", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
+                                               parallax=0.0))
+    m["menu_options_header"] = panel("OptionHeader", "UI/OptionsPanel.png", 0.29)
+    m["menu_credits"] = panel("CreditsScreen", "UI/CreditsPanel.png", 0.29)
+    m["menu_confirm"] = panel("ConfirmationBG", "UI/ConfirmPanel.png", 0.29, 800, 400)
+    m["menu_confirm_rev"] = panel("ConfirmationBGReverse", "UI/ConfirmPanel.png", 0.29, 800, 400)
+    m["menu_quit_header"] = panel("QuitHeader", "UI/QuitPanel.png", 0.28, 800, 400)
+    m["menu_htp_header"] = panel("HTPHeader", "UI/Panel.png", 0.29)
+    m["menu_tutorial"] = prefab("PanelTutorial", "Default", transform(-99999, 0),
+                                animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 2, 2,
+                                           [(str(i), i % 4, i % 4, 12, False) for i in range(8)], "0",
+                                           parallax=0.0))
+    m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -99999, -100, 0.27, "Exit")
+    m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", -99999, -100, 0.27, "DoNothing")
+    m["menu_close"] = button("PanelButtonClose", "ButtonClose.png", -99999, 300, 0.27, "DoNothing", w=96, h=96)
+    m["menu_arrow_left"] = button("TutorialButtonArrowLeft", "ButtonArrowLeft.png", -99999, 0, 0.27, "DoNothing",
+                                  w=96, h=96)
+    m["menu_arrow_right"] = button("TutorialButtonArrowRight", "ButtonArrowRight.png", -99999, 0, 0.27,
+                                   "DoNothing", w=96, h=96)
+    for k, opt in enumerate(("FullScreen", "AudioSFX", "Music", "CamShake")):
+        for mark, tex in (("Tick", "ToggleTick.png"), ("Cross", "ToggleCross.png")):
+            nm = "OptionsButton%s%s" % (opt, mark)
+            m["menu_" + nm] = button(nm, tex, -99999, 150 - 100 * k, 0.27, "DoNothing", w=96, h=96)
+    m["menu_cursor"] = prefab("Cursor", "Default", transform(),
+                              animsprite("UI/Cursor.png", 64, 64, 0.0005, 4, 1,
+                                         [("idle", 0, 0, 12, True), ("hover", 1, 1, 12, True),
+                                          ("sword", 0, 3, 12, True)], "idle", parallax=0.0))
+    p.update(m)
+    objs = [{"Src": "prefab/%s.json" % n, "Position": m[n]["data"][0]["Position"]} for n in m]
+    objs += covers()
+    p["levelmenu"] = {"objects": objs}
+
+    pm = {}
+    pm["pause_bg"] = screen("PauseMenuBG", "UI/PausePanel.png", 800, 760, 0.0030, tag="Pause")
+    for k, (name, tex, act) in enumerate((("PauseButtonResume", "ButtonResume.png", "DoNothing"),
+                                          ("PauseButtonRestartMenu", "ButtonRestart.png", "DoNothing"),
+                                          ("PauseButtonHTP", "ButtonHowToPlay.png", "HTP"),
+                                          ("PauseButtonOptions", "ButtonOptions.png", "Options"),
+                                          ("PauseButtonMainMenuMenu", "ButtonMainMenu.png", "DoNothing"))):
+        real = name.replace("RestartMenu", "Restart").replace("MainMenuMenu", "MainMenu")
+        pm["pause_" + real] = button(real, tex, 0, 180 - 100 * k, 0.0028, act, tag="Pause")
+    for name, tex in (("RestartHeader", "UI/ConfirmPanel.png"), ("ReturnMenuHeader", "UI/ConfirmPanel.png")):
+        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0027, x=-99999, tag="Pause")
+    pm["pause_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.0032, tag="Pause")
+    for src in ("menu_panel_bg", "menu_panel_bg_rev", "menu_options_header", "menu_confirm", "menu_confirm_rev",
+                "menu_yes", "menu_no", "menu_close", "menu_arrow_left", "menu_arrow_right", "menu_htp_header",
+                "menu_tutorial"):
+        pm[src.replace("menu_", "pause_")] = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"'))
+    p.update(pm)
+    p["PauseMenu"] = {"objects": [{"Src": "prefab/%s.json" % n, "Position": pm[n]["data"][0]["Position"]}
+                                  for n in pm]}
+
+
+def all_files():
+    p = {}
+    player_prefabs(p)
+    enemy_prefabs(p)
+    boss_prefabs(p)
+    world_prefabs(p)
+    ui_prefabs(p)
+    cover_prefabs(p)
+    menus(p)
+    levels(p)
+    return p
+
+
+def generate(game):
+    out = os.path.join(game, "prefab")
+    made = []
+    for name, doc in sorted(all_files().items()):
+        path = os.path.join(out, name + ".json")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            json.dump(doc, f, indent=1)
+            f.write("\n")
+        made.append(name + ".json")
+    return made
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    print(len(generate(os.path.join(here, "..", "..", "game"))))
