@@ -3,18 +3,24 @@
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
+#include "engine/ComponentFactory.h"
+#include "engine/DynamicTransformSystem.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GameEventManager.h"
 #include "engine/Global.h"
+#include "engine/GameObjectFactory.h"
 #include "engine/InputManager.h"
 #include "engine/InputState.h"
 #include "engine/Logger.h"
 #include "engine/PluginSystem.h"
+#include "engine/PropertyManager.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
+#include "gameplay/LootManager.h"
+#include "menus/ButtonManager.h"
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
@@ -25,7 +31,10 @@
 // builds and updates them.
 namespace EngineServices {
 
-void RegisterComponentsAndTags() {}
+void RegisterComponentsAndTags() {
+  ComponentFactory::Instance().RegisterCreators();
+  GameObjectFactory::Instance().RegisterTags();
+}
 
 void ConstructSingletons() {
   // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
@@ -35,6 +44,8 @@ void ConstructSingletons() {
   AIManager::Instance();
   ColliderManager::Instance();
   TileMapColliderSystem::Instance();
+  ButtonManager::Instance();
+  LootManager::Instance();
   TweenSystem::Instance();
   TimerManager::Instance();
   CleanupSystem::Instance();
@@ -59,11 +70,14 @@ void BuildPluginList(PluginSystem& plugins) {
   // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
   // ParticleSystemManager.
   plugins.Add(&StateManager::Instance());
+  plugins.Add(&ButtonManager::Instance());
   plugins.Add(&InputManager::Instance());
+  plugins.Add(&PropertyManager::Instance());
   plugins.Add(&ColliderManager::Instance());
   plugins.Add(&TileMapColliderSystem::Instance());
   plugins.Add(&PhysicsManager::Instance());
   plugins.Add(&AIManager::Instance());
+  plugins.Add(&DynamicTransformSystem::Instance());
   plugins.Add(&ScrollingSystem::Instance());
   plugins.Add(&GameEventManager::Instance());
   plugins.Add(&TweenSystem::Instance());

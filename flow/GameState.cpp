@@ -27,6 +27,7 @@
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/LootManager.h"
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "gameplay/PlayerState.h"
 #include "physics/ColliderComponent.h"
@@ -257,6 +258,7 @@ void GameState::InitLevel() {
   trailDelay = 5.0f;
   trailTint = Vector3D(255.0f, 255.0f, 0.0f);
 
+  LootManager::Instance().orbChance = 0;
   CameraManager::Instance().InitLevel();
   ScoreManager::Instance().Init();
   AIManager::Instance().InitLevel();

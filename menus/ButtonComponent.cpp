@@ -1,8 +1,45 @@
 #include "menus/ButtonComponent.h"
 
+#include <algorithm>
+
 #include "engine/PropertyRegistration.h"
+#include "menus/ButtonManager.h"
 
 ButtonComponent::~ButtonComponent() = default;
+
+void ButtonComponent::Initialize() { ButtonManager::Instance().buttons.push_back(this); }
+
+void ButtonComponent::Shutdown() {
+  auto& buttons = ButtonManager::Instance().buttons;
+  buttons.erase(std::remove(buttons.begin(), buttons.end(), this), buttons.end());
+}
+
+namespace {
+std::function<void()> Bind(const std::map<std::string, ButtonManager::Action>& table, const std::string& name) {
+  const auto it = table.find(name);
+  return it == table.end() ? std::function<void()>() : std::function<void()>(it->second);
+}
+}  // namespace
+
+void ButtonComponent::Deserialize(const rapidjson::Value& data, int& index) {
+  DeserializeProperties(data, index);
+  const ButtonManager& manager = ButtonManager::Instance();
+  onHover = Bind(manager.hoverActions, hoverName);
+  onIdle = Bind(manager.idleActions, idleName);
+  onRelease = Bind(manager.releaseActions, releaseName);
+}
+
+void ButtonComponent::OnHover() {
+  if (onHover) onHover();
+}
+
+void ButtonComponent::OnIdle() {
+  if (onIdle) onIdle();
+}
+
+void ButtonComponent::OnRelease() {
+  if (onRelease) onRelease();
+}
 
 int RegisterButtonComponentProperties() {
   RegisterFieldProperty("ButtonComponent", "Hover", &ButtonComponent::hoverName);

@@ -1,0 +1,6 @@
+#include "gameplay/LootManager.h"
+
+LootManager& LootManager::Instance() {
+  static LootManager instance;
+  return instance;
+}
