@@ -4,6 +4,9 @@
 #include "flow/BaseState.h"
 #include "flow/ExitState.h"
 #include "flow/GameState.h"
+#include "flow/SplashState.h"
+#include "flow/VictoryState.h"
+#include "flow/VideoState.h"
 #include "menus/MainMenuState.h"
 #include "menus/PauseState.h"
 
@@ -18,8 +21,11 @@ StateFactory::StateFactory() {
   // "ExitState", "VictoryState", "VideoState"; each state joins with one line.
   Register<GameState>("GameState");
   Register<MainMenuState>("MainMenuState");
+  Register<SplashState>("SplashState");
   Register<PauseState>("PauseState");
   Register<ExitState>("ExitState");
+  Register<VictoryState>("VictoryState");
+  Register<VideoState>("VideoState");
 }
 
 StateFactory::~StateFactory() {
