@@ -36,7 +36,11 @@ SpriteComponent* VictoryState::Picture(size_t index) const {
 
 void VictoryState::Reveal(size_t index, float to, void (VictoryState::*onDone)()) {
   SpriteComponent* picture = Picture(index);
-  if (!picture) return;
+  if (!picture) {
+    // A picture the ending screen lacks takes no time, so the screen never waits on it.
+    (this->*onDone)();
+    return;
+  }
   if (to > 0.0f) {
     picture->visible = true;
     picture->alpha = 0.0f;
@@ -62,8 +66,7 @@ void VictoryState::Init() {
   const size_t pictures = endingScreen ? endingScreen->GetSpriteComponents().size() : 0;
   if (pictures < kPictures) {
     KB_LOG(LOG_ERROR, "\"" << kEndingScreen << "\" has " << pictures << " of its " << kPictures
-                           << " pictures: the ending is skipped");
-    broken = true;
+                           << " pictures: the missing ones are passed over");
   }
   if (endingScreen) {
     for (SpriteComponent* picture : endingScreen->GetSpriteComponents()) picture->visible = false;
@@ -96,18 +99,20 @@ void VictoryState::HandleInput(float) {
   if (step % 2 != 0 || elapsed < 0.01f) return;
   if (!InputManager::Instance().AnyKeyDown()) return;
   switch (step) {
+    // The step is set before the reveal, whose end may come at once; the
+    // last fade's end deletes this state.
     case 0:
-      Reveal(1, 1.0f, &VictoryState::OnRevealDone);
       step = 1;
+      Reveal(1, 1.0f, &VictoryState::OnRevealDone);
       AudioManager::Instance().PlaySound("Resources/Audio/SCORESHAKE.wav", 0.5f);
       break;
     case 2:
-      Reveal(2, 1.0f, &VictoryState::OnRevealDoneResetClock);
       step = 3;
+      Reveal(2, 1.0f, &VictoryState::OnRevealDoneResetClock);
       break;
     case 6:
-      Reveal(3, 0.0f, &VictoryState::OnFadeOutDone);
       step = 7;
+      Reveal(3, 0.0f, &VictoryState::OnFadeOutDone);
       break;
     default:
       break;
@@ -115,15 +120,11 @@ void VictoryState::HandleInput(float) {
 }
 
 void VictoryState::Update(float dt) {
-  if (broken) {
-    LeaveForMenu();
-    return;
-  }
   elapsed += dt;
   if (step == 4 && elapsed > 0.5f) {
-    Reveal(3, 1.0f, &VictoryState::OnRevealDone);
-    AudioManager::Instance().FadeOutMusic();
     step = 5;
+    AudioManager::Instance().FadeOutMusic();
+    Reveal(3, 1.0f, &VictoryState::OnRevealDone);
   }
 }
 

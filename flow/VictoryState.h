@@ -44,6 +44,4 @@ class VictoryState : public SubState {
   void Reveal(size_t index, float to, void (VictoryState::*onDone)());
   // Unloads the finished level completely, then opens the main menu.
   static void LeaveForMenu();
-  // The ending screen could not be built with its four pictures.
-  bool broken = false;
 };

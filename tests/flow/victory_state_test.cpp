@@ -38,6 +38,20 @@ class LevelStandIn : public BaseState {
   int updates = 0;
 };
 
+// Stands in for the main menu, to see the entry flash as the menu's Init does.
+class MenuProbe : public BaseState {
+ public:
+  void Update(float) override {}
+  void Cleanup() override {}
+  void PreLoad() override {}
+  void PostUnload() override {}
+  void OnEnter() override { status = STATE_RUNNING; }
+  void OnExit() override {}
+  void Init() override { flashOnEntry = Global::mainMenuFlash; }
+  void Free() override {}
+  static inline bool flashOnEntry = false;
+};
+
 struct TestEvent {
   int value = 0;
 };
@@ -71,6 +85,7 @@ class VictoryStateTest : public FlowTestWorld {
 };
 
 TEST_F(VictoryStateTest, HeldKeyWalksTheRevealToTheMenu) {
+  StateFactory::Instance().Register<MenuProbe>("MainMenuState");
   PushOverStandIn();
   VictoryState* victory = Victory();
   ASSERT_NE(victory, nullptr);
@@ -100,9 +115,9 @@ TEST_F(VictoryStateTest, HeldKeyWalksTheRevealToTheMenu) {
   EXPECT_EQ(frames, 289);  // a second after the last key
   EXPECT_EQ(Main(), "MainMenuState");
   EXPECT_TRUE(StateManager::Instance().subStates.empty());
-  EXPECT_TRUE(Global::mainMenuFlash);
-  // The menu's own door transition freezes the AI and the timers again.
+  EXPECT_TRUE(MenuProbe::flashOnEntry);
   EXPECT_EQ(PhysicsManager::Instance().startIndex, 0u);
+  EXPECT_EQ(AIManager::Instance().startIndex, 0u);
   EXPECT_EQ(Traced("sound"), std::vector<std::string>{"sound Resources/Audio/SCORESHAKE.wav 0.5"});
 }
 
@@ -144,14 +159,42 @@ TEST_F(VictoryStateTest, KeysDuringFadesAndTheHalfSecondWaitAreIgnored) {
   EXPECT_EQ(Main(), "MainMenuState");
 }
 
-TEST_F(VictoryStateTest, MissingEndingScreenIsReportedAndTheMenuFollows) {
-  std::filesystem::remove(data.File("prefab/EndingScreen.json"));
-  PushOverStandIn();
-  ASSERT_NE(Victory(), nullptr);
-  EXPECT_NE(ErrorText().find("EndingScreen.json"), std::string::npos);
-  Frame(kDt);
-  EXPECT_EQ(Main(), "MainMenuState");
-  EXPECT_EQ(PhysicsManager::Instance().startIndex, 0u);
+// Missing pictures take no time: the screen still waits for its keys and
+// the half second, and then leaves.
+TEST_F(VictoryStateTest, MissingPicturesAreReportedAndPassedOver) {
+  const struct {
+    const char* what;
+    const char* content;  // null: no file
+    std::map<int, int> stepAt;
+  } cases[] = {
+      {"no file", nullptr, {{2, 2}, {4, 3}, {6, 35}, {8, 36}}},
+      {"one picture", R"({"Name": "EndingScreen", "data": [{"ComponentName": "TransformComponent"},
+                          {"ComponentName": "SpriteComponent"}]})",
+       {{2, 2}, {4, 3}, {6, 35}, {8, 36}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    frames = 0;
+    std::filesystem::remove(data.File("prefab/EndingScreen.json"));
+    if (c.content) data.Write("prefab/EndingScreen.json", c.content);
+    PushOverStandIn();
+    ASSERT_NE(Victory(), nullptr);
+    EXPECT_NE(ErrorText().find("EndingScreen.json"), std::string::npos);
+    std::map<int, int> stepAt;
+    Press('K');
+    int last = 0;
+    while (Victory() && frames < 200) {
+      Frame(kDt);
+      const int now = Victory() ? Victory()->step : 8;
+      if (now != last) stepAt[now] = frames;
+      last = now;
+    }
+    Release('K');
+    EXPECT_EQ(stepAt, c.stepAt);
+    EXPECT_EQ(Main(), "MainMenuState");
+    EXPECT_EQ(PhysicsManager::Instance().startIndex, 0u);
+    StateManager::Instance().Shutdown();
+  }
 }
 
 // Nothing of the finished level may be reached once it is gone: its
