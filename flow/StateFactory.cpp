@@ -7,7 +7,10 @@
 #include "flow/SplashState.h"
 #include "flow/VictoryState.h"
 #include "flow/VideoState.h"
+#include "menus/CreditsState.h"
+#include "menus/HowToPlayState.h"
 #include "menus/MainMenuState.h"
+#include "menus/OptionsState.h"
 #include "menus/PauseState.h"
 
 StateFactory& StateFactory::Instance() {
@@ -22,6 +25,9 @@ StateFactory::StateFactory() {
   Register<GameState>("GameState");
   Register<MainMenuState>("MainMenuState");
   Register<SplashState>("SplashState");
+  Register<CreditsState>("CreditsState");
+  Register<OptionsState>("OptionsState");
+  Register<HowToPlayState>("HowToPlayState");
   Register<PauseState>("PauseState");
   Register<ExitState>("ExitState");
   Register<VictoryState>("VictoryState");
