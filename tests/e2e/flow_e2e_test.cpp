@@ -59,7 +59,9 @@ TEST(FlowEndToEnd, LastCheckpointShowsTheVictoryScreenAndThenTheMenu) {
   ASSERT_GT(victory, 0) << testing::PrintToString(changes);
   EXPECT_TRUE(Has(trace, std::to_string(victory) + " music Resources/Audio/SEASIDE.wav 0.4"));
   const long menu = changes.back().substr(changes.back().find(' ') + 1) == "MainMenuState" ? std::stol(changes.back()) : -1;
-  EXPECT_GT(menu, victory) << testing::PrintToString(changes);
+  // At least the ending's half-second wait, with the key held throughout.
+  EXPECT_GE(menu - victory, 30) << testing::PrintToString(changes);
+  EXPECT_TRUE(Has(trace, std::to_string(victory + 2) + " sound Resources/Audio/SCORESHAKE.wav 0.5"));
 }
 
 }  // namespace
