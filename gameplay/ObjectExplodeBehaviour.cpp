@@ -1,8 +1,29 @@
 #include "gameplay/ObjectExplodeBehaviour.h"
 
+#include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
+#include "engine/SceneQueries.h"
+#include "gameplay/BaseStatComponent.h"
+
+namespace {
+constexpr int32_t kDeathEvent = 1;
+}
+
+ObjectExplodeBehaviour::ObjectExplodeBehaviour() { eventHandlers[kDeathEvent] = [this] { OnDeath(); }; }
 
 ObjectExplodeBehaviour::~ObjectExplodeBehaviour() = default;
+
+void ObjectExplodeBehaviour::OnDeath() {
+  if (disabled || !owner) return;
+  for (GameObject* other : GetObjectsInRadius(owner->GetPosition(), radius)) {
+    if (other == owner) continue;
+    // The player too is hurt through her stats, not her damage entry.
+    if (auto* stats = other->GetComponent<BaseStatComponent>()) {
+      stats->TakeDamage(damage);
+      stats->OnHit();
+    }
+  }
+}
 
 int RegisterObjectExplodeBehaviourProperties() {
   RegisterFieldProperty("ObjectExplodeBehaviour", "Radius", &ObjectExplodeBehaviour::radius);

@@ -1,11 +1,16 @@
 #pragma once
 #include "engine/Component.h"
 
-// Makes its object explode and hurt what stands near it.
+// When its object dies, every other object with hit points within `radius`
+// takes `damage`.
 class ObjectExplodeBehaviour : public Component<ObjectExplodeBehaviour> {
  public:
+  ObjectExplodeBehaviour();
   ~ObjectExplodeBehaviour() override;
 
+  void OnDeath();
+
+  bool disabled = false;  // the paper lantern chooses between blast and fire
   int radius = 0;
   int damage = 0;
 };

@@ -1,5 +1,13 @@
 #pragma once
 #include "engine/Component.h"
 
-// Lets fire spread from its object to others.
-class ObjectFireSpreadBehaviour : public Component<ObjectFireSpreadBehaviour> {};
+// When its object dies, a fire starts where it lay.
+class ObjectFireSpreadBehaviour : public Component<ObjectFireSpreadBehaviour> {
+ public:
+  ObjectFireSpreadBehaviour();
+  ~ObjectFireSpreadBehaviour() override;
+
+  void OnDeath();
+
+  bool disabled = false;  // the paper lantern chooses between blast and fire
+};

@@ -3,13 +3,28 @@
 
 #include "engine/AIComponent.h"
 
-// A sign that shows a tutorial picture while the player stands near it.
+class SpriteComponent;
+
+// A sign that opens when the heroine touches it and shows its picture above
+// itself; `duration` seconds after her last touch it closes again.
 class TutorialSignComponent : public AIComponent {
  public:
+  TutorialSignComponent();
   ~TutorialSignComponent() override;
+
+  void Initialize() override;
+  void Update(float dt) override;
+  void OnCollide(GameObject* other);
 
   std::string imageName;
   float duration = 0.0f;
+  float timeLeft = 0.0f;  // 0 while closed
+  GameObject* image = nullptr;
+
+ private:
+  void OnOpened();
+  void OnClosed();
+  SpriteComponent* ImageSprite() const;
 };
 
 int RegisterTutorialSignComponentProperties();
