@@ -1,8 +1,147 @@
 #include "ai/KappaShieldAI.h"
 
-#include "engine/PropertyRegistration.h"
+#include <cmath>
 
-KappaShieldAI::~KappaShieldAI() = default;
+#include "ai/DecisionTree.h"
+#include "ai/EnemyFrame.h"
+#include "ai/KappaFrame.h"
+#include "engine/AIManager.h"
+#include "engine/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/PropertyRegistration.h"
+#include "engine/TimerManager.h"
+#include "physics/PhysicsCom.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/SpriteComponent.h"
+
+namespace {
+constexpr float kIdleSeconds = 2.0f;
+constexpr const char* kShootSound = "resources/audio/KAPPASHOOT.wav";
+}
+
+KappaShieldAI::~KappaShieldAI() {
+  delete tree;
+  TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
+}
+
+void KappaShieldAI::Initialize() {
+  BuildTree();
+  TimerManager& timers = TimerManager::Instance();
+  clock = timers.AddTimer<KappaShieldAI>();
+  hideTimer = timers.AddTimer<KappaShieldAI>(this, &KappaShieldAI::OnHideTimer, 1.0f, 1);
+  AIManager::Instance().Add(this);
+  stunEffect = EnemyFrame::CreateStunEffect();
+  deathEffect = EnemyFrame::CreateDeathEffect();
+  sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
+  if (sprite) {
+    if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
+    if (Animation* a = sprite->FindAnimation("hide")) a->onEnd = [this]() { OnHidden(); };
+    if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };
+  }
+  up = true;
+  hiding = false;
+  raised = false;
+  EnemyFrame::SetInvulnerable(owner, true);
+  state = AI_READY;
+}
+
+void KappaShieldAI::BuildTree() {
+  delete tree;
+  tree = new DecisionTree(this);
+  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->AddLeft(1, 2, "DIE", [this]() {
+    if (hideTimer) hideTimer->Stop();
+    return KappaFrame::Die(*this, true);
+  });
+  tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
+  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddRight(3, 5, "Are you done idling?", [this]() { return IsDoneIdling(); });
+  tree->AddLeft(5, 6, "Are you doing hide?", [this]() { return hiding; });
+  tree->AddRight(5, 7, "IDLE", [this]() {
+    EnemyFrame::Start(clock);
+    return false;
+  });
+  tree->AddLeft(6, 8, "HIDE", [this]() { return Hide(); });
+  tree->AddRight(6, 9, "Is Player in Range?", [this]() { return IsPlayerInRange(); });
+  tree->AddLeft(9, 10, "EMERGE", [this]() { return Emerge(); });
+  tree->AddRight(9, 11, "HIDE", [this]() { return Hide(); });
+}
+
+void KappaShieldAI::Update(float) { KappaFrame::Update(*this, raised); }
+
+void KappaShieldAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, raised, on); }
+
+bool KappaShieldAI::IsDoneIdling() {
+  if (state != AI_IDLE) return true;
+  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
+    EnemyFrame::Stop(clock);
+    state = AI_READY;
+    return true;
+  }
+  return false;
+}
+
+bool KappaShieldAI::IsPlayerInRange() {
+  if (hiding || !owner || !target) return false;
+  const float sight = static_cast<float>(sightRange * sightRange);
+  if (!(sight > EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition()))) return false;
+  if (canShoot) Throw();
+  return true;
+}
+
+void KappaShieldAI::Throw() {
+  canShoot = false;
+  GameObject* spear = EnemyFrame::Spawn(kSpear);
+  if (!spear) return;
+  const Vector2D from = owner->GetPosition();
+  spear->SetPosition(from);
+  EnemyFrame::SetArrowDamage(spear, 1);
+  if (SpriteComponent* look = EnemyFrame::FirstSprite(spear)) look->SetFlip(true);
+  AudioManager::Instance().PlaySound(kShootSound, 0.2f);
+  const Vector2D d = target->GetPosition() - from;
+  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  // A player right on the Kappa gives no direction: the spear stays put.
+  const Vector2D velocity = length > 0.0f ? d * (static_cast<float>(shotSpeed) / length) : Vector2D();
+  if (auto* body = spear->GetComponent<PhysicsCom>()) body->velocity = velocity;
+}
+
+bool KappaShieldAI::Emerge() {
+  if (!up) {
+    up = true;
+    if (sprite) sprite->Play("emerge", false, true);
+  }
+  return false;
+}
+
+bool KappaShieldAI::Hide() {
+  if (up) {
+    if (sprite) sprite->Play("hide", false, true);
+    hiding = true;
+  }
+  return false;
+}
+
+void KappaShieldAI::OnEmerged() {
+  raised = true;
+  if (sprite) sprite->Play("attack", false, true);
+  EnemyFrame::SetInvulnerable(owner, false);
+  if (sprite && owner && target) sprite->SetFlip(target->GetPosition().x > owner->GetPosition().x);
+}
+
+void KappaShieldAI::OnAttackEnd() {
+  if (hideTimer) hideTimer->Start();
+  canShoot = true;
+}
+
+void KappaShieldAI::OnHideTimer() {
+  if (sprite) sprite->Play("hide", false, true);
+}
+
+void KappaShieldAI::OnHidden() {
+  up = false;
+  hiding = false;
+  EnemyFrame::SetInvulnerable(owner, true);
+}
 
 int RegisterKappaShieldAIProperties() {
   RegisterFieldProperty("KappaShieldAI", "EnergyRecovery", &KappaShieldAI::energyRecovery);

@@ -1,8 +1,189 @@
 #include "ai/OnmorakiAI.h"
 
-#include "engine/PropertyRegistration.h"
+#include <cmath>
+#include <cstdlib>
 
-OnmorakiAI::~OnmorakiAI() = default;
+#include "ai/DecisionTree.h"
+#include "ai/EnemyFrame.h"
+#include "engine/AIManager.h"
+#include "engine/AudioManager.h"
+#include "engine/Easing.h"
+#include "engine/EventDispatcher.h"
+#include "engine/GameObject.h"
+#include "engine/Global.h"
+#include "engine/PropertyRegistration.h"
+#include "engine/TimerManager.h"
+#include "engine/TweenSystem.h"
+#include "gameplay/BaseStatComponent.h"
+#include "physics/PhysicsCom.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/SpriteComponent.h"
+
+namespace {
+constexpr float kStunSeconds = 3.0f;
+constexpr float kBobRate = 3.0f;
+constexpr float kFadeSeconds = 0.5f;
+constexpr const char* kScreech = "Resources/Audio/ONMORAKISCREECH.wav";
+constexpr int32_t kAIPauseEvent = 5;
+
+float Distance(const Vector2D& a, const Vector2D& b) { return std::sqrt(EnemyFrame::DistanceSquared(a, b)); }
+}  // namespace
+
+OnmorakiAI::~OnmorakiAI() {
+  // Also when the object goes without a shutdown: no listener may outlive it.
+  StopListening();
+  delete tree;
+  TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
+}
+
+void OnmorakiAI::Initialize() {
+  sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
+  BuildTree();
+  TimerManager& timers = TimerManager::Instance();
+  clock = timers.AddTimer<OnmorakiAI>();
+  bobClock = timers.AddTimer<OnmorakiAI>();
+  bobClock->Start();
+  deathEffect = EnemyFrame::CreateDeathEffect();
+  AIManager::Instance().Add(this);
+  state = AI_READY;
+  speed = static_cast<int>(EnemyFrame::MoveSpeed(owner));
+  physics = owner ? owner->GetComponent<PhysicsCom>() : nullptr;
+  keepAway = std::rand() % 51 + 200;
+  if (sprite) {
+    if (Animation* a = sprite->FindAnimation("charge")) a->onEnd = [this]() { OnChargeEnd(); };
+    if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };
+  }
+  StopListening();
+  pauseListenerId =
+      EventDispatcher::Instance().AddListener<bool>([this](const bool& resumed) { OnAIPause(resumed); }, kAIPauseEvent);
+}
+
+void OnmorakiAI::Shutdown() {
+  StopListening();
+  AIComponent::Shutdown();
+}
+
+void OnmorakiAI::StopListening() {
+  if (pauseListenerId < 0) return;
+  EventDispatcher::Instance().RemoveListener<bool>(pauseListenerId);
+  pauseListenerId = -1;
+}
+
+void OnmorakiAI::BuildTree() {
+  delete tree;
+  tree = new DecisionTree(this);
+  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->AddLeft(1, 2, "DIE", [this]() { return Die(); });
+  tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
+  tree->AddRight(3, 5, "Are you done idling?", [this]() { return IsDoneIdling(); });
+  tree->AddLeft(5, 6, "Is Player in range?", [this]() { return IsPlayerInRange(); });
+  tree->AddRight(5, 7, "DO IDLE", [this]() { return Idle(); });
+  tree->AddLeft(6, 8, "SHOOT", [this]() { return Shoot(); });
+  tree->AddRight(6, 9, "DO IDLE", [this]() { return Idle(); });
+}
+
+void OnmorakiAI::Update(float) {
+  if (physics) physics->enabled = !Global::slowDownTime && !AIManager::Instance().paused;
+  if (Global::slowDownTime || state == AI_DEAD) return;
+  Hover();
+  if (player && tree) tree->Run();
+}
+
+void OnmorakiAI::Hover() {
+  if (!owner) return;
+  const int dx = player ? EnemyFrame::Truncate(player->GetPosition().x - owner->GetPosition().x) : 0;
+  const float s = static_cast<float>(speed);
+  const float vy = std::sin(-kBobRate * EnemyFrame::Time(bobClock)) * s;
+  float vx = 0.0f;
+  if (!(std::abs(dx) < keepAway || state == AI_ATTACKING)) vx = dx > 0 ? s : -s;
+  if (physics) physics->velocity = Vector2D(vx, vy);
+  if (sprite) sprite->SetFlip(dx > 0);
+}
+
+void OnmorakiAI::OnSlowTime(bool on) { EnemyFrame::SetFocusEffect(owner, on); }
+
+void OnmorakiAI::OnAIPause(bool resumed) {
+  if (physics) physics->enabled = resumed;
+}
+
+void OnmorakiAI::OnChargeEnd() { canShoot = true; }
+
+void OnmorakiAI::OnAttackEnd() { state = AI_IDLE; }
+
+bool OnmorakiAI::IsDoneIdling() {
+  if (state != AI_IDLE) return true;
+  if (attackCD > EnemyFrame::Time(clock)) return false;
+  EnemyFrame::Stop(clock);
+  state = AI_READY;
+  return true;
+}
+
+bool OnmorakiAI::Idle() {
+  EnemyFrame::Start(clock);
+  if (sprite) sprite->Play("idle", false, true);
+  return false;
+}
+
+bool OnmorakiAI::IsPlayerInRange() {
+  if (state != AI_READY) return true;
+  if (!owner || !player) return false;
+  if (!(static_cast<float>(range) > Distance(player->GetPosition(), owner->GetPosition()))) return false;
+  AudioManager::Instance().PlaySound(kScreech, 0.3f);
+  if (sprite) sprite->Play("charge", false, true);
+  canShoot = false;
+  state = AI_ATTACKING;
+  return true;
+}
+
+bool OnmorakiAI::Shoot() {
+  if (!canShoot || !owner || !player) return false;
+  canShoot = false;
+  GameObject* fireball = EnemyFrame::Spawn(kFireBall);
+  if (fireball) {
+    const Vector2D from = owner->GetPosition();
+    fireball->SetPosition(from);
+    EnemyFrame::SetFireBallDamage(fireball, 1);
+    const Vector2D d = player->GetPosition() - from;
+    const float length = Distance(player->GetPosition(), from);
+    // A player right on the bird gives no direction: the fireball stays put.
+    if (auto* body = fireball->GetComponent<PhysicsCom>()) {
+      body->velocity = length > 0.0f ? d * (kShotSpeed / length) : Vector2D();
+    }
+  }
+  if (sprite) sprite->Play("attack", false, true);
+  return false;
+}
+
+bool OnmorakiAI::Stun() {
+  EnemyFrame::Start(clock);
+  if (sprite) sprite->Play("stun", false, true);
+  if (EnemyFrame::Time(clock) >= kStunSeconds) {
+    stunStarted = false;
+    EnemyFrame::Stop(clock);
+    state = AI_IDLE;
+  }
+  return false;
+}
+
+bool OnmorakiAI::Die() {
+  const Vector2D at = owner ? owner->GetPosition() : Vector2D();
+  EnemyFrame::StartDeathBurst(owner);
+  state = AI_DEAD;
+  EnemyFrame::OnHit(owner);
+  EnemyFrame::PlaySplatter(deathEffect, at);
+  OnmorakiAI* self = this;
+  EventDispatcher::Instance().Dispatch<OnmorakiAI*>(self, kDeathEvent);
+  EnemyFrame::CountKill();
+  if (owner) {
+    const std::vector<SpriteComponent*> sprites = owner->GetSpriteComponents();
+    if (sprites.size() > 1 && sprites[1]) {
+      TweenSystem::Instance().AddTween<float>(&sprites[1]->alpha, EaseLinear, std::function<void()>(), 0.0f,
+                                              kFadeSeconds);
+    }
+  }
+  return false;
+}
 
 int RegisterOnmorakiAIProperties() {
   RegisterFieldProperty("OnmorakiAI", "EnergyRecovery", &OnmorakiAI::energyRecovery);

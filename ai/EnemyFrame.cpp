@@ -1,0 +1,224 @@
+#include "ai/EnemyFrame.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/CleanupSystem.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/Logger.h"
+#include "flow/ScoreManager.h"
+#include "gameplay/ArrowBehaviour.h"
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/FireBallBehaviour.h"
+#include "gameplay/LootManager.h"
+#include "gameplay/ObstacleTakeHitBehaviour.h"
+#include "gameplay/PlayerMoveBehaviour.h"
+#include "gameplay/TakeHitDirectionBehaviour.h"
+#include "physics/PhysicsCom.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/CameraEvent.h"
+#include "render/CameraManager.h"
+#include "render/ConePS.h"
+#include "render/ParticleSystem.h"
+#include "render/SpriteComponent.h"
+
+namespace {
+
+// The stats, loot and take-hit classes grow their operations alongside the
+// enemies; each call below is made once the operation is there.
+template <typename S>
+void StatsOnHit(S* stats) {
+  if constexpr (requires { stats->OnHit(); }) stats->OnHit();
+}
+
+template <typename S>
+void StatsSetInvulnerable(S* stats, bool on) {
+  if constexpr (requires { stats->invulnerable = on; }) stats->invulnerable = on;
+}
+
+template <typename L>
+void LootTryDropOrb(L& loot, const Vector2D& at) {
+  if constexpr (requires { loot.TryDropOrb(at); }) loot.TryDropOrb(at);
+}
+
+template <typename B>
+void TakeHitSetFlipped(B* behaviour, bool flipped) {
+  if constexpr (requires { behaviour->SetFlipped(flipped); }) behaviour->SetFlipped(flipped);
+}
+
+template <typename P>
+void ProjectileSetDamage(P* projectile, int damage) {
+  if constexpr (requires { projectile->damage = damage; }) projectile->damage = damage;
+}
+
+template <typename B>
+bool HitStopTimerRunning(const B* behaviour) {
+  if constexpr (requires { behaviour->hitStopTimer->IsRunning(); }) {
+    return behaviour->hitStopTimer && behaviour->hitStopTimer->IsRunning();
+  } else {
+    return false;
+  }
+}
+
+}  // namespace
+
+GameObject* EnemyFrame::Spawn(const std::string& prefab) {
+  GameObject* object = GameObjectFactory::Instance().CreatePrefab(prefab);
+  if (!object) {
+    KB_LOG(LOG_ERROR, "Enemy: \"" << prefab << "\" could not be made");
+    return nullptr;
+  }
+  object->InitializeComponents();
+  return object;
+}
+
+GameObject* EnemyFrame::CreateStunEffect() {
+  GameObject* effect = Spawn(kStunEffect);
+  ShowSprite(effect, false);
+  return effect;
+}
+
+GameObject* EnemyFrame::CreateDeathEffect() {
+  GameObject* effect = Spawn(kDeathEffect);
+  if (!effect) return nullptr;
+  if (auto* sprite = effect->GetComponent<AnimationSpriteCom>()) {
+    sprite->visible = false;
+    if (Animation* splatter = sprite->FindAnimation("splatter")) {
+      splatter->onEnd = [effect]() { CleanupSystem::Instance().Destroy(effect); };
+    }
+  }
+  return effect;
+}
+
+bool EnemyFrame::IsDead(const GameObject* owner) {
+  const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
+  return stats && stats->hitpoint <= 0;
+}
+
+void EnemyFrame::SetInvulnerable(GameObject* owner, bool on) {
+  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) StatsSetInvulnerable(stats, on);
+}
+
+void EnemyFrame::OnHit(GameObject* owner) {
+  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) StatsOnHit(stats);
+}
+
+float EnemyFrame::MoveSpeed(const GameObject* owner) {
+  const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
+  // Held as a whole number.
+  return stats ? static_cast<float>(static_cast<int>(stats->moveSpeed)) : 0.0f;
+}
+
+int EnemyFrame::Damage(const GameObject* owner) {
+  const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
+  return stats ? stats->damage : 0;
+}
+
+void EnemyFrame::SetVelocity(GameObject* owner, const Vector2D& velocity) {
+  if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->velocity = velocity;
+}
+
+void EnemyFrame::SetVelocityX(GameObject* owner, float x) {
+  if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->velocity.x = x;
+}
+
+Vector2D EnemyFrame::Velocity(const GameObject* owner) {
+  const auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr;
+  return body ? body->velocity : Vector2D();
+}
+
+void EnemyFrame::EnablePhysics(GameObject* owner, bool on) {
+  if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->enabled = on;
+}
+
+SpriteComponent* EnemyFrame::FirstSprite(const GameObject* object) {
+  if (!object) return nullptr;
+  if (auto* plain = object->GetComponent<SpriteComponent>()) return plain;
+  const std::vector<SpriteComponent*> sprites = object->GetSpriteComponents();
+  return sprites.empty() ? nullptr : sprites.front();
+}
+
+void EnemyFrame::ShowSprite(GameObject* effect, bool visible) {
+  if (SpriteComponent* sprite = FirstSprite(effect)) sprite->visible = visible;
+}
+
+void EnemyFrame::ShowAnimatedSprite(GameObject* effect, bool visible) {
+  if (auto* sprite = effect ? effect->GetComponent<AnimationSpriteCom>() : nullptr) sprite->visible = visible;
+}
+
+void EnemyFrame::MoveTo(GameObject* effect, const Vector2D& at) {
+  if (effect) effect->SetPosition(at);
+}
+
+void EnemyFrame::StartDeathBurst(GameObject* owner) {
+  if (auto* burst = owner ? owner->GetComponent<ConePS>() : nullptr) burst->Play();
+}
+
+void EnemyFrame::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
+  if (!deathEffect) return;
+  MoveTo(deathEffect, at);
+  if (auto* sprite = deathEffect->GetComponent<AnimationSpriteCom>()) {
+    sprite->visible = true;
+    sprite->Play("splatter", false, true);
+  }
+}
+
+void EnemyFrame::DropOrb(const Vector2D& at) { LootTryDropOrb(LootManager::Instance(), at); }
+
+void EnemyFrame::NotifyCamera() {
+  auto& events = CameraManager::Instance().events;
+  if (!events.empty() && events.front()) events.front()->CountKill();
+}
+
+void EnemyFrame::CountKill() { ++ScoreManager::Instance().kills; }
+
+void EnemyFrame::SetFocusEffect(GameObject* owner, bool on) {
+  if (!owner) return;
+  const std::vector<ParticleSystem*> systems = owner->GetParticleSystems();
+  if (systems.size() < 2 || !systems[1]) return;
+  if (on) {
+    systems[1]->Play();
+  } else {
+    systems[1]->Stop();
+  }
+}
+
+void EnemyFrame::SyncTakeHitFacing(GameObject* owner, bool flipped) {
+  if (auto* takeHit = owner ? owner->GetComponent<TakeHitDirectionBehaviour>() : nullptr) {
+    TakeHitSetFlipped(takeHit, flipped);
+  }
+}
+
+void EnemyFrame::HurtPlayer(GameObject* player, int damage, float sourceX) {
+  if (auto* move = player ? player->GetComponent<PlayerMoveBehaviour>() : nullptr) move->TakeDamage(damage, sourceX);
+}
+
+float EnemyFrame::DistanceSquared(const Vector2D& a, const Vector2D& b) {
+  const float dx = a.x - b.x;
+  const float dy = a.y - b.y;
+  return dx * dx + dy * dy;
+}
+
+int EnemyFrame::Truncate(float value) {
+  if (std::isnan(value)) return 0;
+  constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+  if (value >= kLimit) return std::numeric_limits<int>::max();
+  if (value <= -kLimit) return std::numeric_limits<int>::min();
+  return static_cast<int>(value);
+}
+
+void EnemyFrame::SetArrowDamage(GameObject* arrow, int damage) {
+  if (auto* behaviour = arrow ? arrow->GetComponent<ArrowBehaviour>() : nullptr) ProjectileSetDamage(behaviour, damage);
+}
+
+void EnemyFrame::SetFireBallDamage(GameObject* fireball, int damage) {
+  if (auto* behaviour = fireball ? fireball->GetComponent<FireBallBehaviour>() : nullptr) {
+    ProjectileSetDamage(behaviour, damage);
+  }
+}
+
+bool EnemyFrame::HitStopRunning(const GameObject* owner) {
+  const auto* behaviour = owner ? owner->GetComponent<ObstacleTakeHitBehaviour>() : nullptr;
+  return behaviour && HitStopTimerRunning(behaviour);
+}
