@@ -1,12 +1,19 @@
 #pragma once
-#include "engine/AIComponent.h"
+#include "ai/TentacleAAI.h"
 
-// A tentacle of the sea boss that smashes.
-class TentacleBAI : public AIComponent {
+// A large tentacle of the sea boss that smashes down with a camera shake.
+// Same sheets, fields and idle cycle as the piercing kind; only the attack
+// differs, and it has no thrust.
+class TentacleBAI : public TentacleAAI {
  public:
   ~TentacleBAI() override;
 
-  int idleCycles = 0;
+  void StartAttack() override;
+  void OnSmashEnd();
+
+ protected:
+  const char* Kind() const override { return "TentacleB"; }
+  void BindAttackCallbacks() override;
 };
 
 int RegisterTentacleBAIProperties();

@@ -31,6 +31,8 @@ bool slashLocked = false;
 bool mainMenuFlash = true;
 bool osCursorShown = true;
 float effectAmount = 0.0f;
+int32_t bossTentacleHP = 0;
+int32_t bossMainBodyHP = 0;
 Vector2D cameraMin(-9999999.0f, -1000000000.0f);
 Vector2D cameraMax(9999999.0f, 1000000000.0f);
 int32_t clientWidth = 0;

@@ -53,6 +53,9 @@ extern bool slashLocked;
 extern bool mainMenuFlash;
 extern bool osCursorShown;
 extern float effectAmount;
+// The sea boss's two hit-point pools: its tentacles' and its main body's.
+extern int32_t bossTentacleHP;
+extern int32_t bossMainBodyHP;
 extern Vector2D cameraMin;
 extern Vector2D cameraMax;
 extern int32_t clientWidth;
