@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "render/CameraManager.h"
+#include "tests/slash/SlashTestWorld.h"
+
+namespace {
+
+class SlashDamageTest : public SlashTestWorld {
+ protected:
+  bool EnemyTouchedBySlash(GameObject* enemy) const {
+    const auto contacts = enemy->GetComponent<ColliderComponent>()->GetContacts();
+    return std::any_of(contacts.begin(), contacts.end(), [](GameObject* o) { return o && o->tag == 5; });
+  }
+};
+
+TEST_F(SlashDamageTest, TheColliderTakesPartInExactlyOnePassWhenTheFadeReachesTheAlpha) {
+  SpawnPlayer();
+  GameObject* enemy = Spawn("prefab/enemy.json", {200.0f, 0.0f});
+  Stroke({0.0f, 0.0f}, {400.0f, 0.0f});
+  const SlashRecord& r = Record();
+  AnimationSpriteCom* effect = r.effects[LINE_HORIZONTAL];
+
+  int armedFrame = -1;
+  std::vector<int> touched;
+  for (int frame = 0; frame < 40; ++frame) {
+    Frame();
+    if (EnemyTouchedBySlash(enemy)) touched.push_back(frame);
+    if (armedFrame < 0 && r.collider->active) {
+      armedFrame = frame;
+      EXPECT_LE(effect->alpha, 0.6f);
+      EXPECT_EQ(effect->GetPlayLabel(), "slashDmg");
+      EXPECT_FALSE(PollRunning());
+    }
+  }
+  // 0.25 s x cbrt(1 - 0.6) = 0.184 s: the eleventh or twelfth frame.
+  ASSERT_GE(armedFrame, 9);
+  EXPECT_LE(armedFrame, 12);
+  EXPECT_EQ(touched, std::vector<int>{armedFrame + 1});
+  EXPECT_FALSE(r.collider->active);
+}
+
+TEST_F(SlashDamageTest, DamageAlphaOneLandsAtOnceAndZeroNever) {
+  struct Case {
+    float alpha;
+    bool lands;
+  };
+  for (const Case c : {Case{1.0f, true}, Case{0.0f, false}}) {
+    SpawnPlayer();
+    slash->dmgApplyAtAlpha = c.alpha;
+    Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+    Frame();  // the poll of the release frame
+    EXPECT_EQ(Record().collider->active, c.lands) << c.alpha;
+    bool ever = Record().collider->active;
+    for (int i = 0; i < 40; ++i) {
+      Frame();
+      ever = ever || Record().collider->active;
+    }
+    EXPECT_EQ(ever, c.lands) << c.alpha;
+    DestroyAll();
+  }
+}
+
+TEST_F(SlashDamageTest, ASecondReleaseDoesNotRestartARunningPoll) {
+  SpawnPlayer();
+  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+  Frames(10);  // past the cooldown, the first stroke not armed yet
+  ASSERT_TRUE(PollRunning());
+  const float total = slash->damagePollTimer->total;
+  Stroke({0.0f, 0.0f}, {0.0f, 200.0f});
+  EXPECT_FLOAT_EQ(slash->damagePollTimer->total, total);
+}
+
+TEST_F(SlashDamageTest, AStrokeStillFadingWhenAnotherRestartsThePollIsArmedAgain) {
+  SpawnPlayer();
+  slash->fadeDuration = 1.0f;
+  slash->dmgApplyAtAlpha = 0.99f;
+  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+  RunUntil([&] { return !PollRunning(); }, 60);
+  Frames(2);  // disarmed; the effect fades on below the threshold
+  ASSERT_FALSE(Record(0).collider->active);
+  Stroke({0.0f, 0.0f}, {0.0f, 200.0f});
+  Frame();
+  // The new stroke's poll finds the old effect below the threshold: a second hit.
+  EXPECT_TRUE(Record(0).collider->active);
+  EXPECT_FALSE(Record(1).collider->active);
+}
+
+TEST_F(SlashDamageTest, OnlySixVulnerableEnemyEntriesShakeTheCamera) {
+  SpawnPlayer();
+  GameObject* enemy = Spawn("prefab/enemy.json", {5000.0f, 0.0f});
+  GameObject* guarded = Spawn("prefab/enemy.json", {5000.0f, 0.0f});
+  guarded->GetComponent<BaseStatComponent>()->invulnerable = true;
+  GameObject* bare = Spawn("prefab/rureridi.json");
+  bare->tag = 1;  // an enemy without stats
+  GameObject* other = Spawn("prefab/player.json");  // not tagged Enemy
+  struct Case {
+    int enemies;
+    std::vector<GameObject*> extra;
+    bool shakes;
+  };
+  const Case cases[] = {
+      {5, {}, false},
+      {6, {}, true},
+      {5, {guarded, guarded, bare, other, nullptr}, false},
+  };
+  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+  for (const Case& c : cases) {
+    CameraManager& camera = CameraManager::Instance();
+    camera.shakeTime = 0.0f;
+    camera.shakeMagnitude = 0.0f;
+    std::vector<GameObject*> contacts(c.enemies, enemy);
+    contacts.insert(contacts.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(PlayerSlashBehaviour::CountVulnerableEnemies(contacts), c.enemies);
+    Record().collider->contacts = contacts;
+    Record().collider->SetActive(true);
+    slash->DisarmCollider(slash->currentRecord);
+    EXPECT_FALSE(Record().collider->active);
+    EXPECT_EQ(camera.shakeTime > 0.0f, c.shakes) << c.enemies;
+    EXPECT_FLOAT_EQ(camera.shakeMagnitude, c.shakes ? 3.0f : 0.0f) << c.enemies;
+  }
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(SlashDamageTest, TheLogCountsOneStrokeInEachDirectionByGroup) {
+  SpawnPlayer();
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 45.0f * 3.1415927f / 180.0f;
+    Stroke({0.0f, 0.0f}, {200.0f * std::cos(a), 200.0f * std::sin(a)});
+    Frames(12);
+  }
+  Stroke({0.0f, 0.0f}, {10.0f, 0.0f});  // too short: not counted
+  DestroyAll();
+  EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 1\nDown : 1\nDiagonal : 4\nHorizontal : 2\n");
+}
+
+TEST_F(SlashDamageTest, AnUnwritableLogIsSkippedQuietly) {
+  SpawnPlayer();
+  std::filesystem::create_directory(data.File("Slash_Log.txt"));  // a folder where the file would go
+  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+  DestroyAll();
+  EXPECT_TRUE(std::filesystem::is_directory(data.File("Slash_Log.txt")));
+}
+
+}  // namespace
