@@ -16,8 +16,11 @@
 #include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
+#include "flow/GameState.h"
 #include "flow/ScoreManager.h"
 #include "flow/StateManager.h"
+#include "gameplay/PlayerSlashBehaviour.h"
+#include "gameplay/PlayerState.h"
 #include "menus/ButtonComponent.h"
 #include "menus/ButtonManager.h"
 #include "physics/PhysicsManager.h"
@@ -182,6 +185,11 @@ void PauseState::Cleanup() {
   if (Global::osCursorShown) {
     ShowSystemCursor(false);
     Global::osCursorShown = false;
+  }
+  // A stroke being drawn when the menu opened ends where the cursor was then.
+  if (auto* game = dynamic_cast<GameState*>(StateManager::Instance().mainState)) {
+    GameObject* player = game->playerState ? game->playerState->player : nullptr;
+    if (auto* slash = player ? player->GetComponent<PlayerSlashBehaviour>() : nullptr) slash->Release(entryMouseWorld);
   }
   if (!pending) AudioManager::Instance().FadeInMusic();
 }
