@@ -59,7 +59,7 @@ class LevelObjectTestWorld : public testing::Test {
     CleanupSystem::Instance().Clear();
     TweenSystem::Instance().Clear();
     GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.ShutdownTopObjects();
+    factory.ClearTopObjects();  // as the other worlds: no shutdown order between objects to get wrong
     factory.RemoveObjectLists(&names, &objects);
     AIManager::Instance().lists.clear();
     AIManager::Instance().pending.clear();
