@@ -122,12 +122,14 @@ class BossTestWorld : public testing::Test {
   static void Collide(BaseComponent* component, GameObject* other) { component->messageHandlers.at(0)(other); }
   static float Y(const GameObject* object) { return object->GetPosition().y; }
   static float X(const GameObject* object) { return object->GetPosition().x; }
-  static ComplexSpriteComponent* Visible(const TentacleAAI* t) {
+  template <typename Tentacle>
+  static ComplexSpriteComponent* Visible(const Tentacle* t) {
     for (const auto& [name, sheet] : t->sheets)
       if (sheet->visible) return sheet;
     return nullptr;
   }
-  static std::string VisibleSheet(const TentacleAAI* t) {
+  template <typename Tentacle>
+  static std::string VisibleSheet(const Tentacle* t) {
     for (const auto& [name, sheet] : t->sheets)
       if (sheet->visible) return name + ":" + sheet->GetPlayLabel();
     return "";
