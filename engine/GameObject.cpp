@@ -83,9 +83,17 @@ void GameObject::InitializeComponents() {
 }
 
 void GameObject::DestroyComponents() {
+  ShutdownComponents();
+  DeleteComponents();
+}
+
+void GameObject::ShutdownComponents() {
   // The count is read again each round: a shutdown that adds a component
   // gets that one shut down too.
   for (size_t i = 0; i < components.size(); ++i) components[i]->Shutdown();
+}
+
+void GameObject::DeleteComponents() {
   CleanupSystem::Instance().Forget(this);  // before the components go
   ComponentList doomed;
   doomed.swap(components);

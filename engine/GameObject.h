@@ -59,6 +59,10 @@ class GameObject {
   // Every Shutdown runs before any component is deleted, since a shutdown may
   // still reach a sibling.
   void DestroyComponents();
+  // The two halves of DestroyComponents, for callers that must shut down a
+  // whole group of objects before deleting any of them.
+  void ShutdownComponents();
+  void DeleteComponents();
   // Points every Layer component at the transform's matrix; null does nothing.
   static void LinkTransform(GameObject* object, TransformComponent* transform);
 

@@ -157,8 +157,13 @@ void GameObjectFactory::Destroy(GameObject* object) {
 void GameObjectFactory::ClearTop(bool shutdown) {
   if (objectLists.empty()) return;
   ObjectList& list = *objectLists.back();
+  // Every object is shut down before any is deleted: a shutdown may reach an
+  // object of its own making in the same list (a collider's debug rectangle).
+  if (shutdown) {
+    for (size_t i = 0; i < list.size(); ++i) list[i]->ShutdownComponents();
+  }
   for (size_t i = 0; i < list.size(); ++i) {
-    if (shutdown) list[i]->DestroyComponents();
+    if (shutdown) list[i]->DeleteComponents();
     delete list[i];
   }
   list.clear();

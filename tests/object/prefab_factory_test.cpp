@@ -208,8 +208,12 @@ TEST_F(PrefabTest, ClearAndShutdownTopObjects) {
   journal.clear();
   GameObject* b = factory.LoadPrefab("enemy.json");
   b->AddComponent(new Probe(&journal, "b"));
+  GameObject* c = factory.LoadPrefab("enemy.json");
+  c->AddComponent(new Probe(&journal, "c"));
   factory.ShutdownTopObjects();
-  EXPECT_EQ(journal, (std::vector<std::string>{"shutdown b", "delete b"}));
+  // Every object is shut down before any is deleted: a shutdown may reach
+  // another object of the same list.
+  EXPECT_EQ(journal, (std::vector<std::string>{"shutdown b", "shutdown c", "delete b", "delete c"}));
   EXPECT_TRUE(state.objects.empty());
 }
 
