@@ -1,0 +1,59 @@
+#include <string>
+
+#include "ai/KappaHelmetAI.h"
+#include "ai/KappaMeleeAI.h"
+#include "ai/KappaShieldAI.h"
+#include "ai/OnmorakiAI.h"
+#include "ai/WanyudoAI.h"
+#include "ai/ZuijinAI.h"
+#include "render/SpriteComponent.h"
+#include "tests/enemies/EnemyTestWorld.h"
+
+namespace {
+
+// The game's own enemy prefabs and effects, run for a while and killed.
+class ShippedEnemiesTest : public EnemyTestWorld, public testing::WithParamInterface<const char*> {};
+
+template <typename T>
+AIComponent* Find(GameObject* o) {
+  return o->GetComponent<T>();
+}
+
+AIComponent* EnemyAI(GameObject* o) {
+  for (AIComponent* ai : {Find<KappaMeleeAI>(o), Find<KappaHelmetAI>(o), Find<KappaShieldAI>(o),
+                          Find<OnmorakiAI>(o), Find<WanyudoAI>(o), Find<ZuijinAI>(o)}) {
+    if (ai) return ai;
+  }
+  return nullptr;
+}
+
+TEST_P(ShippedEnemiesTest, StartsWithHiddenEffectsLivesAndDiesOnce) {
+  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  player->SetPosition(Vector2D(0.0f, 0.0f));
+  GameObject* enemy = MakeEnemy(GetParam(), Vector2D(-400.0f, 0.0f));
+  ASSERT_NE(enemy, nullptr);
+  AIComponent* ai = EnemyAI(enemy);
+  ASSERT_NE(ai, nullptr);
+  AIManager::PlayKappaEmerge(enemy);
+  for (const auto& [name, object] : index) {
+    if (name == "StunEffect" || name == "EnemyDeathEffect") {
+      EXPECT_FALSE(object->GetSpriteComponents().front()->visible) << name;
+    }
+  }
+  Animation* emerge = enemy->GetComponent<AnimationSpriteCom>()->FindAnimation("emerge");
+  if (emerge && emerge->onEnd) emerge->onEnd();
+  Seconds(3.0f);
+  ai->state = AI_STUNNED;
+  Seconds(1.0f);
+  enemy->GetComponent<BaseStatComponent>()->hitpoint = 0;
+  Seconds(0.5f);
+  EXPECT_EQ(ai->state, AI_DEAD);
+  EXPECT_EQ(ScoreManager::Instance().kills, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ShippedEnemiesTest,
+                         testing::Values("prefab/kappa_melee.json", "prefab/kappa_helmet.json",
+                                         "prefab/kappa_shield.json", "prefab/onmoraki.json", "prefab/wanyudo.json",
+                                         "prefab/zuijin.json"));
+
+}  // namespace
