@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 
 // Two floats: positions, sizes, velocities. x to the right, y up.
 struct Vector2D {
@@ -15,3 +16,16 @@ struct Vector2D {
   Vector2D& operator-=(const Vector2D& o) { x -= o.x; y -= o.y; return *this; }
   constexpr bool operator==(const Vector2D& o) const = default;
 };
+
+// Turned counter-clockwise by `degrees`; a component within 2^-23 of zero is
+// made exactly zero, so right angles give clean axes.
+inline Vector2D RotateDegrees(const Vector2D& v, float degrees) {
+  const float theta = degrees * 3.1415927f / 180.0f;
+  const float c = std::cos(theta);
+  const float s = std::sin(theta);
+  Vector2D r(c * v.x - s * v.y, s * v.x + c * v.y);
+  constexpr float kEpsilon = 1.1920929e-7f;
+  if (r.x > -kEpsilon && r.x < kEpsilon) r.x = 0.0f;
+  if (r.y > -kEpsilon && r.y < kEpsilon) r.y = 0.0f;
+  return r;
+}

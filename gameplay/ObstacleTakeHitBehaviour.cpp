@@ -1,8 +1,48 @@
 #include "gameplay/ObstacleTakeHitBehaviour.h"
 
-#include "engine/PropertyRegistration.h"
+#include <string>
 
-ObstacleTakeHitBehaviour::~ObstacleTakeHitBehaviour() = default;
+#include "engine/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/PropertyRegistration.h"
+#include "engine/Random.h"
+#include "engine/TimerManager.h"
+#include "physics/PhysicsCom.h"
+#include "render/AnimationSpriteCom.h"
+
+namespace {
+constexpr int kTagPlayerSlash = 5;
+}
+
+ObstacleTakeHitBehaviour::ObstacleTakeHitBehaviour() {
+  hitStopTimer = TimerManager::Instance().AddTimer<ObstacleTakeHitBehaviour>(
+      this, &ObstacleTakeHitBehaviour::OnHitStopEnd, 0.3f, 1);
+}
+
+ObstacleTakeHitBehaviour::~ObstacleTakeHitBehaviour() {
+  TimerManager::Instance().RemoveOwner(dynamic_cast<const void*>(this));
+}
+
+void ObstacleTakeHitBehaviour::Shutdown() {
+  if (hitStopTimer) hitStopTimer->Stop();
+}
+
+void ObstacleTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
+  DeserializeProperties(data, index);
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+}
+
+void ObstacleTakeHitBehaviour::OnCollide(GameObject* other) {
+  if (!other || other->tag != kTagPlayerSlash) return;
+  AudioManager::Instance().PlaySound("Resources/Audio/SLASH_0" + std::to_string(GameRand() % 3 + 1) + ".wav", 0.2f);
+}
+
+void ObstacleTakeHitBehaviour::OnHitStopEnd() {
+  GameObject* self = GetOwner();
+  if (!self) return;
+  if (auto* body = self->GetComponent<PhysicsCom>()) body->velocity = Vector2D();
+  if (auto* sprite = self->GetComponent<AnimationSpriteCom>()) sprite->Play("idle", false, true);
+}
 
 int RegisterObstacleTakeHitBehaviourProperties() {
   RegisterFieldProperty("ObstacleTakeHitBehaviour", "CanStun", &ObstacleTakeHitBehaviour::canStun);

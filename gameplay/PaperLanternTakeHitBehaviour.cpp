@@ -1,1 +1,81 @@
 #include "gameplay/PaperLanternTakeHitBehaviour.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/ObjectExplodeBehaviour.h"
+#include "gameplay/ObjectFireSpreadBehaviour.h"
+#include "gameplay/SlashStatComponent.h"
+#include "physics/AABB.h"
+#include "physics/ColliderComponent.h"
+#include "physics/CollisionTests.h"
+#include "physics/LineSegment.h"
+#include "physics/PhysicsCom.h"
+
+namespace {
+constexpr int kTagPlayerSlash = 5;
+constexpr int kTagPlatform = 6;
+
+const LineSegment* FirstSegment(const GameObject* object) {
+  const auto* collider = object->GetComponent<ColliderComponent>();
+  if (!collider) return nullptr;
+  for (const Shape* shape : collider->shapes) {
+    if (shape && shape->type == SHAPE_LINE) return static_cast<const LineSegment*>(shape);
+  }
+  return nullptr;
+}
+
+// Box `index` of the collider, or null when that shape is missing or no box.
+const AABB* BoxAt(const ColliderComponent* collider, std::size_t index) {
+  if (!collider || collider->shapes.size() <= index) return nullptr;
+  const Shape* shape = collider->shapes[index];
+  return shape && shape->type == SHAPE_BOX ? static_cast<const AABB*>(shape) : nullptr;
+}
+
+void SetHazards(GameObject* lantern, bool fire, bool blast) {
+  if (auto* spread = lantern->GetComponent<ObjectFireSpreadBehaviour>()) spread->disabled = !fire;
+  if (auto* explode = lantern->GetComponent<ObjectExplodeBehaviour>()) explode->disabled = !blast;
+}
+}  // namespace
+
+void PaperLanternTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
+  DeserializeProperties(data, index);
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+}
+
+void PaperLanternTakeHitBehaviour::OnCollide(GameObject* other) {
+  GameObject* self = GetOwner();
+  if (fallen || !self || !other || other->tag != kTagPlayerSlash) return;
+  const LineSegment* segment = FirstSegment(other);
+  const auto* slash = other->GetComponent<SlashStatComponent>();
+  auto* stats = self->GetComponent<BaseStatComponent>();
+  if (!segment || !slash || !stats || stats->hitpoint <= 0) return;
+
+  const auto* collider = self->GetComponent<ColliderComponent>();
+  const AABB* body = BoxAt(collider, 0);
+  const AABB* string = BoxAt(collider, 1);
+  const bool hitBody = body && AABBIntersectsLineSegment(*body, *segment);
+  const bool hitString = string && AABBIntersectsLineSegment(*string, *segment);
+
+  if (hitBody || !hitString) {
+    const Vector2D d = segment->end - segment->start;
+    stats->TakeDamage(slash->DamageForLength(std::sqrt(d.x * d.x + d.y * d.y)));
+    stats->OnHit();
+    SetHazards(self, false, true);
+    return;
+  }
+  fallen = true;
+  if (auto* body = self->GetComponent<PhysicsCom>()) body->useGravity = true;
+  SetHazards(self, true, false);
+  // From now on only the landing matters.
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* o) { OnLanding(o); };
+}
+
+void PaperLanternTakeHitBehaviour::OnLanding(GameObject* other) {
+  GameObject* self = GetOwner();
+  auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
+  if (!stats || !other || other->tag != kTagPlatform || stats->hitpoint <= 0) return;
+  stats->TakeDamage(stats->hitpoint);
+  stats->OnHit();
+}

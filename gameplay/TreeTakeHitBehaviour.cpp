@@ -1,1 +1,69 @@
 #include "gameplay/TreeTakeHitBehaviour.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/SlashStatComponent.h"
+#include "physics/AABB.h"
+#include "physics/ColliderComponent.h"
+#include "physics/LineSegment.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/DebugRectComponent.h"
+
+namespace {
+constexpr int kTagPlayerSlash = 5;
+constexpr uint32_t kGroundLayer = 2;  // the layer the player stands on
+
+const LineSegment* FirstSegment(const GameObject* object) {
+  const auto* collider = object->GetComponent<ColliderComponent>();
+  if (!collider) return nullptr;
+  for (const Shape* shape : collider->shapes) {
+    if (shape && shape->type == SHAPE_LINE) return static_cast<const LineSegment*>(shape);
+  }
+  return nullptr;
+}
+}  // namespace
+
+void TreeTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
+  DeserializeProperties(data, index);
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+}
+
+void TreeTakeHitBehaviour::OnCollide(GameObject* other) {
+  GameObject* self = GetOwner();
+  if (!self || !other || other->tag != kTagPlayerSlash) return;
+  const LineSegment* segment = FirstSegment(other);
+  const auto* slash = other->GetComponent<SlashStatComponent>();
+  auto* stats = self->GetComponent<BaseStatComponent>();
+  if (!segment || !slash || !stats || stats->hitpoint <= 0) return;
+  const Vector2D d = segment->end - segment->start;
+  stats->TakeDamage(slash->DamageForLength(std::sqrt(d.x * d.x + d.y * d.y)));
+  // The blink of a hit, without the removal that a dead object gets.
+  stats->tintKey = 0;
+  if (stats->blinkTimer) {
+    stats->blinkTimer->Stop();
+    stats->blinkTimer->Start();
+  }
+  stats->blinkOn = !stats->blinkOn;
+  if (stats->hitpoint <= 0) stats->blinkOn = false;
+  stats->ApplyTint();
+  if (stats->hitpoint <= 0) Fall();
+}
+
+void TreeTakeHitBehaviour::Fall() {
+  GameObject* self = GetOwner();
+  if (!self) return;
+  if (auto* sprite = self->GetComponent<AnimationSpriteCom>()) sprite->Play("dead", false, true);
+  auto* collider = self->GetComponent<ColliderComponent>();
+  if (!collider) return;
+  collider->collideMask |= 1u;
+  collider->collisionIndex = kGroundLayer;
+  if (collider->shapes.size() < 2) return;
+  Shape* second = collider->shapes[1];
+  if (second && second->type == SHAPE_BOX) {
+    if (DebugRectComponent* rect = static_cast<AABB*>(second)->debugRect) rect->RemoveFromDebugList();
+  }
+  delete second;
+  collider->shapes.erase(collider->shapes.begin() + 1);
+}

@@ -20,7 +20,8 @@ AABB::AABB(const AABB& other)
       dimension(other.dimension),
       debugRect(nullptr),
       typeName(other.typeName),
-      contactSides(other.contactSides) {}
+      contactSides(other.contactSides),
+      hitPoint(other.hitPoint) {}
 
 void AABB::SyncDebugRect() {
   if (!debugRect) return;

@@ -30,6 +30,8 @@ class AABB : public ShapeT<AABB> {
   DebugRectComponent* debugRect = nullptr;
   std::string typeName;
   uint8_t contactSides = 0;
+  // Where a line segment last crossed the box in the collision pass.
+  Vector2D hitPoint;
 
  private:
   void SyncDebugRect();

@@ -155,9 +155,11 @@ void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, flo
       } else if (a->type == SHAPE_BOX && b->type == SHAPE_LINE) {
         touched = MovingAABBIntersectsLineSegment(*static_cast<AABB*>(a), Displacement(i, dt),
                                                   *static_cast<LineSegment*>(b), t, point);
+        if (touched) static_cast<AABB*>(a)->hitPoint = point;
       } else if (a->type == SHAPE_LINE && b->type == SHAPE_BOX) {
         touched = MovingAABBIntersectsLineSegment(*static_cast<AABB*>(b), Displacement(k, dt),
                                                   *static_cast<LineSegment*>(a), t, point);
+        if (touched) static_cast<AABB*>(b)->hitPoint = point;
       }
       if (touched) {
         i.contacts.push_back(k.owner);

@@ -56,7 +56,8 @@ TEST_F(PrefabTest, LoadsComponentsInOrderWithTheirProperties) {
   auto* stats = player->GetComponent<BaseStatComponent>();
   ASSERT_NE(stats, nullptr);
   EXPECT_EQ(stats->hitpoint, 1234567);  // a whole JSON number reaches the int setter intact
-  EXPECT_EQ(stats->energy, 2);
+  EXPECT_EQ(stats->maxEnergy, 2);  // "Energy" is the capacity; every object starts empty
+  EXPECT_EQ(stats->energy, 0);
   EXPECT_TRUE(stats->playSoundOnDeath);
   EXPECT_EQ(stats->onDeathSoundFile, "die.wav");
   EXPECT_EQ(stats->damage, 0);  // missing key
