@@ -33,7 +33,16 @@ TentacleAAI::~TentacleAAI() = default;
 void TentacleAAI::SetEnd(ComplexSpriteComponent* sheet, const std::string& animation,
                          std::function<void()> callback) {
   if (!sheet) return;
-  if (ComplexAnimation* record = sheet->FindAnimation(animation)) record->onEnd = std::move(callback);
+  ComplexAnimation* record = sheet->FindAnimation(animation);
+  if (!record) return;
+  // The sequence moves on at this animation's end, which a looping one never
+  // reaches: the fight would wait for good.
+  if (record->loop) {
+    KB_LOG(LOG_WARNING, "Tentacle sheet " << sheet->GetTexture() << ": \"" << animation
+                                          << "\" must not loop; played once");
+    record->loop = false;
+  }
+  record->onEnd = std::move(callback);
 }
 
 void TentacleAAI::Initialize() {
@@ -66,6 +75,10 @@ void TentacleAAI::Initialize() {
     }
   }
 
+  for (auto& [name, sheet] : sheets) {
+    if (!sheet->FindAnimation("idle"))
+      KB_LOG(LOG_WARNING, "Tentacle sheet " << sheet->GetTexture() << " has no \"idle\" animation");
+  }
   for (ComplexSpriteComponent* sheet : {idle1, idle2, idle3}) SetEnd(sheet, "idling", [this] { OnIdlingEnd(); });
   BindAttackCallbacks();
   SetEnd(recoverSheet, "recover", [this] { OnRecoverEnd(); });
@@ -91,19 +104,28 @@ void TentacleAAI::ShowSheet(const std::string& sheetName, const std::string& ani
   for (auto& [name, sheet] : sheets) {
     if (name == sheetName) continue;
     sheet->visible = false;
-    sheet->PlayAnimation("idle", false);
+    if (sheet->FindAnimation("idle")) sheet->PlayAnimation("idle", false);  // a missing one was reported
   }
   const auto it = sheets.find(sheetName);
   if (it == sheets.end()) return;
   ComplexSpriteComponent* sheet = it->second;
   sheet->SetFlip(!isLeft);
   sheet->visible = true;
-  sheet->PlayAnimation(animation, restart);
+  // A sheet without "idle" still holds the animation it ended on; it starts over.
+  sheet->PlayAnimation(animation, restart || !sheet->FindAnimation("idle"));
 }
 
-void TentacleAAI::PlayIdle(const std::string& animation) {
-  ShowSheet("idle" + std::to_string(idleVariant), animation, true);
+std::string TentacleAAI::IdleSheetName() const {
+  const std::string wanted = "idle" + std::to_string(idleVariant);
+  if (sheets.count(wanted)) return wanted;
+  // A prefab with fewer idle sheets idles on one it has, or the idle count
+  // would never end and the assault would wait for good.
+  for (const char* name : {"idle1", "idle2", "idle3"})
+    if (sheets.count(name)) return name;
+  return wanted;
 }
+
+void TentacleAAI::PlayIdle(const std::string& animation) { ShowSheet(IdleSheetName(), animation, true); }
 
 void TentacleAAI::ResetIdle() {
   idleDone = false;
@@ -150,7 +172,7 @@ void TentacleAAI::OnCollide(GameObject* other) {
   }
   if (other->tag != kPlayerSlashTag) return;
   ++hitCount;
-  const auto it = sheets.find("idle" + std::to_string(idleVariant));
+  const auto it = sheets.find(IdleSheetName());
   if (it == sheets.end() || !it->second->collider) return;
   AABB* box = it->second->collider->GetFirstAABB();
   if (!box) return;

@@ -24,6 +24,8 @@ class TentacleAAI : public AIComponent {
   // put back on "idle", so a later switch starts from a known animation.
   void ShowSheet(const std::string& sheetName, const std::string& animation, bool restart);
   void PlayIdle(const std::string& animation);
+  // The sheet of idleVariant, or the first idle sheet the prefab has.
+  std::string IdleSheetName() const;
   void ResetIdle();
   virtual void StartAttack();
   // One step of the thrust or of the way back to homeX.

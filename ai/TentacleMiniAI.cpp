@@ -5,6 +5,7 @@
 #include "ai/EnemyFrame.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/Logger.h"
 #include "engine/PropertyRegistration.h"
 #include "gameplay/BaseStatComponent.h"
 #include "physics/PhysicsCom.h"
@@ -15,7 +16,16 @@ constexpr int32_t kPlayerTag = 2;
 
 void SetEnd(ComplexSpriteComponent* sheet, const std::string& animation, std::function<void()> callback) {
   if (!sheet) return;
-  if (ComplexAnimation* record = sheet->FindAnimation(animation)) record->onEnd = std::move(callback);
+  ComplexAnimation* record = sheet->FindAnimation(animation);
+  if (!record) return;
+  // The sequence moves on at this animation's end, which a looping one never
+  // reaches: the fight would wait for good.
+  if (record->loop) {
+    KB_LOG(LOG_WARNING, "Tentacle sheet " << sheet->GetTexture() << ": \"" << animation
+                                          << "\" must not loop; played once");
+    record->loop = false;
+  }
+  record->onEnd = std::move(callback);
 }
 }  // namespace
 
@@ -49,6 +59,10 @@ void TentacleMiniAI::Initialize() {
   if (idleSheet) sheets["idle"] = idleSheet;
   if (attackSheet) sheets["attack"] = attackSheet;
   if (emergeSheet) sheets["emerge"] = emergeSheet;
+  for (auto& [name, sheet] : sheets) {
+    if (!sheet->FindAnimation("idle"))
+      KB_LOG(LOG_WARNING, "Mini tentacle sheet " << sheet->GetTexture() << " has no \"idle\" animation");
+  }
   SetEnd(idleSheet, "idling", [this] { OnIdlingEnd(); });
   SetEnd(attackSheet, "drawback", [this] { OnDrawbackEnd(); });
   SetEnd(attackSheet, "attack", [this] { OnStrikeEnd(); });
@@ -98,13 +112,14 @@ void TentacleMiniAI::ShowSheet(const std::string& sheetName, const std::string& 
   for (auto& [name, sheet] : sheets) {
     if (name == sheetName) continue;
     sheet->visible = false;
-    sheet->PlayAnimation("idle", false);
+    if (sheet->FindAnimation("idle")) sheet->PlayAnimation("idle", false);
   }
   const auto it = sheets.find(sheetName);
   if (it == sheets.end()) return;
   it->second->SetFlip(!isLeft);
   it->second->visible = true;
-  it->second->PlayAnimation(animation, restart);
+  // A sheet without "idle" still holds the animation it ended on; it starts over.
+  it->second->PlayAnimation(animation, restart || !it->second->FindAnimation("idle"));
 }
 
 bool TentacleMiniAI::IsDoneIdling() { return state != AI_IDLE || cycleCount >= idleCycles; }

@@ -54,8 +54,9 @@ TEST_F(BossTentacleTest, PierceSequenceAndHiddenSheetsRestOnIdle) {
   EXPECT_TRUE(t->attackSheet->IsFlipped());  // the right one is drawn mirrored
   EXPECT_FALSE(t->harmful);
   EXPECT_EQ(Count(Sounds(), "Resources/Audio/AKKOROANTICIPATE.wav 0.6"), 1);
-  for (const auto& [name, sheet] : t->sheets)
+  for (const auto& [name, sheet] : t->sheets) {
     if (name != "attack") EXPECT_EQ(sheet->GetPlayLabel(), "idle") << name;
+  }
 
   Frames(4);
   EXPECT_EQ(VisibleSheet(t), "attack:attack");
