@@ -1,6 +1,51 @@
 #include "ai/BossTakeHitBehaviour.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/Global.h"
+#include "engine/Logger.h"
+#include "engine/Random.h"
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/SlashStatComponent.h"
+#include "physics/ColliderComponent.h"
+#include "physics/LineSegment.h"
+
+namespace {
+constexpr int32_t kPlayerTag = 2;
+constexpr int32_t kPlayerSlashTag = 5;
+constexpr int32_t kCollisionMessage = 0;
+}  // namespace
+
 BossTakeHitBehaviour::~BossTakeHitBehaviour() = default;
+
+void BossTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
+  DeserializeProperties(data, index);
+  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+}
+
+void BossTakeHitBehaviour::OnCollide(GameObject* other) {
+  GameObject* self = GetOwner();
+  auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
+  if (!stats || !other) return;
+  if (other->tag == kPlayerTag || stats->hitpoint <= 0 || other->tag != kPlayerSlashTag) return;
+  const auto* collider = other->GetComponent<ColliderComponent>();
+  const Shape* first = collider && !collider->shapes.empty() ? collider->shapes.front() : nullptr;
+  if (!first || first->type != SHAPE_LINE) return;
+  const float angle = std::fabs(static_cast<const LineSegment*>(first)->angle);
+  const auto* slash = other->GetComponent<SlashStatComponent>();
+  if (!slash) return;
+  if (IsBlocking(slash->direction) || IsBlockedBySide(angle)) {
+    Block(angle);
+    return;
+  }
+  --Global::bossMainBodyHP;
+  KB_LOG(LOG_DEBUG, "BOSS HP : " << Global::bossMainBodyHP);
+  AudioManager::Instance().PlaySound("Resources/Audio/SLASH_0" + std::to_string(RandomRange(1, 3)) + ".wav", 0.2f);
+  OnHit(other);
+}
 
 int RegisterBossTakeHitBehaviourProperties() {
   RegisterBlockFlags("BossTakeHitBehaviour");
