@@ -50,6 +50,7 @@ class MenuTestWorld : public testing::Test {
 
   void TearDown() override {
     StateManager::Instance().Shutdown();
+    SpriteRegistry::Instance().ReleaseTextures();  // made by this world's renderer
     SpriteRegistry::Instance().renderer = nullptr;
     FrameTrace::Instance().enabled = false;
   }
