@@ -1,6 +1,7 @@
 #include "ai/KappaMeleeAI.h"
 
 #include "engine/TransformComponent.h"
+#include "gameplay/TakeHitDirectionBehaviour.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteComponent.h"
 #include "tests/enemies/EnemyTestWorld.h"
@@ -40,6 +41,8 @@ TEST_F(KappaMeleeTest, WaitsInvulnerableUntilItHasEmergedThenFacesThePlayer) {
   EXPECT_EQ(me->state, AI_READY);
   EXPECT_FALSE(me->movingLeft);  // the player is to its right
   EXPECT_TRUE(kappa->GetComponent<AnimationSpriteCom>()->IsFlipped());
+  Frame();  // the guard turns with the sprite
+  EXPECT_TRUE(kappa->GetComponent<TakeHitDirectionBehaviour>()->flipped);
 }
 
 TEST_F(KappaMeleeTest, SeesAPlayerToTheRightAtAnyDistanceButToTheLeftOnlyInsideSightRange) {
@@ -192,6 +195,7 @@ TEST_F(KappaMeleeTest, DiesOnceEvenWhenStunnedCountingTheKill) {
   EXPECT_TRUE(splatter->visible);
   EXPECT_EQ(splatter->GetPlayLabel(), "splatter");
   EXPECT_EQ(ai->deathEffect->GetPosition(), kappa->GetPosition());
+  EXPECT_EQ(Playing(kappa), "dead");
   const std::vector<std::string> sounds = Sounds();
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "sound resources/audio/KAPPADEATH.wav 0.3"), sounds.end());
   Seconds(0.5f);
