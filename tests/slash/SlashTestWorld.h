@@ -72,7 +72,8 @@ class SlashTestWorld : public testing::Test {
   // The level's objects go, the player's components with them.
   void DestroyAll() {
     GameObjectFactory& factory = GameObjectFactory::Instance();
-    if (!factory.objectLists.empty() && factory.objectLists.back() == &objects) factory.ShutdownTopObjects();
+    if (factory.objectLists.empty() || factory.objectLists.back() != &objects) return;
+    factory.ShutdownTopObjects();
   }
 
   static GameObject* Spawn(const std::string& prefab, Vector2D at = {}) {
