@@ -174,6 +174,8 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   EXPECT_FALSE(Hud()[1]->visible);
   EXPECT_EQ(ai->nextAttack, BOSS_TENTACLE_B);
 
+  Run([&] { return !ai->cinematicPause; });
+  EXPECT_EQ(Y(ai->tentacleA1), -700.0f);  // the opening rise of the A pair: 200 a step
   RunToIdle();
   EXPECT_EQ(Global::bossTentacleHP, 5);
   EXPECT_EQ(Y(ai->tentacleA1), 100.0f);
@@ -184,6 +186,8 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   // emerge wait and the transits carry it to the pattern's A assault.
   EXPECT_EQ(ai->bossState, BOSS_NEAR_RISE);
   EXPECT_EQ(Y(boss), -900.0f);
+  ASSERT_NE(ai->bodySprite->collider, nullptr);
+  EXPECT_EQ(ai->bodySprite->collider->GetCollideWithVector(), (std::vector<uint32_t>{1, 4, 8}));
   EXPECT_EQ(ai->bodySprite->GetPlayLabel(), "emerge");
   Run([&] { return ai->bodyVulnerable; });
   EXPECT_EQ(Global::bossMainBodyHP, 5);
