@@ -1,19 +1,44 @@
 #pragma once
+#include <vector>
+
 #include "engine/AIComponent.h"
 #include "engine/Vector2D.h"
 
-// Flies a soul orb to its target.
+class GameObject;
+
+// The soul-orb pickup: the touched orb fades, small orbs leave its place on
+// the screen and fly on half-ellipse arcs to a fixed point of the view, and
+// only their arrival gives the player the energy point.
 class PickUpMovementBehaviour : public AIComponent {
  public:
+  PickUpMovementBehaviour() = default;
+  PickUpMovementBehaviour(const PickUpMovementBehaviour&) = delete;
+  PickUpMovementBehaviour& operator=(const PickUpMovementBehaviour&) = delete;
   ~PickUpMovementBehaviour() override;
 
-  int orbNumber = 0;
+  void Initialize() override;  // joins the AI updates
+  void Update(float dt) override;
+
+  void StartPickUp();
+  // When the fade is over: the flying orbs set out.
+  void LaunchOrbs();
+  void OnArrive();
+
+  Vector2D startPos;   // view coordinates
+  Vector2D targetPos;  // view coordinates
+  std::vector<GameObject*> flyingOrbs;  // not owned
+  std::vector<float> orbRadii;
+  bool arrived = false;
+  bool launched = false;
   float fadeDuration = 0.0f;
-  Vector2D targetPos;
+  float flightAngle = 0.0f;  // degrees
+  float halfDistance = 0.0f;
+  float yRadius = 0.0f;  // read, unused
   float reachTargetTime = 0.0f;
-  float yRadius = 0.0f;
   float yRadiusRandom = 0.0f;
-  float yRadiusDiff = 0.0f;
+  float yRadiusDiff = 0.0f;  // read, unused
+  float orbNumber = 0.0f;    // a whole number from the data
+  float flightTime = 0.0f;
 };
 
 int RegisterPickUpMovementBehaviourProperties();
