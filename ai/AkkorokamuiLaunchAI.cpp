@@ -25,8 +25,12 @@ AkkorokamuiLaunchAI::~AkkorokamuiLaunchAI() {
 void AkkorokamuiLaunchAI::Initialize() {
   AIManager::Instance().Add(this);
   lifeTimer = TimerManager::Instance().AddTimer<AkkorokamuiLaunchAI>(this, &AkkorokamuiLaunchAI::DestroySelf, 2.0f, 1);
-  if (auto* sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr) {
-    if (Animation* spawn = sprite->FindAnimation("spawn")) spawn->onEnd = [this] { Launch(); };
+  auto* sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
+  if (Animation* spawn = sprite ? sprite->FindAnimation("spawn") : nullptr) {
+    spawn->onEnd = [this] { Launch(); };
+  } else if (lifeTimer) {
+    // Nothing to launch it: it still goes after its life instead of staying for good.
+    lifeTimer->Start();
   }
   if (focusListener < 0) {
     focusListener =

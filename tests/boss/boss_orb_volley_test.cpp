@@ -196,4 +196,14 @@ TEST_F(BossOrbVolleyTest, LaunchFliesOutAfterItsSpawnAndGoesTwoSecondsLater) {
   EXPECT_EQ(CountNamed("AkkorokamuiLaunch"), 0);
 }
 
+TEST_F(BossOrbVolleyTest, LaunchWithoutASpawnAnimationStillGoes) {
+  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");  // the shipped one has no sprite
+  GameObject* launch = Spawn("prefab/akkorokamui_launch.json");
+  ASSERT_NE(launch, nullptr);
+  Frames(31, kStep);
+  EXPECT_EQ(CountNamed("AkkorokamuiLaunch"), 1);
+  Frames(3, kStep);
+  EXPECT_EQ(CountNamed("AkkorokamuiLaunch"), 0);
+}
+
 }  // namespace
