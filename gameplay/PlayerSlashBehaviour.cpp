@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/Random.h"
 #include "engine/AudioManager.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GameObject.h"
@@ -83,7 +84,7 @@ T* At(const std::vector<T*>& list, int index) {
 }
 
 void PlaySwing() {
-  AudioManager::Instance().PlaySound("Resources/Audio/BLADESWING_0" + std::to_string(std::rand() % 3 + 1) + ".wav",
+  AudioManager::Instance().PlaySound("Resources/Audio/BLADESWING_0" + std::to_string(GameRand() % 3 + 1) + ".wav",
                                      0.3f);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
@@ -222,7 +223,7 @@ void PlayerSlowTimeBehaviour::SpawnFocusOrbs() {
     const float dx = path.targetX - orbStart.x;
     const float dy = path.targetY - orbStart.y;
     path.halfDistance = std::sqrt(dx * dx + dy * dy) * 0.5f;
-    path.radius = static_cast<float>(std::rand()) / static_cast<float>(RAND_MAX) * 700.0f - 350.0f;
+    path.radius = static_cast<float>(GameRand()) / static_cast<float>(kGameRandMax) * 700.0f - 350.0f;
     orbPaths.push_back(path);
   }
   orbFlightActive = true;
