@@ -5,6 +5,7 @@
 
 #include "ai/DecisionTree.h"
 #include "ai/EnemyFrame.h"
+#include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/Easing.h"
@@ -48,7 +49,7 @@ void OnmorakiAI::Initialize() {
   state = AI_READY;
   speed = static_cast<int>(EnemyFrame::MoveSpeed(owner));
   physics = owner ? owner->GetComponent<PhysicsCom>() : nullptr;
-  keepAway = std::rand() % 51 + 200;
+  keepAway = GameRand() % 51 + 200;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("charge")) a->onEnd = [this]() { OnChargeEnd(); };
     if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };

@@ -5,6 +5,7 @@
 
 #include "ai/DecisionTree.h"
 #include "ai/EnemyFrame.h"
+#include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -157,7 +158,7 @@ bool ZuijinAI::Jump() {
   const float speed = static_cast<float>(jumpX);
   float h = 0.0f;
   if (distance > reach) {
-    h = (static_cast<float>(std::rand() % 32768) / 32767.0f * 2.0f - 1.0f) * speed;
+    h = (static_cast<float>(GameRand()) / 32767.0f * 2.0f - 1.0f) * speed;
   } else if (distance >= static_cast<float>(minRange)) {
     h = d.x > 0.0f ? speed : -speed;
   } else {
