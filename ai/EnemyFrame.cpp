@@ -23,46 +23,6 @@
 #include "render/ParticleSystem.h"
 #include "render/SpriteComponent.h"
 
-namespace {
-
-// The stats, loot and take-hit classes grow their operations alongside the
-// enemies; each call below is made once the operation is there.
-template <typename S>
-void StatsOnHit(S* stats) {
-  if constexpr (requires { stats->OnHit(); }) stats->OnHit();
-}
-
-template <typename S>
-void StatsSetInvulnerable(S* stats, bool on) {
-  if constexpr (requires { stats->invulnerable = on; }) stats->invulnerable = on;
-}
-
-template <typename L>
-void LootTryDropOrb(L& loot, const Vector2D& at) {
-  if constexpr (requires { loot.TryDropOrb(at); }) loot.TryDropOrb(at);
-}
-
-template <typename B>
-void TakeHitSetFlipped(B* behaviour, bool flipped) {
-  if constexpr (requires { behaviour->SetFlipped(flipped); }) behaviour->SetFlipped(flipped);
-}
-
-template <typename P>
-void ProjectileSetDamage(P* projectile, int damage) {
-  if constexpr (requires { projectile->damage = damage; }) projectile->damage = damage;
-}
-
-template <typename B>
-bool HitStopTimerRunning(const B* behaviour) {
-  if constexpr (requires { behaviour->hitStopTimer->IsRunning(); }) {
-    return behaviour->hitStopTimer && behaviour->hitStopTimer->IsRunning();
-  } else {
-    return false;
-  }
-}
-
-}  // namespace
-
 GameObject* EnemyFrame::Spawn(const std::string& prefab) {
   GameObject* object = GameObjectFactory::Instance().CreatePrefab(prefab);
   if (!object) {
@@ -97,11 +57,11 @@ bool EnemyFrame::IsDead(const GameObject* owner) {
 }
 
 void EnemyFrame::SetInvulnerable(GameObject* owner, bool on) {
-  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) StatsSetInvulnerable(stats, on);
+  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) stats->invulnerable = on;
 }
 
 void EnemyFrame::OnHit(GameObject* owner) {
-  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) StatsOnHit(stats);
+  if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) stats->OnHit();
 }
 
 float EnemyFrame::MoveSpeed(const GameObject* owner) {
@@ -164,7 +124,7 @@ void EnemyFrame::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
   }
 }
 
-void EnemyFrame::DropOrb(const Vector2D& at) { LootTryDropOrb(LootManager::Instance(), at); }
+void EnemyFrame::DropOrb(const Vector2D& at) { LootManager::Instance().TryDropOrb(at); }
 
 void EnemyFrame::NotifyCamera() {
   auto& events = CameraManager::Instance().events;
@@ -186,7 +146,7 @@ void EnemyFrame::SetFocusEffect(GameObject* owner, bool on) {
 
 void EnemyFrame::SyncTakeHitFacing(GameObject* owner, bool flipped) {
   if (auto* takeHit = owner ? owner->GetComponent<TakeHitDirectionBehaviour>() : nullptr) {
-    TakeHitSetFlipped(takeHit, flipped);
+    takeHit->SetFlipped(flipped);
   }
 }
 
@@ -209,16 +169,16 @@ int EnemyFrame::Truncate(float value) {
 }
 
 void EnemyFrame::SetArrowDamage(GameObject* arrow, int damage) {
-  if (auto* behaviour = arrow ? arrow->GetComponent<ArrowBehaviour>() : nullptr) ProjectileSetDamage(behaviour, damage);
+  if (auto* behaviour = arrow ? arrow->GetComponent<ArrowBehaviour>() : nullptr) behaviour->damage = damage;
 }
 
 void EnemyFrame::SetFireBallDamage(GameObject* fireball, int damage) {
   if (auto* behaviour = fireball ? fireball->GetComponent<FireBallBehaviour>() : nullptr) {
-    ProjectileSetDamage(behaviour, damage);
+    behaviour->damage = damage;
   }
 }
 
 bool EnemyFrame::HitStopRunning(const GameObject* owner) {
   const auto* behaviour = owner ? owner->GetComponent<ObstacleTakeHitBehaviour>() : nullptr;
-  return behaviour && HitStopTimerRunning(behaviour);
+  return behaviour && behaviour->hitStopTimer && behaviour->hitStopTimer->IsRunning();
 }
