@@ -1,8 +1,50 @@
 #include "gameplay/ObjectPossessBehaviour.h"
 
+#include "engine/AudioManager.h"
+#include "engine/GameObject.h"
+#include "engine/Global.h"
 #include "engine/PropertyRegistration.h"
+#include "gameplay/BaseStatComponent.h"
+#include "render/AnimationSpriteCom.h"
+
+namespace {
+constexpr int kTagPlatform = 6;
+}
+
+ObjectPossessBehaviour::ObjectPossessBehaviour() {
+  eventHandlers[EVENT_DEATH] = [this] { OnDeath(); };
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+}
 
 ObjectPossessBehaviour::~ObjectPossessBehaviour() = default;
+
+void ObjectPossessBehaviour::OnDeath() { holder = nullptr; }
+
+void ObjectPossessBehaviour::OnCollide(GameObject* other) {
+  GameObject* self = GetOwner();
+  if (!self || !other || other->tag != kTagPlatform || !thrown) return;
+  thrown = false;
+  if (playSoundOnLand) AudioManager::Instance().PlaySound(onLandSoundFile, 0.4f);
+  if (!decay) return;
+  const Vector2D d = self->GetPosition() - throwOrigin;
+  const float t = static_cast<float>(Global::gameHeight / 3u);
+  if (d.x * d.x + d.y * d.y > t * t) Crack();
+}
+
+void ObjectPossessBehaviour::Crack() {
+  GameObject* self = GetOwner();
+  if (!self) return;
+  throwOrigin = self->GetPosition();
+  crackCount += 1;
+  if (auto* stats = self->GetComponent<BaseStatComponent>()) {
+    if (crackCount >= maxCharge) stats->TakeDamage(stats->hitpoint);
+    stats->OnHit();
+    if (stats->hitpoint <= 0) return;
+  }
+  if (auto* sprite = self->GetComponent<AnimationSpriteCom>()) {
+    sprite->Play("break_" + std::to_string(crackCount), false, true);
+  }
+}
 
 int RegisterObjectPossessBehaviourProperties() {
   RegisterFieldProperty("ObjectPossessBehaviour", "PlaySoundOnLand", &ObjectPossessBehaviour::playSoundOnLand);

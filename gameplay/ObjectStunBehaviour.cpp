@@ -1,8 +1,49 @@
 #include "gameplay/ObjectStunBehaviour.h"
 
+#include "ai/OnmorakiAI.h"
+#include "ai/WanyudoAI.h"
+#include "ai/ZuijinAI.h"
+#include "engine/AIManager.h"
+#include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
+#include "engine/SceneQueries.h"
+#include "gameplay/BaseStatComponent.h"
+
+namespace {
+constexpr int kTagEnemy = 1;
+constexpr int kTagPlatform = 6;
+}  // namespace
 
 ObjectStunBehaviour::~ObjectStunBehaviour() = default;
+
+void ObjectStunBehaviour::Initialize() {
+  AIManager::Instance().Add(this);
+  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+}
+
+void ObjectStunBehaviour::Update(float) {
+  GameObject* self = GetOwner();
+  if (!thrown || !self) return;
+  for (GameObject* object : GetObjectsInRadius(self->GetPosition(), radius)) {
+    if (!object || object == self || object->tag != kTagEnemy) continue;
+    stunnedSomething = true;
+    // Only the flying and leaping enemies can be stunned.
+    if (auto* ai = object->GetComponent<WanyudoAI>()) ai->state = AI_STUNNED;
+    if (auto* ai = object->GetComponent<ZuijinAI>()) ai->state = AI_STUNNED;
+    if (auto* ai = object->GetComponent<OnmorakiAI>()) ai->state = AI_STUNNED;
+  }
+}
+
+void ObjectStunBehaviour::OnCollide(GameObject* other) {
+  GameObject* self = GetOwner();
+  if (!self || !other || other->tag != kTagPlatform) return;
+  thrown = false;
+  if (!stunnedSomething) return;
+  if (auto* stats = self->GetComponent<BaseStatComponent>()) {
+    stats->TakeDamage(stats->hitpoint);
+    stats->OnHit();
+  }
+}
 
 int RegisterObjectStunBehaviourProperties() {
   RegisterFieldProperty("ObjectStunBehaviour", "Radius", &ObjectStunBehaviour::radius);
