@@ -492,12 +492,20 @@ def stage_objects():
         c.poly([(24, 60), (64, 24), (104, 60)], (110, 106, 112, 255))
     sh.fill_row(0, 4, lantern)
     save(sh, "Resources/Textures/Stage/Checkpoint.png")
-    # tutorial sign post and pictures
-    c = Canvas(160, 200)
-    c.rect(70, 80, 90, 200, WOOD)
-    c.rect(10, 10, 150, 100, PAPER, outline=WOOD, width=6, radius=8)
-    c.text(80, 55, "?", 56, WOOD)
-    save(c, "Resources/Textures/Tutorial/TutorialSign.png")
+    # tutorial sign post: a rolled notice that unrolls into a "?" board
+    sh = Sheet(5, 1, 160, 200)
+    def sign(c, i, n):
+        c.rect(70, 80, 90, 200, WOOD)
+        t = i / (n - 1)
+        half = 8 + 62 * t
+        if t > 0:
+            c.rect(80 - half, 10, 80 + half, 100, PAPER, outline=WOOD, width=6, radius=8)
+        for x in (80 - half, 80 + half):
+            c.rect(x - 9, 4, x + 9, 106, WOOD, radius=8)
+        if i == n - 1:
+            c.text(80, 55, "?", 56, WOOD)
+    sh.fill_row(0, 5, sign)
+    save(sh, "Resources/Textures/Tutorial/TutorialSignSheet.png")
     for name, keys, caption in (("Move", ["A", "D"], "move"), ("Jump", ["W"], "jump"),
                                 ("Dash", ["SPACE"], "dash"), ("Slash", ["LMB"], "drag to slash"),
                                 ("Focus", ["RMB"], "hold to focus"), ("Drop", ["S"], "drop down")):
@@ -742,7 +750,7 @@ def ui():
     button("ToggleTick", None, 96, 96, tick)
     button("ToggleCross", None, 96, 96, cross)
 
-    def panel(fname, w, h, title=None, body=None):
+    def panel(fname, w, h, title=None, body=None, body_y=180, step=52, body_x=None):
         c = Canvas(w, h)
         c.rect(10, 14, w - 4, h - 2, (0, 0, 0, 90), radius=28)
         c.rect(4, 4, w - 10, h - 12, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=28)
@@ -754,12 +762,13 @@ def ui():
             c.line([(w / 2 - 180, 122), (w / 2 + 180, 122)], SCARF, 4)
         if body:
             for k, line in enumerate(body):
-                c.text(w / 2, 180 + k * 52, line, 34, INK, display=False)
+                c.text(w / 2 if body_x is None else body_x, body_y + k * step, line, 34, INK, display=False)
         save(c, "Resources/Textures/UI/%s.png" % fname)
     panel("Panel", 960, 640)
     panel("PausePanel", 640, 760, "Paused")
-    panel("OptionsPanel", 960, 700, "Options", ["Music", "Sound effects", "Camera shake",
-                                               "Full screen"])
+    # rows in the order of the switches, which stand at their right
+    panel("OptionsPanel", 960, 700, "Options", ["Full screen", "Sound effects", "Music", "Camera shake"],
+          body_y=220, step=100, body_x=400)
     panel("CreditsPanel", 1100, 760, "Credits",
           ["A Kiribane production", "", "Design, code, art and sound", "made with procedural tools",
            "", "Fonts: Liberation Sans, Lobster", "(see the fonts licence files)", "",
@@ -890,19 +899,6 @@ def ui():
     c.d = ImageDraw.Draw(c.img)
     c.text(960, 400, "Fallen...", 180, SCARF, stroke=6, stroke_fill=INK)
     save(c, "Resources/Textures/UI/GameOverSplash.png")
-    c = Canvas(1920, 1080, ss=1)
-    c.img = vgradient(1920, 1080, [(0, (60, 110, 190, 255)), (0.7, (250, 200, 150, 255)), (1, (250, 230, 200, 255))])
-    c.d = ImageDraw.Draw(c.img)
-    sea = hill_layer(1920, 400, 200, 10, (40, 90, 140, 255), 41, freq=6)
-    c.img.alpha_composite(sea.final(), (0, 700))
-    big = Canvas(1920, 1080)
-    F.draw_heroine(big, F.pose(ua_f=160, la_f=10, hair=-110, scarf=-120), 700, 760, 2.2)
-    F.draw_partner(big, 880, 380, 180, 1.4)
-    c.img.alpha_composite(big.final())
-    c.text(1300, 300, "The sea is calm again", 90, INK, stroke=4, stroke_fill=CREAM)
-    c.text(1300, 440, "Thank you for playing", 60, INK, display=False)
-    save(c, "Resources/Textures/UI/EndingScreen.png")
-
     # HUD: frame with a portrait, health and focus bars, soul pips; boss bar
     c = Canvas(560, 160)
     c.rect(130, 30, 550, 70, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
@@ -945,6 +941,172 @@ def ui():
     save(c, "Resources/Textures/Splash/TeamSplash.png")
 
 
+def forest_props():
+    """The breakable forest tree (sway, then a fall to the right that ends as a
+    log on the ground) and the rowing raft of the moving platform."""
+    from PIL import Image as _I
+    cw, ch, px, py = 600, 320, 300, 316  # cell and the foot of the trunk in it
+    up = Canvas(cw, ch)
+    R = rng(61)
+    bark, bark_dark = (104, 72, 54, 255), (70, 48, 40, 255)
+    up.limb((px, py), (px + 6, py - 200), 46, 30, bark)
+    up.limb((px + 4, py - 150), (px - 60, py - 232), 18, 8, bark)
+    up.limb((px + 6, py - 170), (px + 70, py - 246), 16, 8, bark)
+    up.limb((px - 14, py), (px - 8, py - 150), 10, 4, bark_dark)
+    for k in range(26):  # canopy: dark under-leaves first, then the lit ones
+        a = R.uniform(0, 6.28)
+        r = R.uniform(0, 70)
+        col = mix((40, 86, 64, 255), (52, 40, 80, 255), R.random() * 0.5)
+        up.circle(px + 4 + math.cos(a) * r * 1.3, py - 236 + math.sin(a) * r * 0.7, R.uniform(26, 40), col)
+    for k in range(22):
+        a = R.uniform(0, 6.28)
+        r = R.uniform(0, 60)
+        col = mix((86, 150, 70, 255), (120, 176, 90, 255), R.random())
+        up.circle(px + 10 + math.cos(a) * r * 1.2, py - 252 + math.sin(a) * r * 0.6, R.uniform(16, 28), col)
+    for k in range(10):  # a few blossoms, as on the menu tree
+        up.circle(px + R.uniform(-80, 90), py - R.uniform(210, 290), 5, (240, 170, 190, 255))
+    up.rect(px - 40, py - 4, px + 40, py + 2, (60, 44, 40, 160), radius=3)
+    tree = up.final()
+    sh = Sheet(4, 3, cw, ch)
+    for i in range(4):  # idle: a slow sway
+        sh.put(i, tree.rotate((-1.2, 0.0, 1.2, 0.0)[i], center=(px, py), resample=_I.BICUBIC))
+    for i, ang in enumerate((0, 6, 16, 30, 48, 68, 84, 90)):  # dead: the fall
+        sh.put(4 + i, tree.rotate(-ang, center=(px, py), resample=_I.BICUBIC))
+    save(sh, "Resources/Textures/Stage/TreeSheet.png")
+
+    # raft: a plank deck with an oar on each end; idle holds the oars up,
+    # row sweeps them through four strokes
+    sh = Sheet(4, 2, 320, 96)
+    def raft(c, stroke):
+        for x, d in ((28, -1), (292, 1)):
+            a = 200 + 50 * math.sin(stroke) if stroke is not None else 235
+            tip = F.polar((x, 44), a if d < 0 else 180 - a, 60)
+            c.limb((x, 44), tip, 6, 6, WOOD)
+            c.ellipse(tip[0], tip[1], 9, 5, WOOD)
+        c.rect(0, 28, 320, 62, (120, 84, 56, 255), radius=8)
+        c.rect(0, 26, 320, 38, (156, 116, 80, 255), radius=6)
+        for k in range(7):
+            c.line([(20 + k * 46, 30), (20 + k * 46, 60)], (90, 62, 44, 255), 3)
+        c.rect(0, 58, 320, 70, (70, 130, 170, 150), radius=6)
+    cell = sh.cell()
+    raft(cell, None)
+    sh.put(0, cell)
+    for i in range(4):
+        cell = sh.cell()
+        raft(cell, i * math.pi / 2)
+        sh.put(4 + i, cell)
+    save(sh, "Resources/Textures/Stage/MovingPlatformSheet.png")
+
+
+def scroll_sheet(fname, w, h, frames=8):
+    """A hanging scroll that unrolls over `frames` cells (row 0 and 1) and rolls
+    up again over the next `frames` (rows 2 and 3): one cell per frame, the
+    closing cells in reverse so both animations run forward."""
+    cols = frames // 2
+    sh = Sheet(cols, 4, w, h)
+    rod = 24
+    for i in range(frames):
+        c = sh.cell()
+        t = (i + 1) / frames
+        span = (h - 2 * rod - 8) * t
+        top = h / 2 - span / 2
+        if span > 4:
+            c.rect(40, top, w - 40, top + span, with_alpha(PAPER, 250), outline=WOOD, width=6)
+            c.rect(60, top + 12, w - 60, top + span - 12, None, outline=with_alpha(WOOD, 90), width=2)
+        for y in (top, top + span):
+            c.rect(14, y - rod / 2, w - 14, y + rod / 2, WOOD, radius=rod // 2)
+            c.circle(16, y, rod * 0.6, SCARF)
+            c.circle(w - 16, y, rod * 0.6, SCARF)
+        img = c.final()
+        sh.put(i, img)
+        sh.put(2 * frames - 1 - i, img)
+    save(sh, "Resources/Textures/UI/%s.png" % fname)
+
+
+def menu_dressing():
+    """Pieces of the menus beyond the buttons: the captions of the main menu's
+    buttons, the panel and confirmation backdrops, the pause strip and the
+    option switches of the pause overlay."""
+    for fname, words in (("PlayText", "Begin the journey"), ("HowToPlayText", "Learn the moves"),
+                         ("ExitText", "Leave the game"), ("CreditsText", "Who made Kiribane"),
+                         ("OptionsText", "Sound, screen and shake")):
+        c = Canvas(900, 110)
+        c.text(450, 55, words, 64, CREAM, stroke=5, stroke_fill=INK)
+        save(c, "Resources/Textures/Menu/%s.png" % fname)
+    scroll_sheet("PanelScroll", 1100, 760)
+    scroll_sheet("ConfirmScroll", 840, 440)
+    c = Canvas(1780, 160)
+    c.rect(10, 14, 1776, 158, (0, 0, 0, 90), radius=40)
+    c.rect(4, 4, 1770, 148, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=40)
+    c.rect(22, 22, 1752, 130, None, outline=with_alpha(WOOD, 120), width=2, radius=30)
+    for x in (40, 1734):
+        c.circle(x, 76, 9, SCARF)
+    save(c, "Resources/Textures/UI/PauseStrip.png")
+    sh = Sheet(2, 1, 96, 96)
+    for i, mark in enumerate(("cross", "tick")):
+        c = sh.cell()
+        c.rect(6, 4, 90, 84, CREAM, outline=WOOD, width=5, radius=28)
+        if mark == "tick":
+            c.line([(30, 44), (44, 58), (68, 30)], (60, 150, 70, 255), 9)
+        else:
+            c.limb((32, 28), (64, 60), 9, 9, SCARF)
+            c.limb((32, 60), (64, 28), 9, 9, SCARF)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/ToggleState.png")
+    button("ButtonSound", "Sound")
+    button("ButtonFullScreen", "Full Screen")
+
+
+def ending():
+    """The four pictures of the victory screen, revealed one over the other:
+    the calm sea at sunset, the heroine and her partner on the shore, the
+    caption, and the closing card the screen fades out on."""
+    from PIL import ImageDraw
+    W, H = 1920, 1080
+    c = Canvas(W, H, ss=1)
+    c.img = vgradient(W, H, [(0, (60, 110, 190, 255)), (0.55, (236, 170, 150, 255)), (0.68, (250, 210, 160, 255)),
+                             (1, (250, 230, 200, 255))])
+    c.d = ImageDraw.Draw(c.img)
+    c.circle(1380, 700, 150, (255, 236, 190, 255))
+    R = rng(71)
+    for _ in range(6):
+        cx, cy = R.uniform(0, W), R.uniform(80, 420)
+        for k in range(5):
+            c.ellipse(cx + R.uniform(-110, 110), cy + R.uniform(-16, 16), R.uniform(60, 120), R.uniform(16, 30),
+                      (255, 240, 230, 120))
+    sea = hill_layer(W, 400, 30, 6, (40, 90, 140, 255), 41, freq=6)
+    c.img.alpha_composite(sea.final(), (0, 720))
+    for k in range(40):  # sun glitter on the water
+        x = 1380 + R.uniform(-200, 200) * (1 + k / 40)
+        y = 760 + k * 5
+        c.rect(x, y, x + R.uniform(20, 60), y + 2, (255, 236, 190, 200))
+    sand = hill_layer(W, 300, 60, 30, (226, 206, 150, 255), 42, freq=2)
+    c.img.alpha_composite(sand.final(), (0, 880))
+    save(c, "Resources/Textures/UI/EndingScreen.png")
+    big = Canvas(W, H)
+    F.draw_heroine(big, F.pose(ua_f=160, la_f=10, hair=-110, scarf=-120), 640, 770, 2.4)
+    F.draw_partner(big, 830, 400, 180, 1.5)
+    save(big, "Resources/Textures/UI/EndingHeroes.png")
+    c = Canvas(W, H)
+    c.text(1340, 300, "The sea is calm again", 96, INK, stroke=5, stroke_fill=CREAM)
+    c.line([(1000, 380), (1680, 380)], SCARF, 6)
+    save(c, "Resources/Textures/UI/EndingCaption.png")
+    c = Canvas(W, H, ss=1)
+    c.img = vgradient(W, H, [(0, (24, 18, 40, 255)), (0.7, (70, 40, 80, 255)), (1, (120, 70, 90, 255))])
+    c.d = ImageDraw.Draw(c.img)
+    for _ in range(80):
+        c.circle(R.uniform(0, W), R.uniform(0, 600), R.uniform(1, 2.5), (255, 250, 235, 200))
+    c.circle(1500, 260, 70, (250, 240, 220, 255))
+    small = Canvas(W, H)
+    F.draw_heroine(small, F.pose(ua_f=40, la_f=30, head=8), 900, 900, 1.2)
+    F.draw_partner(small, 1010, 760, 160, 0.9)
+    c.img.alpha_composite(small.final())
+    c.rect(0, 960, W, H, (30, 22, 44, 255))
+    c.text(960, 420, "Thank you for playing", 110, CREAM, stroke=5, stroke_fill=INK)
+    c.text(960, 540, "Yorine and Rureridi will return", 50, (220, 200, 220, 255), display=False)
+    save(c, "Resources/Textures/UI/EndingThanks.png")
+
+
 def generate(out_dir):
     global OUT
     OUT = out_dir
@@ -953,6 +1115,7 @@ def generate(out_dir):
                                                      (60, 42, 40, 255), (120, 84, 56, 255), 51),
                  lambda: tile_atlas("Seaside", (226, 206, 150, 255), (150, 120, 96, 255),
                                     (96, 86, 96, 255), (110, 90, 80, 255), 52),
-                 heroine, partner, faces, enemies, boss, stage_objects, effects, ui):
+                 heroine, partner, faces, enemies, boss, stage_objects, forest_props, effects, ui,
+                 menu_dressing, ending):
         step()
     return list(written)

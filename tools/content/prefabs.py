@@ -156,8 +156,13 @@ def prefab(name, tag, *components):
 BUTTON_ANIMS = [("idle", 0, 0, 12, True), ("hover", 1, 1, 12, True), ("pressed", 2, 2, 12, False)]
 
 
-def button(name, tex, x, y, depth, action, tag="Default", w=360, h=96, parallax=0.0):
-    return prefab(name, tag, transform(x, y),
+def button(name, tex, x, y, depth, action, tag="Default", w=360, h=96, parallax=0.0, sized=False):
+    """A three-look button. `sized` puts the size in the transform's scale
+    (a unit quad), for buttons whose scale the code animates in pixels."""
+    size = transform(x, y, sx=w, sy=h) if sized else transform(x, y)
+    if sized:
+        w = h = 1
+    return prefab(name, tag, size,
                   animsprite("UI/" + tex, w, h, depth, 1, 3, BUTTON_ANIMS, "idle", parallax=parallax),
                   comp("ButtonComponent", Hover=A + "Hover.wav", Idle="DoNothing", Release=action))
 
@@ -384,21 +389,24 @@ def enemy_prefabs(p):
                                          MaxParticles=32, EmissionRate=30))
 
 
+def frames(cols, cell_w, cell_h, tex_w, tex_h, cells, fps=6, shapes=None):
+    """Frames of a ComplexSpriteComponent animation from sheet cells."""
+    out = []
+    for n, c in enumerate(cells):
+        u, v = (c % cols) * cell_w / tex_w, (c // cols) * cell_h / tex_h
+        out.append({"Frame": n, "UVMin": [u, v], "UVMax": [u + cell_w / tex_w, v + cell_h / tex_h],
+                    "FPS": fps, "CollisionShapes": shapes or []})
+    return out
+
+
+def complex_sprite(tex, w, h, depth, anims, play, index, collide, y=0):
+    c = comp("ComplexSpriteComponent", Texture=T + tex, PlayLabel=play, IsStatic=False, CollisionIndex=index,
+             CollisionWithVector=collide, CollisionOPCodeVector=[1, 1, 1, 1], ModelView=mv(w, h, 0, y, depth))
+    c["Animations"] = anims
+    return c
+
+
 def boss_prefabs(p):
-    def frames(cols, cell_w, cell_h, tex_w, tex_h, cells, fps=6, shapes=None):
-        out = []
-        for n, c in enumerate(cells):
-            u, v = (c % cols) * cell_w / tex_w, (c // cols) * cell_h / tex_h
-            out.append({"Frame": n, "UVMin": [u, v], "UVMax": [u + cell_w / tex_w, v + cell_h / tex_h],
-                        "FPS": fps, "CollisionShapes": shapes or []})
-        return out
-
-    def complex_sprite(tex, w, h, depth, anims, play, index, collide, y=0):
-        c = comp("ComplexSpriteComponent", Texture=T + tex, PlayLabel=play, IsStatic=False, CollisionIndex=index,
-                 CollisionWithVector=collide, CollisionOPCodeVector=[1, 1, 1, 1], ModelView=mv(w, h, 0, y, depth))
-        c["Animations"] = anims
-        return c
-
     body_box = [box(380, 360)]
     body = [{"Name": n, "Loop": loop, "AnimationData": frames(4, 512, 448, 2048, 1792, cells, 8, body_box)}
             for n, loop, cells in (("idle", True, [0, 1, 2, 3]), ("hide", False, [7]),
@@ -510,10 +518,13 @@ def world_prefabs(p):
     p["level_end"] = prefab("Checkpoint", "Default", transform(),
                             collider([box(120, 800, 0, 400)], L_TRIGGER, [L_PLAYER], static=True,
                                      solid=(0, 0, 0, 0)))
+    # The first box is the log the fallen tree leaves on the ground (to its
+    # right), the second the standing trunk, which the fall removes.
     p["tree"] = prefab("Tree", "Destructible", transform(),
-                       animsprite("Stage/MovingPlatformBack.png", 80, 420, 0.038, 1, 1,
-                                  [("idle", 0, 0, 12, True), ("dead", 0, 0, 12, False)], "idle", y=210),
-                       physics(False), collider([box(70, 400, 0, 200)], L_ENEMY, [L_SLASH], static=True),
+                       animsprite("Stage/TreeSheet.png", 900, 480, 0.038, 4, 3,
+                                  [("idle", 0, 3, 4, True), ("dead", 4, 11, 14, False)], "idle", y=234),
+                       physics(False), collider([box(400, 50, 230, 25), box(70, 400, 0, 200)], L_ENEMY, [L_SLASH],
+                                                static=True),
                        stats(30), comp("TreeTakeHitBehaviour"))
     p["paper_lantern"] = prefab("PaperLantern", "Destructible", transform(),
                                 animsprite("Stage/Checkpoint.png", 96, 144, 0.037, 4, 1,
@@ -522,8 +533,11 @@ def world_prefabs(p):
                                 stats(10), comp("PaperLanternTakeHitBehaviour"),
                                 comp("ObjectDropItemBehaviour", Items=[{"Filename": "prefab/health_orb.json",
                                                                         "DropRate": 100}]))
+    raft = [{"Name": "idle", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [0], 6)},
+            {"Name": "row", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [4, 5, 6, 7], 8)}]
     p["moving_platform"] = prefab("MovingPlatform", "Platform", transform(),
-                                  sprite("Stage/MovingPlatformFront.png", 320, 48, 0.034),
+                                  complex_sprite("Stage/MovingPlatformSheet.png", 320, 96, 0.034, raft, "idle", 0,
+                                                 []),
                                   physics(False), collider([box(320, 40)], L_GROUND, [L_PLAYER], static=False,
                                                            solid=(1, 0, 0, 0)),
                                   comp("MovingPlatformBehaviour", MoveSpeed=150))
@@ -542,7 +556,9 @@ def world_prefabs(p):
                         sprite("Stage/AmbushBarrier.png", 96, 512, 0.035, y=256),
                         collider([box(96, 1400, 0, 500)], L_GROUND, [L_PLAYER, L_ENEMY], static=True))
     p["tut_sign"] = prefab("TutorialSign", "Default", transform(),
-                           sprite("Tutorial/TutorialSign.png", 128, 160, 0.037, y=80),
+                           animsprite("Tutorial/TutorialSignSheet.png", 128, 160, 0.037, 5, 1,
+                                      [("idle", 0, 0, 12, True), ("appear", 0, 4, 12, False),
+                                       ("idle2", 4, 4, 12, True)], "idle", y=80),
                            collider([box(300, 300, 0, 100)], L_TRIGGER, [L_PLAYER], static=True,
                                     solid=(0, 0, 0, 0)),
                            comp("TutorialSignComponent", ImageName=T + "Tutorial/TutMove.png", Duration=4.0))
@@ -591,7 +607,11 @@ def ui_prefabs(p):
         p[name] = prefab(name, "Default", transform(-150 if name != "scoreHeader" else 0, y),
                          sprite("UI/" + tex, 600 if name == "scoreHeader" else 400, 120 if name == "scoreHeader"
                                 else 80, 0.0018, parallax=0.0))
-    p["EndingScreen"] = screen("EndingScreen", "UI/EndingScreen.png", 1920, 1080, 0.003)
+    # Revealed in this order, each over the ones before.
+    p["EndingScreen"] = prefab("EndingScreen", "Default", transform(),
+                               *[sprite("UI/%s.png" % tex, 1920, 1080, 0.003 - 0.0001 * k, parallax=0.0)
+                                 for k, tex in enumerate(("EndingScreen", "EndingHeroes", "EndingCaption",
+                                                          "EndingThanks"))])
     p["LoadBack"] = screen("LoadBack", "UI/LoadBack.png", 1920, 1080, 0.0022)
     p["PauseMenu"] = None  # a menu level, written with the levels
     p["creditsbackground"] = screen("CreditsBackground", "UI/CreditsPanel.png", 1100, 700, 0.0016, tag="Pause")
@@ -604,14 +624,17 @@ def ui_prefabs(p):
                                     tag="Pause", w=96, h=96)
     p["button_arrow_right"] = button("RightArrowBtn", "ButtonArrowRight.png", 620, 0, 0.0015, "DoNothing",
                                      tag="Pause", w=96, h=96)
-    p["buttontogglesound"] = button("ButtonToggleSound", "ToggleTick.png", 200, 60, 0.0015, "ToggleSound",
-                                    tag="PauseOptions", w=96, h=96)
-    p["buttontogglefs"] = button("ButtonToggleFS", "ToggleTick.png", 200, -60, 0.0015, "ToggleFullScreen",
-                                 tag="PauseOptions", w=96, h=96)
-    p["togglesound"] = button("ToggleSoundCross", "ToggleCross.png", 200, 60, 0.0014, "ToggleSound",
-                              tag="PauseOptions", w=96, h=96)
-    p["togglefs"] = button("ToggleFSCross", "ToggleCross.png", 200, -60, 0.0014, "ToggleFullScreen",
-                           tag="PauseOptions", w=96, h=96)
+    p["buttontogglesound"] = button("ButtonToggleSound", "ButtonSound.png", -100, 60, 0.0015, "ToggleSound",
+                                    tag="PauseOptions")
+    p["buttontogglefs"] = button("ButtonToggleFS", "ButtonFullScreen.png", -100, -60, 0.0015, "ToggleFullScreen",
+                                 tag="PauseOptions")
+    # The switch beside each button shows the setting: "true" a tick, "false" a cross.
+    switch = lambda name, y: prefab(name, "PauseOptions", transform(200, y),
+                                    animsprite("UI/ToggleState.png", 96, 96, 0.0014, 2, 1,
+                                               [("false", 0, 0, 12, True), ("true", 1, 1, 12, True)], "true",
+                                               parallax=0.0))
+    p["togglesound"] = switch("ToggleSound", 60)
+    p["togglefs"] = switch("ToggleFullScreen", -60)
     del p["PauseMenu"]
 
 
@@ -843,43 +866,47 @@ def menus(p):
                                         Release="DoNothing"))
     m["menu_flower"] = prefab("ButtonFlower", "Default", transform(0, -40),
                               sprite("Menu/Flower.png", 260, 260, 0.54, parallax=0.0))
-    for k, (name, tex, act) in enumerate((("ButtonPlay", "ButtonPlay.png", "StartLevel1"),
-                                          ("ButtonHTP", "ButtonHowToPlay.png", "MMHTP"),
-                                          ("ButtonOptions", "ButtonOptions.png", "MMOptions"),
-                                          ("ButtonCredits", "ButtonCredits.png", "MMCredits"),
-                                          ("ButtonExit", "ButtonQuit.png", "Exit"))):
-        m["menu_" + name] = button(name, tex, 0, -120 - 110 * k, 0.53, act)
-    panel = lambda name, tex, depth, w=1100, h=700: screen(name, tex, w, h, depth, x=-99999)
-    m["menu_panel_bg"] = prefab("PanelBG", "Default", transform(-99999, 0),
-                                animsprite("UI/ScoreBoard.png", 1200, 820, 0.3, 2, 4,
-                                           [("idle", 7, 7, 12, False), ("shown", 7, 7, 12, False),
-                                            ("hidden", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
-                                           parallax=0.0))
-    m["menu_panel_bg_rev"] = prefab("PanelBGReverse", "Default", transform(-99999, 0),
-                                    animsprite("UI/ScoreBoard.png", 1200, 820, 0.3, 2, 4,
-                                               [("idle", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
-                                               parallax=0.0))
+    # One row, left to right in the order Left/Right step through the panels;
+    # the caption of the selected button shows above the row.
+    row = (("ButtonPlay", "ButtonPlay.png", "StartLevel1", "playText", "PlayText.png"),
+           ("ButtonHTP", "ButtonHowToPlay.png", "MMHTP", "htpText", "HowToPlayText.png"),
+           ("ButtonExit", "ButtonQuit.png", "Exit", "exitText", "ExitText.png"),
+           ("ButtonCredits", "ButtonCredits.png", "MMCredits", "creditText", "CreditsText.png"),
+           ("ButtonOptions", "ButtonOptions.png", "MMOptions", "optionText", "OptionsText.png"))
+    for k, (name, tex, act, label, label_tex) in enumerate(row):
+        m["menu_" + name] = button(name, tex, -720 + 360 * k, -420, 0.53, act, w=330, h=88, sized=True)
+        m["menu_" + label] = screen(label, "Menu/" + label_tex, 900, 110, 0.53, y=-320)
+    # Panel pieces sit where they show; they start hidden.
+    panel = lambda name, tex, depth, w=1100, h=700: screen(name, tex, w, h, depth)
+
+    def backdrop(name, tex, w, h):
+        # A scroll that unrolls as the panel opens (the animation named like
+        # the object) and rolls up as it closes ("...Reverse").
+        return prefab(name, "Default", transform(0, 0),
+                      animsprite("UI/" + tex, w, h, 0.3, 4, 4,
+                                 [("idle", 0, 0, 12, False), (name, 0, 7, 16, False),
+                                  (name + "Reverse", 8, 15, 16, False)], "idle", parallax=0.0))
+    m["menu_panel_bg"] = backdrop("PanelBG", "PanelScroll.png", 1200, 830)
     m["menu_options_header"] = panel("OptionHeader", "UI/OptionsPanel.png", 0.29)
     m["menu_credits"] = panel("CreditsScreen", "UI/CreditsPanel.png", 0.29)
-    m["menu_confirm"] = panel("ConfirmationBG", "UI/ConfirmPanel.png", 0.29, 800, 400)
-    m["menu_confirm_rev"] = panel("ConfirmationBGReverse", "UI/ConfirmPanel.png", 0.29, 800, 400)
+    m["menu_confirm"] = backdrop("ConfirmationBG", "ConfirmScroll.png", 880, 460)
     m["menu_quit_header"] = panel("QuitHeader", "UI/QuitPanel.png", 0.28, 800, 400)
     m["menu_htp_header"] = panel("HTPHeader", "UI/Panel.png", 0.29)
-    m["menu_tutorial"] = prefab("PanelTutorial", "Default", transform(-99999, 0),
+    m["menu_tutorial"] = prefab("PanelTutorial", "Default", transform(0, 0),
                                 animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 2, 2,
                                            [(str(i), i % 4, i % 4, 12, False) for i in range(8)], "0",
                                            parallax=0.0))
-    m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -99999, -100, 0.27, "Exit")
-    m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", -99999, -100, 0.27, "DoNothing")
-    m["menu_close"] = button("PanelButtonClose", "ButtonClose.png", -99999, 300, 0.27, "DoNothing", w=96, h=96)
-    m["menu_arrow_left"] = button("TutorialButtonArrowLeft", "ButtonArrowLeft.png", -99999, 0, 0.27, "DoNothing",
+    m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -190, -90, 0.27, "Exit", w=300, h=84)
+    m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", 190, -90, 0.27, "DoNothing", w=300, h=84)
+    m["menu_close"] = button("PanelButtonClose", "ButtonClose.png", 490, 290, 0.27, "DoNothing", w=96, h=96)
+    m["menu_arrow_left"] = button("TutorialButtonArrowLeft", "ButtonArrowLeft.png", -490, 0, 0.27, "DoNothing",
                                   w=96, h=96)
-    m["menu_arrow_right"] = button("TutorialButtonArrowRight", "ButtonArrowRight.png", -99999, 0, 0.27,
+    m["menu_arrow_right"] = button("TutorialButtonArrowRight", "ButtonArrowRight.png", 490, 0, 0.27,
                                    "DoNothing", w=96, h=96)
     for k, opt in enumerate(("FullScreen", "AudioSFX", "Music", "CamShake")):
         for mark, tex in (("Tick", "ToggleTick.png"), ("Cross", "ToggleCross.png")):
             nm = "OptionsButton%s%s" % (opt, mark)
-            m["menu_" + nm] = button(nm, tex, -99999, 150 - 100 * k, 0.27, "DoNothing", w=96, h=96)
+            m["menu_" + nm] = button(nm, tex, 220, 130 - 100 * k, 0.27, "DoNothing", w=96, h=96)
     m["menu_cursor"] = prefab("Cursor", "Default", transform(),
                               animsprite("UI/Cursor.png", 64, 64, 0.0005, 4, 1,
                                          [("idle", 0, 0, 12, True), ("hover", 1, 1, 12, True),
@@ -890,18 +917,20 @@ def menus(p):
     p["levelmenu"] = {"objects": objs}
 
     pm = {}
-    pm["pause_bg"] = screen("PauseMenuBG", "UI/PausePanel.png", 800, 760, 0.0030, tag="Pause")
+    pm["pause_bg"] = screen("PauseMenuBG", "UI/PauseStrip.png", 1780, 160, 0.0030, y=430, tag="Pause")
+    # The strip: the menu sets one height for the backdrop and its five
+    # buttons, so they stand side by side in the order Left/Right visit them.
     for k, (name, tex, act) in enumerate((("PauseButtonResume", "ButtonResume.png", "DoNothing"),
                                           ("PauseButtonRestartMenu", "ButtonRestart.png", "DoNothing"),
                                           ("PauseButtonHTP", "ButtonHowToPlay.png", "HTP"),
                                           ("PauseButtonOptions", "ButtonOptions.png", "Options"),
                                           ("PauseButtonMainMenuMenu", "ButtonMainMenu.png", "DoNothing"))):
         real = name.replace("RestartMenu", "Restart").replace("MainMenuMenu", "MainMenu")
-        pm["pause_" + real] = button(real, tex, 0, 180 - 100 * k, 0.0028, act, tag="Pause")
+        pm["pause_" + real] = button(real, tex, -680 + 340 * k, 430, 0.0028, act, tag="Pause", w=310, h=84)
     for name, tex in (("RestartHeader", "UI/ConfirmPanel.png"), ("ReturnMenuHeader", "UI/ConfirmPanel.png")):
-        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0027, x=-99999, tag="Pause")
+        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0027, tag="Pause")
     pm["pause_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.0032, tag="Pause")
-    for src in ("menu_panel_bg", "menu_panel_bg_rev", "menu_options_header", "menu_confirm", "menu_confirm_rev",
+    for src in ("menu_panel_bg", "menu_options_header", "menu_confirm",
                 "menu_yes", "menu_no", "menu_close", "menu_arrow_left", "menu_arrow_right", "menu_htp_header",
                 "menu_tutorial"):
         pm[src.replace("menu_", "pause_")] = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"'))
