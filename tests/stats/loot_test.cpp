@@ -114,8 +114,9 @@ TEST_F(Loot, SoulOrbFliesToTheTargetAndGrantsOnePointOnArrival) {
 
   Frames(10, 0.02f);  // under the 0.5 s flight
   EXPECT_EQ(Stats(player)->energy, 0);
-  for (int i = 0; i < 60 && !flight->arrived; ++i) Frame(0.02f);
-  ASSERT_TRUE(flight->arrived);
+  // The arrival queues the soul orb; it is gone at the end of that frame.
+  for (int i = 0; i < 60 && Alive(orb); ++i) Frame(0.02f);
+  ASSERT_FALSE(Alive(orb));
   EXPECT_EQ(Stats(player)->energy, 1);  // one point, not "HealEnergy"
   for (GameObject* f : flying) {
     EXPECT_NEAR(f->GetPosition().x, 500.0f, 1e-3f);
@@ -123,7 +124,6 @@ TEST_F(Loot, SoulOrbFliesToTheTargetAndGrantsOnePointOnArrival) {
   }
   EXPECT_EQ(Count(Sounds(), "Resources/Audio/SOULORBCHARGE.wav 0.5"), 1);
   Frames(10, 0.02f);
-  EXPECT_FALSE(Alive(orb));
   EXPECT_TRUE(AllNamed("FlyingOrb").empty());
   Global::camMatrix = Matrix4();
 }
@@ -143,7 +143,7 @@ TEST_F(Loot, FlightStartsOnTheOrbAndEndsOnTheTargetEitherSide) {
     const Vector2D p = f->GetPosition() - Vector2D(50.0f, 20.0f);
     const Vector2D d = target - Vector2D(50.0f, 20.0f);
     EXPECT_NEAR(p.x * d.y - p.y * d.x, 0.0f, 1.0f) << target.x;
-    for (int i = 0; i < 60 && !flight->arrived; ++i) Frame(0.02f);
+    for (int i = 0; i < 60 && Alive(orb); ++i) Frame(0.02f);
     EXPECT_NEAR(f->GetPosition().x, target.x, 1e-2f);
     EXPECT_NEAR(f->GetPosition().y, target.y, 1e-2f);
     Frames(10, 0.02f);
@@ -159,14 +159,14 @@ TEST_F(Loot, SoulOrbWithoutFlyingOrbsStillPaysAfterTheFlightTime) {
   flight->orbNumber = 0.0f;
   TakeOrb(orb, player);
   EXPECT_TRUE(AllNamed("FlyingOrb").empty());
+  Sounds();
   Frames(20, 0.02f);
   EXPECT_FALSE(flight->arrived);
   Frames(10, 0.02f);
-  EXPECT_TRUE(flight->arrived);
+  EXPECT_FALSE(Alive(orb));  // arrived and went
+  EXPECT_EQ(Count(Sounds(), "Resources/Audio/SOULORBCHARGE.wav"), 1);
   EXPECT_EQ(Stats(player)->energy, 9);
   EXPECT_EQ(ScoreManager::Instance().pickups, 1);
-  Frame();
-  EXPECT_FALSE(Alive(orb));
 }
 
 }  // namespace
