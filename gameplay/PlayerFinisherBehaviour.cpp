@@ -1,1 +1,32 @@
 #include "gameplay/PlayerFinisherBehaviour.h"
+
+#include "engine/EventDispatcher.h"
+#include "engine/Logger.h"
+
+namespace {
+constexpr int32_t kFinisherEvent = 2;
+constexpr unsigned kPalmStrikes = 546;
+}  // namespace
+
+PlayerFinisherBehaviour::~PlayerFinisherBehaviour() { PlayerFinisherBehaviour::Shutdown(); }
+
+void PlayerFinisherBehaviour::Initialize() {
+  if (listenerId < 0) {
+    listenerId = EventDispatcher::Instance().AddListener<unsigned>(
+        [this](const unsigned& code) { OnFinisherCode(code); }, kFinisherEvent);
+  }
+  finishers[kPalmStrikes] = [this] { PalmStrikes(); };
+}
+
+void PlayerFinisherBehaviour::Shutdown() {
+  if (listenerId < 0) return;
+  EventDispatcher::Instance().RemoveListener<unsigned>(listenerId);
+  listenerId = -1;
+}
+
+void PlayerFinisherBehaviour::OnFinisherCode(unsigned code) {
+  const auto found = finishers.find(code);
+  if (found != finishers.end() && found->second) found->second();
+}
+
+void PlayerFinisherBehaviour::PalmStrikes() { KB_LOG(LOG_INFO, "ULTIMATE PALM STRIKES"); }
