@@ -17,6 +17,8 @@ class GameStateInput : public GameStateTestWorld {
   void DieAndFadeIn(GameState* state) {
     state->player->SetPosition(Vector2D(0.0f, -900.0f));
     Frame();
+    // The screen fades to black for about a second before the menu starts.
+    for (int i = 0; i < 120 && !Global::gameOver; ++i) Frame();
   }
 };
 

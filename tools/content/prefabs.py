@@ -516,7 +516,7 @@ def world_prefabs(p):
                              animsprite("Stage/Checkpoint.png", 128, 192, 0.036, 4, 1,
                                         [("idle", 0, 0, 12, False), ("light", 1, 3, 8, True)], "idle", y=96))
     p["level_end"] = prefab("Checkpoint", "Default", transform(),
-                            collider([box(120, 800, 0, 400)], L_TRIGGER, [L_PLAYER], static=True,
+                            collider([box(120, 800, 0, 400)], L_TRIGGER, [L_PLAYER], static=False,
                                      solid=(0, 0, 0, 0)))
     # The first box is the log the fallen tree leaves on the ground (to its
     # right), the second the standing trunk, which the fall removes.
@@ -559,7 +559,7 @@ def world_prefabs(p):
                            animsprite("Tutorial/TutorialSignSheet.png", 128, 160, 0.037, 5, 1,
                                       [("idle", 0, 0, 12, True), ("appear", 0, 4, 12, False),
                                        ("idle2", 4, 4, 12, True)], "idle", y=80),
-                           collider([box(300, 300, 0, 100)], L_TRIGGER, [L_PLAYER], static=True,
+                           collider([box(300, 300, 0, 100)], L_TRIGGER, [L_PLAYER], static=False,
                                     solid=(0, 0, 0, 0)),
                            comp("TutorialSignComponent", ImageName=T + "Tutorial/TutMove.png", Duration=4.0))
     p["tut_sign/tut_sign_image"] = prefab("TutorialSignImage", "Default", transform(),
@@ -735,7 +735,7 @@ def trigger(name, x, width, waves=(), prespawns=(), points=(), barrier=False):
     st["EventSpawns"] = [{"Wave": [{"Filename": "prefab/%s.json" % f, "Location": list(loc)} for f, loc in wave]}
                          for wave in waves]
     return {"Name": name, "data": [
-        transform(x, FLOOR_Y + 300), collider([box(width, 800)], L_TRIGGER, [L_PLAYER], static=True,
+        transform(x, FLOOR_Y + 300), collider([box(width, 800)], L_TRIGGER, [L_PLAYER], static=False,
                                               solid=(0, 0, 0, 0)), st]}
 
 
