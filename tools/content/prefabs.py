@@ -245,7 +245,15 @@ def player_prefabs(p):
     p["player_ambush"] = prefab("PlayerAmbush", "Default", transform(),
                                 sprite("UI/GameOverLabel.png", 600, 120, 0.004, y=200, parallax=0.0))
     p["focus_mode_effect"] = screen("FocusModeEffect", "Effects/FocusVignette.png", 1920, 1080, 0.009)
-    p["ulti_overlay"] = screen("UltiOverlay", "UI/Black.png", 1920, 1080, 0.0095)
+    # The two faces of the finishing-move cut-in; the focus code finds them by
+    # their sheets and plays "flash" on both.
+    p["ulti_overlay"] = prefab("UltiOverlay", "Default", transform(),
+                               animsprite("Player/YorineUltiFaceSpriteSheet.png", 640, 240, 0.0095, 4, 1,
+                                          [("idle", 0, 0, 12, False), ("flash", 0, 3, 12, False)], "idle",
+                                          y=200, parallax=0.0),
+                               animsprite("Player/RureridiUltiFaceSpriteSheet.png", 640, 240, 0.0095, 4, 1,
+                                          [("idle", 0, 0, 12, False), ("flash", 0, 3, 12, False)], "idle",
+                                          y=-200, parallax=0.0))
     p["black_overlay"] = screen("BlackOverlay", "UI/Black.png", 1920, 1080, 0.0096)
     p["red_overlay"] = screen("RedOverlay", "UI/Red.png", 1920, 1080, 0.0096)
     p["ulti_flash_effect"] = prefab("UltiFlash", "Default", transform(),
