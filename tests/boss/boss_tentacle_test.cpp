@@ -55,7 +55,9 @@ TEST_F(BossTentacleTest, PierceSequenceAndHiddenSheetsRestOnIdle) {
   EXPECT_FALSE(t->harmful);
   EXPECT_EQ(Count(Sounds(), "Resources/Audio/AKKOROANTICIPATE.wav 0.6"), 1);
   for (const auto& [name, sheet] : t->sheets) {
-    if (name != "attack") EXPECT_EQ(sheet->GetPlayLabel(), "idle") << name;
+    if (name != "attack") {
+      EXPECT_EQ(sheet->GetPlayLabel(), "idle") << name;
+    }
   }
 
   Frames(4);

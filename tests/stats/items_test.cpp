@@ -92,7 +92,9 @@ TEST_F(Items, ThrowableCracksOnlyOnFarLandingsUntilItBreaks) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"Resources/Audio/LAND.wav 0.4"});
     cracks += l.cracks ? 1 : 0;
     EXPECT_EQ(possess->crackCount, cracks);
-    if (l.cracks) EXPECT_EQ(sprite->GetPlayLabel(), "break_" + std::to_string(cracks));
+    if (l.cracks) {
+      EXPECT_EQ(sprite->GetPlayLabel(), "break_" + std::to_string(cracks));
+    }
   }
   EXPECT_EQ(jar->GetComponent<BaseStatComponent>()->hitpoint, 5);
   possess->Crack();  // the third crack of "MaxCharge" 3 breaks it
