@@ -545,45 +545,13 @@ bool MainMenuState::QuitOpen(float dt) {
 }
 
 bool MainMenuState::QuitRun(float) {
-  GameObject* yes = Object("ConfirmationButtonYes");
-  GameObject* no = Object("ConfirmationButtonNo");
-  InputManager& input = InputManager::Instance();
-  if (input.IsKeyTriggered('A') || input.IsKeyTriggered(VK::LEFT) || input.IsKeyTriggered('D') ||
-      input.IsKeyTriggered(VK::RIGHT)) {
-    Sound("Resources/Audio/Hover.wav", 0.2f);
-    if (yes && menu::Label(yes) == "hover") {
-      menu::Play(yes, "idle");
-      menu::Play(no, "hover");
-    } else if (no && menu::Label(no) == "hover") {
-      menu::Play(no, "idle");
-      menu::Play(yes, "hover");
-    }
-  }
-  bool overAnswer = false;
-  for (GameObject* object : menu::ObjectsUnderCursor()) {
-    if (object != yes && object != no) continue;
-    if (menu::Label(object) != "hover") Sound("Resources/Audio/Hover.wav", 0.2f);
-    menu::Play(object, "hover");
-    menu::Play(object == yes ? no : yes, "idle");
-    overAnswer = true;
-    break;
-  }
-  const bool activated = input.IsKeyTriggered(VK::RETURN) || (overAnswer && input.IsMouseReleased());
-  if (!activated) return false;
-  Sound("Resources/Audio/Back.wav", 0.2f);
-  if (yes && menu::Label(yes) == "hover") {
-    Sound("Resources/Audio/Enter.wav", 0.2f);
-    menu::Play(yes, "pressed");
+  const menu::Answer answer = menu::ConfirmationChoice(Object("ConfirmationButtonYes"), Object("ConfirmationButtonNo"));
+  if (answer == menu::Answer::Yes) {
     Global::quitRequested = true;
     currentPanel = nullptr;
     return false;
   }
-  if (no && menu::Label(no) == "hover") {
-    Sound("Resources/Audio/Back.wav", 0.4f);
-    menu::Play(no, "pressed");
-    return true;
-  }
-  return false;
+  return answer == menu::Answer::No;
 }
 
 bool MainMenuState::QuitClose(float dt) {

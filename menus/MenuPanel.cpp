@@ -133,6 +133,43 @@ bool Pressed(int letter, int arrow) {
   return input.IsKeyTriggered(letter) || input.IsKeyTriggered(arrow);
 }
 
+Answer ConfirmationChoice(GameObject* yes, GameObject* no) {
+  InputManager& input = InputManager::Instance();
+  if (input.IsKeyTriggered('A') || input.IsKeyTriggered(VK::LEFT) || input.IsKeyTriggered('D') ||
+      input.IsKeyTriggered(VK::RIGHT)) {
+    PlaySound("Resources/Audio/Hover.wav", 0.2f);
+    if (yes && Label(yes) == "hover") {
+      Play(yes, "idle");
+      Play(no, "hover");
+    } else if (no && Label(no) == "hover") {
+      Play(no, "idle");
+      Play(yes, "hover");
+    }
+  }
+  bool overAnswer = false;
+  for (GameObject* object : ObjectsUnderCursor()) {
+    if (object != yes && object != no) continue;
+    if (Label(object) != "hover") PlaySound("Resources/Audio/Hover.wav", 0.2f);
+    Play(object, "hover");
+    Play(object == yes ? no : yes, "idle");
+    overAnswer = true;
+    break;
+  }
+  if (!input.IsKeyTriggered(VK::RETURN) && !(overAnswer && input.IsMouseReleased())) return Answer::None;
+  PlaySound("Resources/Audio/Back.wav", 0.2f);
+  if (yes && Label(yes) == "hover") {
+    PlaySound("Resources/Audio/Enter.wav", 0.2f);
+    Play(yes, "pressed");
+    return Answer::Yes;
+  }
+  if (no && Label(no) == "hover") {
+    PlaySound("Resources/Audio/Back.wav", 0.4f);
+    Play(no, "pressed");
+    return Answer::No;
+  }
+  return Answer::None;
+}
+
 std::vector<GameObject*> ObjectsUnderCursor() {
   const std::vector<std::vector<SpriteComponent*>*> layers = SpriteRegistry::Instance().GetLayers();
   return GetObjectsAtPoint(layers, 0, InputManager::Instance().GetMousePosition());

@@ -64,6 +64,11 @@ std::vector<GameObject*> ObjectsUnderCursor();
 // The cursor object follows the mouse in view units, keeping its depth.
 void FollowMouse(GameObject* cursor);
 
+// A yes/no confirmation: the keys move the choice, the cursor picks it, Enter
+// or a click on an answer takes it (with the answer's sound and "pressed").
+enum class Answer { None, Yes, No };
+Answer ConfirmationChoice(GameObject* yes, GameObject* no);
+
 // The tutorial pages panel of both menus; true when closed by its button.
 bool HowToPlayRun(const ObjectMap& objects);
 // The page number of the tutorial picture's current animation.

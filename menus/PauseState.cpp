@@ -433,52 +433,18 @@ std::vector<GameObject*> PauseState::OptionItems() const {
 }
 
 bool PauseState::ConfirmationRun(bool restart) {
-  GameObject* yes = Object("ConfirmationButtonYes");
-  GameObject* no = Object("ConfirmationButtonNo");
-  InputManager& input = InputManager::Instance();
-  if (input.IsKeyTriggered('A') || input.IsKeyTriggered(VK::LEFT) || input.IsKeyTriggered('D') ||
-      input.IsKeyTriggered(VK::RIGHT)) {
-    Sound("Resources/Audio/Hover.wav", 0.2f);
-    if (yes && menu::Label(yes) == "hover") {
-      menu::Play(yes, "idle");
-      menu::Play(no, "hover");
-    } else if (no && menu::Label(no) == "hover") {
-      menu::Play(no, "idle");
-      menu::Play(yes, "hover");
-    }
+  const menu::Answer answer = menu::ConfirmationChoice(Object("ConfirmationButtonYes"), Object("ConfirmationButtonNo"));
+  if (answer != menu::Answer::Yes) return answer == menu::Answer::No;
+  ScoreManager& score = ScoreManager::Instance();
+  if (restart) {
+    score.reloadLevel = true;
+  } else {
+    score.returnToMenu = true;
+    score.enabled = true;
   }
-  bool overChoice = false;
-  for (GameObject* object : menu::ObjectsUnderCursor()) {
-    if (object != yes && object != no) continue;
-    if (menu::Label(object) != "hover") Sound("Resources/Audio/Hover.wav", 0.2f);
-    menu::Play(object, "hover");
-    menu::Play(object == yes ? no : yes, "idle");
-    overChoice = true;
-    break;
-  }
-  const bool confirmed = input.IsKeyTriggered(VK::RETURN) || (overChoice && input.IsMouseReleased());
-  if (!confirmed) return false;
-  Sound("Resources/Audio/Back.wav", 0.2f);
-  if (yes && menu::Label(yes) == "hover") {
-    Sound("Resources/Audio/Enter.wav", 0.2f);
-    menu::Play(yes, "pressed");
-    ScoreManager& score = ScoreManager::Instance();
-    if (restart) {
-      score.reloadLevel = true;
-    } else {
-      score.returnToMenu = true;
-      score.enabled = true;
-    }
-    score.step = SCORE_DOORS_CLOSE;
-    StartMusicFadeOut();
-    return true;
-  }
-  if (no && menu::Label(no) == "hover") {
-    Sound("Resources/Audio/Back.wav", 0.4f);
-    menu::Play(no, "pressed");
-    return true;
-  }
-  return false;
+  score.step = SCORE_DOORS_CLOSE;
+  StartMusicFadeOut();
+  return true;
 }
 
 bool PauseState::RestartOpen(float dt) {
