@@ -10,6 +10,7 @@
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerMoveBehaviour.h"
+#include "gameplay/Projectile.h"
 #include "physics/PhysicsCom.h"
 #include "render/SpriteComponent.h"
 
@@ -19,16 +20,7 @@ constexpr int32_t kTileEvent = 2;
 constexpr float kPi = 3.1415927f;
 constexpr float kMaxHeight = 800.0f;
 constexpr int kMaxDistance = 1000;
-constexpr float kFadeTime = 0.7f;
-constexpr int32_t kPlayerTag = 2;
 
-// The player is hurt from the projectile's x, so her splatter flies away from it.
-void HurtPlayerOnContact(const GameObject* projectile, GameObject* other, int damage) {
-  if (!projectile || !other || other->tag != kPlayerTag || !other->GetComponent<BaseStatComponent>()) return;
-  if (auto* move = other->GetComponent<PlayerMoveBehaviour>()) {
-    move->TakeDamage(damage, static_cast<float>(static_cast<int>(projectile->GetPosition().x)));
-  }
-}
 
 // The plain sprite the prefab draws with; any sprite kind when it has none.
 SpriteComponent* DrawnSprite(const GameObject* object) {
@@ -59,20 +51,13 @@ void ArrowBehaviour::Update(float dt) {
 
   if ((std::fabs(owner->GetPosition().y) > kMaxHeight || std::abs(travelledX) > kMaxDistance) && !spent) {
     spent = true;
-    GameObject* self = owner;
-    SpriteComponent* sprite = DrawnSprite(owner);
-    if (!sprite) {
-      CleanupSystem::Instance().Destroy(self);
-      return;
-    }
-    TweenSystem::Instance().AddTween<float>(
-        &sprite->alpha, EaseLinear, [self] { CleanupSystem::Instance().Destroy(self); }, 0.0f, kFadeTime);
+    projectile::FadeOutAndDestroy(owner, DrawnSprite(owner));
   }
 }
 
 void ArrowBehaviour::OnCollide(GameObject* other) {
   if (spent) return;
-  HurtPlayerOnContact(owner, other, damage);
+  projectile::HurtPlayerOnContact(owner, other, damage);
   spent = true;
   CleanupSystem::Instance().Destroy(owner);
 }

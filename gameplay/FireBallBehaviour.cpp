@@ -11,6 +11,7 @@
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerMoveBehaviour.h"
+#include "gameplay/Projectile.h"
 #include "physics/ColliderComponent.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
@@ -23,16 +24,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kArtAngle = 135.0f;  // the art points up-left
 constexpr float kMaxHeight = 800.0f;
 constexpr int kMaxDistance = 1000;
-constexpr float kFadeTime = 0.7f;
-constexpr int32_t kPlayerTag = 2;
 
-// The player is hurt from the projectile's x, so her splatter flies away from it.
-void HurtPlayerOnContact(const GameObject* projectile, GameObject* other, int damage) {
-  if (!projectile || !other || other->tag != kPlayerTag || !other->GetComponent<BaseStatComponent>()) return;
-  if (auto* move = other->GetComponent<PlayerMoveBehaviour>()) {
-    move->TakeDamage(damage, static_cast<float>(static_cast<int>(projectile->GetPosition().x)));
-  }
-}
 }  // namespace
 
 FireBallBehaviour::~FireBallBehaviour() = default;
@@ -62,20 +54,13 @@ void FireBallBehaviour::Update(float dt) {
 
   if (std::fabs(owner->GetPosition().y) > kMaxHeight || std::abs(travelledX) > kMaxDistance) {
     spent = true;
-    GameObject* self = owner;
-    auto* sprite = owner->GetComponent<AnimationSpriteCom>();
-    if (!sprite) {
-      CleanupSystem::Instance().Destroy(self);
-      return;
-    }
-    TweenSystem::Instance().AddTween<float>(
-        &sprite->alpha, EaseLinear, [self] { CleanupSystem::Instance().Destroy(self); }, 0.0f, kFadeTime);
+    projectile::FadeOutAndDestroy(owner, owner->GetComponent<AnimationSpriteCom>());
   }
 }
 
 void FireBallBehaviour::OnCollide(GameObject* other) {
   if (spent) return;
-  HurtPlayerOnContact(owner, other, damage);
+  projectile::HurtPlayerOnContact(owner, other, damage);
   spent = true;
   CleanupSystem::Instance().Destroy(owner);
 }
