@@ -59,7 +59,16 @@ const char* const kNamedSounds[] = {
     "SLASH_01", "SLASH_02", "SLASH_03", "DOORSLIDECLOSE", "DOORSHUT", "DOORSLIDEOPEN", "CHECKPOINT",
     "AMBUSH", "GUIAMBUSH", "RURERIDIAPPEAR", "RURERIDIDISAPPEAR", "SLASHBLOCK", "SCORESCROLL", "SCORESTOP",
     "SCORESHAKE", "FOREST", "SEASIDE", "OCEANWAVES", "TENTACLEONBARRICADE", "Hover", "Enter", "Back",
+    "YORINEJUMP", "YORINEFALL", "YORINEDASH", "YORINEDEATH", "YORINEDEATHLANDING", "GAMEOVER", "HEALTHPICKUP",
+    "SLASHSIGH", "SLASHULTIBEGIN", "FOCUSMODESTART", "FOCUSEXIT", "FOCUSBLADESHING", "UISWORDSHEATH",
+    "SOULORBCHARGE", "SOULORBFLY", "SOULORBGET", "MAINMENUBUTTONSAPPEAR", "MAINMENUFLOWERSPIN", "KAPPADEATH",
+    "KAPPAJUMPFROMWATER", "KAPPASHOOT", "ONMORAKISCREECH", "ONMORAKIFIREKABOOM", "WANYUDOATTACK", "WANYUDODEATH",
+    "ZUIJINDEATH", "ZUIJINSHOOT", "AKKOROANTICIPATE", "AKKORODEATH", "AKKOROFLINCH", "AKKOROGROWL",
+    "BOSSTENTACLEPIERCEGROWL", "TENTACLESMASH", "ORBLANDING", "ORBWHOOSH",
 };
+
+// Music tracks played by name.
+const char* const kNamedMusic[] = {"Mainmenu", "UnfazedByCalamity", "UnfazedByCalamityB", "DemonFromTheDepths"};
 
 bool Exists(const std::string& path) { return PathResolver::Instance().Resolve(path).has_value(); }
 
@@ -110,6 +119,9 @@ TEST_F(ContentCompleteness, EveryNamedFileAndSoundExists) {
   for (const char* path : kNamedFiles) EXPECT_TRUE(Exists(path)) << path;
   for (const char* name : kNamedSounds) {
     EXPECT_TRUE(Exists(std::string("Resources/Audio/") + name + ".wav")) << name;
+  }
+  for (const char* name : kNamedMusic) {
+    EXPECT_TRUE(Exists(std::string("Resources/Audio/") + name + ".ogg")) << name;
   }
 }
 

@@ -887,6 +887,16 @@ def ui():
         c = Canvas(600, 120)
         c.text(300, 60, label, 72, INK if fname != "GameOverLabel" else SCARF, stroke=3, stroke_fill=CREAM)
         save(c, "Resources/Textures/UI/%s.png" % fname)
+    # the ambush banner: the word swells in, then settles
+    sh = Sheet(1, 6, 800, 160)
+    for i in range(6):
+        c = sh.cell()
+        grow = min(1.0, 0.4 + i * 0.2)
+        c.rect(400 - 380 * grow, 30, 400 + 380 * grow, 130, with_alpha(INK, 200), outline=SCARF, width=4,
+               radius=20)
+        c.text(400, 80, "Ambush!", int(40 + 50 * grow), SCARF, stroke=3, stroke_fill=CREAM)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/AmbushBanner.png")
     sh = Sheet(10, 1, 64, 96)
     for d in range(10):
         c = sh.cell()
@@ -906,7 +916,8 @@ def ui():
     c.circle(72, 80, 66, PAPER, outline=WOOD, width=6)
     F.draw_heroine(c, F.pose(head=5), 72, 170, 1.0)
     save(c, "Resources/Textures/UI/HudFrame.png")
-    for fname, col in (("HudHealthBar", SCARF), ("HudFocusBar", SPIRIT), ("BossHealthBar", (150, 60, 200, 255))):
+    for fname, col in (("HudHealthBar", SCARF), ("HudFocusBar", SPIRIT), ("BossHealthBar", (150, 60, 200, 255)),
+                       ("BossBodyBar", (200, 50, 70, 255))):
         c = Canvas(400, 32)
         c.rect(0, 0, 400, 32, col, radius=8)
         c.rect(4, 4, 396, 12, with_alpha(CREAM, 120), radius=4)

@@ -204,28 +204,43 @@ def player_prefabs(p):
         comp("PlayerDragBehaviour", MinMouseDownTime=0.2, DeactivateDistance=400.0),
         comp("PlayerPossessBehaviour", IndicatorScale=1.2, Duration=3.0),
         comp("PlayerFinisherBehaviour"),
-        comp("TakeHitBehaviour"))
+        comp("TakeHitBehaviour"),
+        # the sparkle of a heal
+        particles("ConePS", "heal", "Star.png", Duration=0.5, StartLifeTime=0.6, StartSize=28.0, EndSize=6.0,
+                  StartSpeed=260.0, EndSpeed=30.0, StartTint=[170, 255, 170], EndTint=[90, 220, 120],
+                  Angle=90.0, MaxParticles=40, EmissionRate=60, ZIndex=0.024, Velocity=[0, 40]))
     p["slash"] = prefab(
         "PlayerSlash", "Player_Slash", transform(),
         sprite("Effects/SlashLineHorizontal.png", 512, 48, 0.006),
         sprite("Effects/SlashLineVertical.png", 512, 48, 0.006),
         sprite("Effects/SlashLineDiagonal.png", 512, 48, 0.006),
         animsprite("Effects/Slash_EffectHorizontal.png", 384, 384, 0.007, 6, 1,
-                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
+                    ("slashDmg", 0, 5, 24, False)], "idle"),
         animsprite("Effects/Slash_EffectVertical.png", 384, 384, 0.007, 6, 1,
-                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
+                    ("slashDmg", 0, 5, 24, False)], "idle"),
         animsprite("Effects/Slash_EffectDiagonal.png", 384, 384, 0.007, 6, 1,
-                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False)], "idle"),
+                   [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
+                    ("slashDmg", 0, 5, 24, False)], "idle"),
         collider([{"Type": "line", "Center": [0, 0], "Scale": 100.0, "Angle": 0.0},
                   {"Type": "line", "Center": [0, 0], "Scale": 100.0, "Angle": 0.0}], L_SLASH, [L_ENEMY]),
         comp("SlashStatComponent", MinDmg=5.0, MaxDmg=40.0, DmgPerDistance=0.05, MinForce=200.0, ForcePerDmg=20.0,
              LungeForce=600, KnockBackForce=500))
-    rureridi = [("idle", 0, 7, 12, True), ("appear", 8, 13, 16, False), ("attack", 16, 19, 16, False)]
+    # One sprite per stroke pose, in the slash code's pose order (horizontal,
+    # up, diagonal, down): "start" shows her at the stroke's start, "release"
+    # ends when she flies to its end, "attack" is the cut there.
     poses = []
-    for row, label in ((2, "horizontal"), (5, "up"), (4, "diagonal"), (3, "down")):
+    for row in (2, 3, 4, 3):
         poses.append(animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
-                                [("idle", 0, 7, 12, True), ("attack", row * 8, row * 8 + 3, 16, False)], "idle"))
-    p["rureridi"] = prefab("Rureridi", "Default", transform(), *poses)
+                                [("idle", 0, 7, 12, True), ("start", 8, 13, 24, False),
+                                 ("release", row * 8, row * 8 + 1, 16, False),
+                                 ("attack", row * 8, row * 8 + 3, 16, False)], "idle"))
+    p["rureridi"] = prefab("Rureridi", "Default", transform(), *poses,
+                           particles("ConePS", "burst", "Spark.png", Duration=0.3, StartLifeTime=0.4,
+                                     StartSize=30.0, EndSize=4.0, StartSpeed=420.0, EndSpeed=60.0,
+                                     StartTint=[200, 230, 255], EndTint=[120, 160, 255], Angle=360.0,
+                                     MaxParticles=48, EmissionRate=120, ZIndex=0.007))
     p["player_cursor"] = prefab("Cursor", "Default", transform(),
                                 animsprite("UI/Cursor.png", 64, 64, 0.001, 4, 1,
                                            [("idle", 0, 0, 12, True), ("sword", 0, 3, 12, True),
@@ -243,7 +258,9 @@ def player_prefabs(p):
                                           [("idle", 0, 3, 8, True), ("focus", 0, 3, 8, True)], "idle", y=20))
     p["player_damage_effect"] = effect("PlayerDamageEffect", "Splatter.png", 8, 8, 192, label="splatter")
     p["player_ambush"] = prefab("PlayerAmbush", "Default", transform(),
-                                sprite("UI/GameOverLabel.png", 600, 120, 0.004, y=200, parallax=0.0))
+                                animsprite("UI/AmbushBanner.png", 800, 160, 0.004, 1, 6,
+                                           [("idle", 0, 0, 12, False), ("alert", 0, 5, 12, False)], "idle",
+                                           y=200, parallax=0.0))
     p["focus_mode_effect"] = screen("FocusModeEffect", "Effects/FocusVignette.png", 1920, 1080, 0.009)
     # The two faces of the finishing-move cut-in; the focus code finds them by
     # their sheets and plays "flash" on both.
@@ -274,7 +291,14 @@ def player_prefabs(p):
                          animsprite("Player/RureridiUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
                                     [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=-200,
                                     parallax=0.0))
-    p["ulti_orb"] = orb("UltiOrb", "SoulOrb.png", 1)
+    # A focus orb is only shown: the focus code flies it, spends it and stops
+    # its trail; nothing collects it.
+    p["ulti_orb"] = prefab("UltiOrb", "Default", transform(),
+                           animsprite("Effects/SoulOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
+                           particles("SpherePS", "trail", "SoftDot.png", PlayOnAwake=True, Looping=True,
+                                     StartLifeTime=0.4, StartSize=20.0, EndSize=2.0, StartSpeed=30.0,
+                                     EndSpeed=0.0, StartTint=[170, 230, 255], EndTint=[90, 140, 255],
+                                     MaxParticles=40, EmissionRate=50, ZIndex=0.021))
 
 
 def orb(name, tex, heal_energy, heal_hp=0):
@@ -425,6 +449,10 @@ def boss_prefabs(p):
         "Akkorokamui", "Enemy", transform(0, 0, 0),
         complex_sprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.045, body, "hide", L_ENEMY,
                        [L_SLASH, L_PLAYER]),
+        # the death: hidden until the AI plays "shudder" on it
+        animsprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.0449, 4, 4,
+                   [("idle", 14, 14, 8, False), ("shudder", 12, 15, 8, False)], "idle"),
+        physics(False),
         stats(600, damage=20),
         comp("AkkorokamuiAI", NearTransitStartY=-900, NearTransitEndY=150, FarTransitStartY=-700, FarTransitEndY=250,
              TransitSpeed=300, TentacleStartY=-900, TentacleEndY=100, TentacleSpeed=900, TentacleHP1=120,
@@ -434,30 +462,32 @@ def boss_prefabs(p):
     tip = [box(160, 560)]
     for letter in "AB":
         # One sheet per component; the AI swaps the idle sheets by name.
-        idle = [{"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
-                {"Name": "idleloop", "Loop": True,
-                 "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 8, tip)},
-                {"Name": "idling", "Loop": True,
-                 "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 8, tip)},
-                {"Name": "idle1", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
-                {"Name": "idle2", "Loop": True,
-                 "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 8, tip)},
-                {"Name": "idle3", "Loop": True,
-                 "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 8, tip)}]
+        # Three idle sheets (the AI picks one per cycle), each with the rest pose,
+        # the loop after a recovery and the one-shot "idling" that ends a cycle.
+        def idle(e):
+            return [{"Name": n, "Loop": loop, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 8, tip)}
+                    for n, loop, c in (("idle", True, [0, 1, 2, 3]), ("idleloop", True, [6, 7, 8, 9, 10, 11]),
+                                       ("idling", False, [12, 13, 14, 15, 16, 17]))]
         if letter == "A":
-            attack = [{"Name": "drawback", "Loop": False,
+            attack = [{"Name": "idle", "Loop": True,
+                       "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
+                      {"Name": "drawback", "Loop": False,
                        "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 6, tip)},
                       {"Name": "attack", "Loop": False,
                        "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 4, tip)}]
         else:
-            attack = [{"Name": "attack", "Loop": False,
+            attack = [{"Name": "idle", "Loop": True,
+                       "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8, tip)},
+                      {"Name": "attack", "Loop": False,
                        "AnimationData": frames(8, 256, 640, 2048, 1280, list(range(8, 16)), 5, tip)}]
-        recover = [{"Name": "recover", "Loop": False,
+        recover = [{"Name": "idle", "Loop": True,
+                    "AnimationData": frames(6, 256, 640, 1536, 1280, [0, 1, 2, 3], 8, tip)},
+                   {"Name": "recover", "Loop": False,
                     "AnimationData": frames(6, 256, 640, 1536, 1280, [6, 7, 8, 9, 10, 11], 6, tip)}]
         p["tentacle_" + letter.lower()] = prefab(
             "Tentacle" + letter, "Enemy", transform(),
-            complex_sprite("Boss/Tentacle%sIdleE1.png" % letter, 256, 640, 0.04, idle, "idle", L_ENEMY,
-                           [L_SLASH, L_PLAYER]),
+            *[complex_sprite("Boss/Tentacle%sIdleE%d.png" % (letter, e), 256, 640, 0.04, idle(e), "idle",
+                             L_ENEMY, [L_SLASH, L_PLAYER]) for e in (1, 2, 3)],
             complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, 0.04, attack, "attack", L_HAZARD,
                            [L_PLAYER]),
             complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, 0.04, recover, "recover", L_ENEMY,
@@ -469,6 +499,7 @@ def boss_prefabs(p):
     mini_idle = [{"Name": n, "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 8, tip)}
                  for n, c in (("idle", [0, 1, 2, 3]), ("idleloop", [6, 7, 8, 9, 10, 11]),
                               ("idling", [12, 13, 14, 15, 16, 17]))]
+    mini_idle[2]["Loop"] = False  # "idling" ends an idle cycle
     mini_attack = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 2560, c, 6, tip)}
                    for n, c in (("drawback", [6, 7, 8, 9, 10, 11]), ("attack", [12, 13, 14, 15, 16, 17]),
                                 ("recover", [18, 19, 20, 21, 22, 23]))]
@@ -483,20 +514,29 @@ def boss_prefabs(p):
         complex_sprite("Boss/MiniTentacleAEmergeSS.png", 256, 640, 0.041, mini_emerge, "emerge", L_ENEMY,
                        [L_SLASH]),
         stats(40, damage=10), comp("TentacleMiniAI", IdleCycles=2))
-    p["akkorokamui_mini"] = prefab("AkkorokamuiMini", "Default", transform(),
+    # Enemy-tagged: the AI manager gives only enemies their target.
+    p["akkorokamui_mini"] = prefab("AkkorokamuiMini", "Enemy", transform(),
                                    comp("AkkorokamuiMiniAI", MinY=-700, MaxY=100))
     p["akkorokamui_orb"] = prefab(
         "AkkorokamuiOrb", "Enemy", transform(),
         animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
                    [("idle", 0, 3, 12, True), ("spawn", 0, 3, 12, False), ("attack", 0, 3, 16, True),
                     ("explode", 4, 7, 14, False)], "idle"),
-        physics(False), collider([box(80, 80)], L_HAZARD, [L_PLAYER, L_SLASH]),
+        # dropped from above the arena, it falls onto its aim marker
+        physics(True, vy=-200), collider([box(80, 80)], L_HAZARD, [L_PLAYER, L_SLASH, L_TRIGGER]),
         stats(1, damage=15), comp("AkkorokamuiOrbAI"))
     p["akkorokamui_aim"] = prefab("AkkorokamuiAim", "Default", transform(),
                                   animsprite("Boss/AkkorokamuiAim.png", 160, 160, 0.028, 1, 1,
                                              [("idle", 0, 0, 12, True)], "idle"),
+                                  collider([box(120, 60)], L_TRIGGER, [L_HAZARD], static=True),
                                   comp("AkkorokamuiAimAI"))
-    p["akkorokamui_launch"] = prefab("AkkorokamuiLaunch", "Default", transform(), comp("AkkorokamuiLaunchAI"))
+    # A launch swells ("spawn"), then the AI sets it flying and plays "attack".
+    p["akkorokamui_launch"] = prefab("AkkorokamuiLaunch", "Default", transform(),
+                                     animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
+                                                [("idle", 0, 0, 12, False), ("spawn", 0, 3, 12, False),
+                                                 ("attack", 0, 3, 16, True)], "spawn"),
+                                     physics(False),
+                                     comp("AkkorokamuiLaunchAI"))
     p["water_ps"] = prefab("WaterPS", "Default", transform(),
                            particles("SpherePS", "water", "Droplet.png", PlayOnAwake=False, Duration=0.6,
                                      StartTint=[180, 220, 255], EndTint=[120, 170, 230], Gravity=True,
@@ -507,9 +547,12 @@ def boss_prefabs(p):
             animsprite("Seaside/SeaWaves.png", 2048, 160, 0.044 - 0.004 * k, 1, 4,
                        [("idle", (k % 4), 3, 6, True)], "idle"),
             comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
+    # In the AI's order: tentacle frame and bar, then body frame and bar.
     p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 470),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, parallax=0.0),
-                           sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0))
+                           sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0),
+                           sprite("UI/BossHudFrame.png", 440, 60, 0.0045, y=-64, parallax=0.0),
+                           sprite("UI/BossBodyBar.png", 400, 32, 0.004, y=-64, parallax=0.0))
     # Barricade cinematic of the arena events.
     smash = [{"Name": "idle", "Loop": True, "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8)},
              {"Name": "TENTACLEEMERGE", "Loop": False,
