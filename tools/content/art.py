@@ -912,10 +912,16 @@ def ui():
     # HUD: frame with a portrait, health and focus bars, soul pips; boss bar
     c = Canvas(560, 160)
     c.rect(130, 30, 550, 70, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
-    c.rect(130, 84, 470, 114, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
+    c.rect(126, 83, 382, 115, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
     c.circle(72, 80, 66, PAPER, outline=WOOD, width=6)
     F.draw_heroine(c, F.pose(head=5), 72, 170, 1.0)
     save(c, "Resources/Textures/UI/HudFrame.png")
+    # the plate right of the focus slot, in front of the focus bar as it slides out
+    c = Canvas(264, 44)
+    c.rect(0, 0, 264, 44, INK, outline=CREAM, width=3, radius=12)
+    for k in range(3):
+        c.circle(60 + 72 * k, 22, 7, with_alpha(SPIRIT, 200))
+    save(c, "Resources/Textures/UI/HudFocusCover.png")
     for fname, col in (("HudHealthBar", SCARF), ("HudFocusBar", SPIRIT), ("BossHealthBar", (150, 60, 200, 255)),
                        ("BossBodyBar", (200, 50, 70, 255))):
         c = Canvas(400, 32)

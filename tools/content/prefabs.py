@@ -229,13 +229,15 @@ def player_prefabs(p):
              LungeForce=600, KnockBackForce=500))
     # One sprite per stroke pose, in the slash code's pose order (horizontal,
     # up, diagonal, down): "start" shows her at the stroke's start, "release"
-    # ends when she flies to its end, "attack" is the cut there.
+    # ends when she flies to its end, "attack" is the cut there. The slash code
+    # places and flies her in screen coordinates, so her sprites are
+    # screen-fixed.
     poses = []
     for row in (2, 3, 4, 3):
         poses.append(animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
                                 [("idle", 0, 7, 12, True), ("start", 8, 13, 24, False),
                                  ("release", row * 8, row * 8 + 1, 16, False),
-                                 ("attack", row * 8, row * 8 + 3, 16, False)], "idle"))
+                                 ("attack", row * 8, row * 8 + 3, 16, False)], "idle", parallax=0.0))
     p["rureridi"] = prefab("Rureridi", "Default", transform(), *poses,
                            particles("ConePS", "burst", "Spark.png", Duration=0.3, StartLifeTime=0.4,
                                      StartSize=30.0, EndSize=4.0, StartSpeed=420.0, EndSpeed=60.0,
@@ -530,10 +532,11 @@ def boss_prefabs(p):
                                              [("idle", 0, 0, 12, True)], "idle"),
                                   collider([box(120, 60)], L_TRIGGER, [L_HAZARD], static=True),
                                   comp("AkkorokamuiAimAI"))
-    # A launch swells ("spawn"), then the AI sets it flying and plays "attack".
+    # A launch flies off as soon as its short "spawn" ends, playing "attack",
+    # and lives two seconds from then.
     p["akkorokamui_launch"] = prefab("AkkorokamuiLaunch", "Default", transform(),
                                      animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
-                                                [("idle", 0, 0, 12, False), ("spawn", 0, 3, 12, False),
+                                                [("idle", 0, 0, 12, False), ("spawn", 0, 0, 24, False),
                                                  ("attack", 0, 3, 16, True)], "spawn"),
                                      physics(False),
                                      comp("AkkorokamuiLaunchAI"))
@@ -626,13 +629,20 @@ def world_prefabs(p):
 
 
 def ui_prefabs(p):
-    p["hud"] = prefab("HUD", "HUD", transform(-660, 430),
-                      sprite("UI/HudFrame.png", 520, 160, 0.0045, parallax=0.0),
-                      sprite("UI/HudHealthBar.png", 300, 24, 0.004, x=60, y=20, parallax=0.0),
-                      sprite("UI/HudFocusBar.png", 300, 16, 0.004, x=60, y=-14, parallax=0.0),
+    # The game state reads the HUD sprites by position (from 1): 2 is the
+    # health bar it scales, 3 the focus bar it slides between x 906 (full) and
+    # 1150 (empty) in HUD space, 4 is hidden, 6 the health trail it blinks and
+    # shrinks after a hit. The origin is placed so that 906 puts the focus bar
+    # in the frame's slot; the cover on its right hides what has slid out.
+    p["hud"] = prefab("HUD", "HUD", transform(-1574, 430),
+                      sprite("UI/HudFrame.png", 520, 160, 0.0045, x=914, parallax=0.0),
+                      sprite("UI/HudHealthBar.png", 300, 24, 0.004, x=974, y=20, parallax=0.0),
+                      sprite("UI/HudFocusBar.png", 244, 16, 0.004, x=1150, y=-19, parallax=0.0),
                       animsprite("UI/SoulPip.png", 32, 32, 0.004, 2, 1,
                                  [("idle", 0, 0, 12, True), ("full", 1, 1, 12, True),
-                                  ("flash", 0, 1, 12, False)], "idle", x=-120, y=-50, parallax=0.0))
+                                  ("flash", 0, 1, 12, False)], "idle", x=794, y=-50, parallax=0.0),
+                      sprite("UI/HudFocusCover.png", 264, 44, 0.0035, x=1160, y=-19, parallax=0.0),
+                      sprite("UI/HudHealthBar.png", 300, 24, 0.0042, x=974, y=20, parallax=0.0))
     p["BlackRect"] = screen("BlackRect", "UI/Black.png", 1920, 60, 0.0011)
     p["GameOverSplash"] = prefab("GameOverSplash", "Default", transform(),
                                  sprite("UI/GameOverSplash.png", 1920, 1080, 0.003, parallax=0.0),
