@@ -247,8 +247,11 @@ def player_prefabs(p):
                                 animsprite("UI/Cursor.png", 64, 64, 0.001, 4, 1,
                                            [("idle", 0, 0, 12, True), ("sword", 0, 3, 12, True),
                                             ("hover", 1, 1, 12, True)], "idle"))
+    # Animated: the game state finds the in-game copy by that type and keeps
+    # it hidden until the game-over menu.
     p["pause_cursor"] = prefab("PauseCursor", "Pause", transform(),
-                               sprite("UI/PauseCursor.png", 64, 64, 0.0005, parallax=0.0))
+                               animsprite("UI/PauseCursor.png", 64, 64, 0.0005, 1, 1, [("idle", 0, 0, 12, True)],
+                                          "idle", parallax=0.0))
     p["player_revive"] = prefab("Player Revive", "Default", transform(),
                                 animsprite("Player/YorineReviveSpriteSheet.png", 192, 192, 0.024, 8, 1,
                                            [("idle", 0, 0, 12, False), ("revive", 0, 7, 10, False)], "idle", y=20))
@@ -619,7 +622,7 @@ def world_prefabs(p):
     p["tut_sign/tut_sign_image"] = prefab("TutorialSignImage", "Default", transform(),
                                           animsprite("Tutorial/TutMove.png", 480, 200, 0.0048, 1, 1,
                                                      [("idle", 0, 0, 12, True), ("appear", 0, 0, 12, False),
-                                                      ("idle2", 0, 0, 12, True)], "idle", y=300))
+                                                      ("idle2", 0, 0, 12, True)], "idle", y=260))
     p["level_particles"] = prefab("LevelParticles", "Default", transform(),
                                   particles("SpherePS", "leaves", "Leaf.png", PlayOnAwake=True, Looping=True,
                                             Duration=5.0, StartLifeTime=4.0, StartSpeed=60.0, EndSpeed=40.0,
