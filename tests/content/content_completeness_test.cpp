@@ -244,3 +244,114 @@ TEST_F(ContentCompleteness, EveryPrefabAndLevelLoadsWithoutAReport) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the code looks up on a shipped prefab: every sprite of `kind` whose
+// texture holds `texture` carries the animations in `needed`, and those in
+// `once` do not loop.
+struct LookedUpSprite {
+  const char* prefab;
+  const char* kind;
+  const char* texture;
+  std::vector<std::string> needed;
+  std::vector<std::string> once;
+};
+
+const LookedUpSprite kLookedUpSprites[] = {
+    {"prefab/rureridi.json", "AnimationSpriteComponent", "RureridiSpriteSheet", {"start", "release", "attack"},
+     {"start", "release", "attack"}},
+    {"prefab/slash.json", "AnimationSpriteComponent", "Slash_Effect", {"idle", "slashDmg"}, {"slashDmg"}},
+    {"prefab/player_ambush.json", "AnimationSpriteComponent", "", {"alert"}, {"alert"}},
+    {"prefab/pause_cursor.json", "AnimationSpriteComponent", "", {"idle"}, {}},
+    {"prefab/akkorokamui.json", "AnimationSpriteComponent", "", {"shudder"}, {}},
+    {"prefab/akkorokamui_launch.json", "AnimationSpriteComponent", "", {"spawn", "attack"}, {"spawn"}},
+    {"prefab/akkorokamui_orb.json", "AnimationSpriteComponent", "", {"explode"}, {"explode"}},
+    {"prefab/tentacle_a.json", "ComplexSpriteComponent", "TentacleAIdleE", {"idle", "idleloop", "idling"}, {"idling"}},
+    {"prefab/tentacle_a.json", "ComplexSpriteComponent", "TentacleAAttackSS", {"idle", "drawback", "attack"},
+     {"drawback", "attack"}},
+    {"prefab/tentacle_a.json", "ComplexSpriteComponent", "TentacleARecoverSS", {"idle", "recover"}, {"recover"}},
+    {"prefab/tentacle_b.json", "ComplexSpriteComponent", "TentacleBIdleE", {"idle", "idleloop", "idling"}, {"idling"}},
+    {"prefab/tentacle_b.json", "ComplexSpriteComponent", "TentacleBAttackSS", {"idle", "attack"}, {"attack"}},
+    {"prefab/tentacle_b.json", "ComplexSpriteComponent", "TentacleBRecoverSS", {"idle", "recover"}, {"recover"}},
+    {"prefab/tentacle_mini.json", "ComplexSpriteComponent", "TentacleAIdleSS", {"idle", "idleloop", "idling"},
+     {"idling"}},
+    {"prefab/tentacle_mini.json", "ComplexSpriteComponent", "TentacleAAttackSS", {"idle", "drawback", "attack",
+     "recover"}, {"drawback", "attack", "recover"}},
+    {"prefab/tentacle_mini.json", "ComplexSpriteComponent", "TentacleAEmergeSS", {"idle", "emerge"}, {"emerge"}},
+};
+
+// The tag, the sprite count the code indexes, and the components it finds
+// (or, with a leading '!', must not find) on a shipped prefab.
+struct LookedUpObject {
+  const char* prefab;
+  const char* tag;
+  int sprites;
+  std::vector<std::string> components;
+};
+
+const LookedUpObject kLookedUpObjects[] = {
+    {"prefab/player.json", "Player", 1, {"ConePS", "PhysicsComponent"}},
+    {"prefab/rureridi.json", "Default", 4, {"ConePS"}},
+    {"prefab/ulti_orb.json", "Default", 1, {"SpherePS", "!ColliderComponent", "!ObjectPickUpBehaviour",
+                                            "!PickUpMovementBehaviour"}},
+    {"prefab/akkorokamui.json", "Enemy", 2, {"ComplexSpriteComponent", "PhysicsComponent"}},
+    {"prefab/akkorokamui_mini.json", "Enemy", 0, {"AkkorokamuiMiniAI"}},
+    {"prefab/akkorokamui_orb.json", "Enemy", 1, {"PhysicsComponent", "ColliderComponent"}},
+    {"prefab/akkorokamui_aim.json", "Default", 1, {"ColliderComponent"}},
+    {"prefab/akkorokamui_launch.json", "Default", 1, {"PhysicsComponent"}},
+    {"prefab/hud_boss.json", "HUD", 4, {}},
+    {"prefab/hud.json", "HUD", 6, {}},
+};
+
+bool IsSprite(const std::string& kind) {
+  return kind == "SpriteComponent" || kind == "AnimationSpriteComponent" || kind == "ComplexSpriteComponent";
+}
+
+}  // namespace
+
+TEST_F(ContentCompleteness, SpritesCarryTheAnimationsTheCodePlays) {
+  for (const LookedUpSprite& row : kLookedUpSprites) {
+    SCOPED_TRACE(std::string(row.prefab) + " " + row.texture);
+    rapidjson::Document doc;
+    ASSERT_TRUE(Parse(row.prefab, doc));
+    int matched = 0;
+    for (const auto& entry : doc["data"].GetArray()) {
+      if (std::string(entry["ComponentName"].GetString()) != row.kind) continue;
+      if (std::string(entry["Texture"].GetString()).find(row.texture) == std::string::npos) continue;
+      ++matched;
+      std::set<std::string> names, looping;
+      for (const auto& a : entry["Animations"].GetArray()) {
+        names.insert(a["Name"].GetString());
+        if (a["Loop"].GetBool()) looping.insert(a["Name"].GetString());
+      }
+      for (const std::string& n : row.needed) EXPECT_TRUE(names.count(n)) << "no \"" << n << "\"";
+      for (const std::string& n : row.once) EXPECT_FALSE(looping.count(n)) << "\"" << n << "\" loops";
+    }
+    EXPECT_GT(matched, 0) << "no " << row.kind;
+  }
+}
+
+TEST_F(ContentCompleteness, ObjectsCarryTheTagSpritesAndComponentsTheCodeFinds) {
+  for (const LookedUpObject& row : kLookedUpObjects) {
+    SCOPED_TRACE(row.prefab);
+    rapidjson::Document doc;
+    ASSERT_TRUE(Parse(row.prefab, doc));
+    EXPECT_EQ(std::string(doc["Tag"].GetString()), row.tag);
+    std::multiset<std::string> kinds;
+    int sprites = 0;
+    for (const auto& entry : doc["data"].GetArray()) {
+      const std::string kind = entry["ComponentName"].GetString();
+      kinds.insert(kind);
+      if (IsSprite(kind)) ++sprites;
+    }
+    EXPECT_EQ(sprites, row.sprites);
+    for (const std::string& c : row.components) {
+      if (c[0] == '!') {
+        EXPECT_EQ(kinds.count(c.substr(1)), 0u) << c;
+      } else {
+        EXPECT_GT(kinds.count(c), 0u) << c;
+      }
+    }
+  }
+}

@@ -505,12 +505,17 @@ def boss_prefabs(p):
                  for n, c in (("idle", [0, 1, 2, 3]), ("idleloop", [6, 7, 8, 9, 10, 11]),
                               ("idling", [12, 13, 14, 15, 16, 17]))]
     mini_idle[2]["Loop"] = False  # "idling" ends an idle cycle
+    # Each sheet rests on its own "idle" row while another sheet is shown.
+    mini_rest = lambda h: {"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, h, [0, 1, 2, 3], 8,
+                                                                                 tip)}
     mini_attack = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 2560, c, 6, tip)}
                    for n, c in (("drawback", [6, 7, 8, 9, 10, 11]), ("attack", [12, 13, 14, 15, 16, 17]),
                                 ("recover", [18, 19, 20, 21, 22, 23]))]
+    mini_attack.insert(0, mini_rest(2560))
     mini_emerge = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 6, tip)}
                    for n, c in (("emerge", [6, 7, 8, 9, 10, 11]), ("submerge", [12, 13, 14, 15, 16, 17]),
                                 ("dead", [12, 13, 14, 15, 16, 17]))]
+    mini_emerge.insert(0, mini_rest(1920))
     p["tentacle_mini"] = prefab(
         "TentacleMini", "Enemy", transform(),
         complex_sprite("Boss/MiniTentacleAIdleSS.png", 256, 640, 0.041, mini_idle, "idle", L_ENEMY, [L_SLASH]),
