@@ -209,18 +209,20 @@ def player_prefabs(p):
         particles("ConePS", "heal", "Star.png", Duration=0.5, StartLifeTime=0.6, StartSize=28.0, EndSize=6.0,
                   StartSpeed=260.0, EndSpeed=30.0, StartTint=[170, 255, 170], EndTint=[90, 220, 120],
                   Angle=90.0, MaxParticles=40, EmissionRate=60, ZIndex=0.024, Velocity=[0, 40]))
+    # The slash object is scaled to (stroke length, "SlashThickness"), so its
+    # sprites are unit quads: a line one thickness high, an effect four.
     p["slash"] = prefab(
         "PlayerSlash", "Player_Slash", transform(),
-        sprite("Effects/SlashLineHorizontal.png", 512, 48, 0.006),
-        sprite("Effects/SlashLineVertical.png", 512, 48, 0.006),
-        sprite("Effects/SlashLineDiagonal.png", 512, 48, 0.006),
-        animsprite("Effects/Slash_EffectHorizontal.png", 384, 384, 0.007, 6, 1,
+        sprite("Effects/SlashLineHorizontal.png", 1, 1, 0.006),
+        sprite("Effects/SlashLineVertical.png", 1, 1, 0.006),
+        sprite("Effects/SlashLineDiagonal.png", 1, 1, 0.006),
+        animsprite("Effects/Slash_EffectHorizontal.png", 1, 4, 0.007, 6, 1,
                    [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
                     ("slashDmg", 0, 5, 24, False)], "idle"),
-        animsprite("Effects/Slash_EffectVertical.png", 384, 384, 0.007, 6, 1,
+        animsprite("Effects/Slash_EffectVertical.png", 1, 4, 0.007, 6, 1,
                    [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
                     ("slashDmg", 0, 5, 24, False)], "idle"),
-        animsprite("Effects/Slash_EffectDiagonal.png", 384, 384, 0.007, 6, 1,
+        animsprite("Effects/Slash_EffectDiagonal.png", 1, 4, 0.007, 6, 1,
                    [("idle", 0, 0, 12, False), ("play", 0, 5, 24, False),
                     ("slashDmg", 0, 5, 24, False)], "idle"),
         collider([{"Type": "line", "Center": [0, 0], "Scale": 100.0, "Angle": 0.0},
