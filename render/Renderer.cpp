@@ -89,6 +89,14 @@ void Renderer::ToggleFullscreen() {
   renderSystem->ResizeBackBuffer();
 }
 
+void Renderer::FitToWindow() {
+  if (!renderSystem) return;
+  GLRenderWindow* rw = renderSystem->RenderWindow();
+  if (!rw) return;
+  rw->PublishSizes();
+  renderSystem->ResizeBackBuffer();
+}
+
 void Renderer::Update(float dt) {
   if (renderSystem) renderSystem->Update(dt);
 }
