@@ -3,7 +3,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 #include <thread>
 
@@ -39,6 +38,11 @@ bool Engine::Init(uint32_t w, uint32_t h, bool fs, bool requireWindow) {
   Global::gameWidth = w;
   Global::gameHeight = h;
   Global::isCameraShake = true;
+  if (requireWindow) {
+    // Known before anything is built: no display, or one nobody can see.
+    windowProblem = VisibleDisplayProblem();
+    if (!windowProblem.empty()) return false;
+  }
   EngineServices::ConstructSingletons();
 
   renderer = new Renderer();
@@ -62,12 +66,8 @@ bool Engine::Init(uint32_t w, uint32_t h, bool fs, bool requireWindow) {
 }
 
 std::string Engine::WindowProblem(bool made) const {
-  if (made && window && VideoDriverIsVisible()) return std::string();
-  if (made && window) return "the video driver \"" + VideoDriverName() + "\" shows no window";
-  if (!LastWindowError().empty()) return LastWindowError();
-  const char* env = std::getenv("KIRIBANE_HEADLESS");
-  if (env && *env) return "KIRIBANE_HEADLESS is set, and the game does not run without a window";
-  return "no window could be made";
+  if (made && window) return std::string();
+  return LastWindowError().empty() ? std::string("no window could be made") : LastWindowError();
 }
 
 void Engine::Run() {

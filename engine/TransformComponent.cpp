@@ -39,8 +39,8 @@ namespace {
 bool Finite(const TransformComponent& t, const char* key, std::initializer_list<float> values) {
   for (const float v : values) {
     if (std::isfinite(v) && std::fabs(v) <= kMaxTransformValue) continue;
-    KB_LOG(LOG_ERROR, "Object \"" << (t.owner ? t.owner->name : std::string()) << "\": \"" << key
-                                   << "\" is not a usable finite number; the value is ignored");
+    const std::string who = t.owner ? "Object \"" + t.owner->name + "\"" : std::string("A transform");
+    KB_LOG(LOG_ERROR, who << ": \"" << key << "\" is not a usable finite number; the value is ignored");
     return false;
   }
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "engine/Logger.h"
 
@@ -44,8 +45,11 @@ AudioResult AudioSound::Open(const std::string& realPath) {
     KB_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is longer than the " << kMaxSoundFrames
                                     << " frames a sound holds; the rest is left out");
   } else if (frames < claimed) {
-    KB_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is cut short: " << frames << " of " << claimed
-                                    << " frames decode; the rest is left out");
+    // A cut-short Ogg file claims the largest count there is.
+    std::ostringstream of;
+    if (claimed < SF_COUNT_MAX) of << " of the " << claimed << " it claims";
+    KB_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is cut short or damaged: " << frames << " frames decode"
+                                    << of.str() << "; the sound ends there");
   }
   return AUDIO_OK;
 }

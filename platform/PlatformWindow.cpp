@@ -228,3 +228,15 @@ bool VideoDriverIsVisible() {
   const std::string name = VideoDriverName();
   return !name.empty() && name != "offscreen" && name != "dummy";
 }
+
+std::string VisibleDisplayProblem() {
+  if (PlatformHeadless()) return "KIRIBANE_HEADLESS is set, and the game does not run without a window";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    g_videoFailed = true;
+    return std::string("no display could be opened (") + SDL_GetError() + ")";
+  }
+  std::string why;
+  if (!VideoDriverIsVisible()) why = "there is no display, only the video driver \"" + VideoDriverName() + "\"";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return why;
+}

@@ -71,3 +71,6 @@ void SetLastWindowError(const std::string& why);
 // "offscreen" and "dummy" drivers draw where nobody can see.
 std::string VideoDriverName();
 bool VideoDriverIsVisible();
+// Why no window a player can see could be shown here (headless, no display,
+// or a display-less driver); empty when a display is there.
+std::string VisibleDisplayProblem();

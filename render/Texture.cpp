@@ -47,6 +47,11 @@ bool LooksLike(const std::string& ext, const std::vector<uint8_t>& b) {
   return false;
 }
 
+std::string FailureReason() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "the image does not decode";
+}
+
 }  // namespace
 
 bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
@@ -86,23 +91,26 @@ bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& 
   const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
-    const char* why = stbi_failure_reason();
-    reason = why ? why : "unknown image error";
+    reason = FailureReason();
     return false;
   }
   if (w <= 0 || h <= 0) {
     reason = "empty image";
     return false;
   }
-  if (w > kMaxSide || h > kMaxSide) {
+  if (w > Texture::kMaxSide || h > Texture::kMaxSide) {
     reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
              " pixels a side";
     return false;
   }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
   if (!data) {
-    const char* why = stbi_failure_reason();
-    reason = why ? why : "unknown image error";
+    reason = FailureReason();
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {  // the decoder may differ from its own header read
+    stbi_image_free(data);
+    reason = "the decoded size differs from the header";
     return false;
   }
   pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
