@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -58,10 +59,15 @@ class XServer {
   pid_t pid = -1;
 };
 
-// Runs the game in `dir` with the display variables removed and `env` added.
-Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, const char*>>& env) {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Starts the game in `dir` with the display variables removed and `env` added;
+// its standard error goes to stderr.txt there.
+pid_t StartGame(const TempDir& dir, const std::vector<std::pair<const char*, const char*>>& env) {
   const std::string errPath = dir.File("stderr.txt");
-  const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.Path().c_str()) != 0) _exit(126);
@@ -74,8 +80,14 @@ Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, con
     execl(KIRIBANE_GAME_BINARY, KIRIBANE_GAME_BINARY, static_cast<char*>(nullptr));
     _exit(127);
   }
+  return pid;
+}
+
+// Waits up to `seconds` for the game to end; kills it when it does not.
+Outcome WaitForGame(pid_t pid, const TempDir& dir, double seconds) {
+  const auto start = std::chrono::steady_clock::now();
   Outcome out;
-  for (int waited = 0; waited < 200 && !out.exited; ++waited) {
+  while (!out.exited && std::chrono::steady_clock::now() - start < std::chrono::duration<double>(seconds)) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {
       out.exited = true;
@@ -89,9 +101,12 @@ Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, con
     waitpid(pid, nullptr, 0);
   }
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::ifstream in(errPath);
-  out.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  out.err = ReadFile(dir.File("stderr.txt"));
   return out;
+}
+
+Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, const char*>>& env) {
+  return WaitForGame(StartGame(dir, env), dir, 10.0);
 }
 
 }  // namespace
@@ -136,4 +151,28 @@ TEST(GameStartup, AnImpossibleWindowSizeIsReportedOnARealDisplay) {
   EXPECT_NE(out.err.find("Kiribane cannot start: The game window could not be shown: the window could not be made"),
             std::string::npos)
       << out.err;
+}
+
+// Stop signals end a running game as closing its window does: a clean exit.
+TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
+  XServer x;
+  if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
+  TempDir dir;
+  std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", dir.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  dir.Write("Setting.json", R"({"width": 640, "height": 360, "fullscreen": false})");
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
+    // Running once it has drawn with OpenGL (its info line) and kept going a moment.
+    for (int i = 0; i < 300 && ReadFile(dir.File("stderr.txt")).find("OpenGL") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    kill(pid, signal);
+    const Outcome out = WaitForGame(pid, dir, 10.0);
+    ASSERT_TRUE(out.exited) << "still running 10 s after the signal; stderr:\n" << out.err;
+    ASSERT_TRUE(WIFEXITED(out.status)) << "killed by the signal; stderr:\n" << out.err;
+    EXPECT_EQ(WEXITSTATUS(out.status), 0) << out.err;
+  }
 }
