@@ -140,20 +140,22 @@ def seaside():
     cl.rect(1480, 520, 1632, 532, (150, 50, 50, 255))
     cl.rect(1490, 550, 1622, 558, (150, 50, 50, 255))
     save(cl, "Resources/Textures/Seaside/SeasideCliffs.png")
-    # four frames of a foam-crested wave strip, one per row
-    sh = Sheet(1, 4, 2048, 160)
+    # four frames of a foam-crested wave strip, one per row; the water goes
+    # on deep below the crest, so the risen sea covers the view's bottom
+    # (drawn twice as wide as it is)
+    sh = Sheet(1, 4, 1024, 400)
     for f in range(4):
-        c = Canvas(2048, 160, ss=1)
-        pts = [(0, 160)]
-        for x in range(0, 2049, 8):
-            u = x / 2048 * 2 * math.pi
+        c = Canvas(1024, 400, ss=1)
+        pts = [(0, 400)]
+        for x in range(0, 1025, 4):
+            u = x / 1024 * 2 * math.pi
             pts.append((x, 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)))
-        pts.append((2048, 160))
+        pts.append((1024, 400))
         c.poly(pts, (28, 84, 134, 255))
-        for x in range(0, 2048, 8):
-            u = x / 2048 * 2 * math.pi
+        for x in range(0, 1024, 4):
+            u = x / 1024 * 2 * math.pi
             y = 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)
-            c.circle(x, y, 5, (236, 246, 250, 230))
+            c.ellipse(x, y, 2.5, 5, (236, 246, 250, 230))
         sh.put(f, c)
     save(sh, "Resources/Textures/Seaside/SeaWaves.png")
 
