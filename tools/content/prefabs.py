@@ -628,8 +628,9 @@ def boss_prefabs(p):
             animsprite("Seaside/SeaWaves.png", 2048, 400, 0.044 - 0.004 * k, 1, 4,
                        [("idle", (k % 4), 3, 6, True)], "idle", y=-120),
             comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
-    # In the AI's order: tentacle frame and bar, then body frame and bar.
-    p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 470),
+    # In the AI's order: tentacle frame and bar, then body frame and bar;
+    # both below the top letterbox bar.
+    p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 400),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, parallax=0.0),
                            sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, y=-64, parallax=0.0),
