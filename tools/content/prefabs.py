@@ -1040,8 +1040,8 @@ def menus(p):
     m["menu_quit_header"] = panel("QuitHeader", "UI/QuitPanel.png", 0.28, 800, 400)
     m["menu_htp_header"] = panel("HTPHeader", "UI/Panel.png", 0.29)
     m["menu_tutorial"] = prefab("PanelTutorial", "Default", transform(0, 0),
-                                animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 2, 2,
-                                           [(str(i), i % 4, i % 4, 12, False) for i in range(8)], "0",
+                                animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 4, 2,
+                                           [(str(i), i, i, 12, False) for i in range(8)], "0",
                                            parallax=0.0))
     m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -190, -90, 0.27, "Exit", w=300, h=84)
     m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", 190, -90, 0.27, "DoNothing", w=300, h=84)
@@ -1074,13 +1074,34 @@ def menus(p):
                                           ("PauseButtonMainMenuMenu", "ButtonMainMenu.png", "DoNothing"))):
         real = name.replace("RestartMenu", "Restart").replace("MainMenuMenu", "MainMenu")
         pm["pause_" + real] = button(real, tex, -680 + 340 * k, 430, 0.0028, act, tag="Pause", w=310, h=84)
-    for name, tex in (("RestartHeader", "UI/ConfirmPanel.png"), ("ReturnMenuHeader", "UI/ConfirmPanel.png")):
-        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0027, tag="Pause")
     pm["pause_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.0032, tag="Pause")
-    for src in ("menu_panel_bg", "menu_options_header", "menu_confirm",
-                "menu_yes", "menu_no", "menu_close", "menu_arrow_left", "menu_arrow_right", "menu_htp_header",
-                "menu_tutorial"):
-        pm[src.replace("menu_", "pause_")] = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"'))
+    # The panels are the main menu's pieces, drawn in front of the dimmer and
+    # the strip (background 0.0027, title 0.0026, page 0.00255, controls 0.0025)
+    # and placed below the slid-in strip (its lower edge at y 205): the
+    # confirmations lowered, the larger panels also shrunk.
+    def panel_piece(src, depth, scale=1.0, drop=0.0):
+        # (the pause menu answers its own choices: no button here acts itself)
+        piece = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"').replace('"Exit"', '"DoNothing"'))
+        for entry in piece["data"]:
+            if entry["ComponentName"] == "TransformComponent":
+                x, y, z = entry["Position"]
+                entry["Position"] = [x * scale, y * scale + drop, z]
+            elif "ModelView" in entry:
+                mv_ = entry["ModelView"]
+                mv_[0] *= scale
+                mv_[5] *= scale
+                mv_[11] = depth
+        return piece
+    for name, tex in (("RestartHeader", "UI/RestartPanel.png"), ("ReturnMenuHeader", "UI/ReturnMenuPanel.png")):
+        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0026, y=-60, tag="Pause")
+    for src, depth in (("menu_confirm", 0.0027), ("menu_yes", 0.0025), ("menu_no", 0.0025)):
+        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, drop=-60)
+    options = ["menu_OptionsButton%s%s" % (opt, mark) for opt in ("FullScreen", "AudioSFX", "Music", "CamShake")
+               for mark in ("Tick", "Cross")]
+    for src, depth in ([("menu_panel_bg", 0.0027), ("menu_options_header", 0.0026), ("menu_htp_header", 0.0026),
+                        ("menu_tutorial", 0.00255), ("menu_close", 0.0025), ("menu_arrow_left", 0.0025),
+                        ("menu_arrow_right", 0.0025)] + [(o, 0.0025) for o in options]):
+        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, scale=0.82, drop=-150)
     p.update(pm)
     p["PauseMenu"] = {"objects": [{"Src": "prefab/%s.json" % n, "Position": pm[n]["data"][0]["Position"]}
                                   for n in pm]}
