@@ -577,7 +577,7 @@ def boss_prefabs(p):
         # is FLOOR_Y): on the near track the face comes up at the shore line,
         # on the far track only the dome shows above the waves; both tracks
         # and the hidden tentacles start below the view. Speeds are per update.
-        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=FLOOR_Y - 52,
+        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=FLOOR_Y + 10,
              FarTransitStartY=deep, FarTransitEndY=FLOOR_Y - 252, TransitSpeed=15,
              TentacleStartY=FLOOR_Y - 832, TentacleEndY=FLOOR_Y + 128, TentacleSpeed=25,
              TentacleHP1=8, TentacleHP2=10, TentacleHP3=10, MainBodyHP=30),
