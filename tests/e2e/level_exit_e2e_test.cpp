@@ -139,20 +139,19 @@ TEST_F(LevelExitTest, FocusModeEndsWithEveryWayOutOfALevel) {
   EXPECT_TRUE(FocusFlagsClear());
 }
 
-// An explosion takes her last hit point through her stats, not her damage
-// entry: the death runs once and the game-over menu comes.
+// An explosion (the shipped paper lantern's) takes her last hit points
+// through her stats, not her damage entry: the death runs once and the
+// game-over menu comes.
 TEST_F(LevelExitTest, AnExplosionThatKillsTheHeroineEndsInTheGameOverMenu) {
-  game.data.Write("prefab/blast.json", R"({"Name": "Blast", "Tag": "Default", "data": [
-      {"ComponentName": "TransformComponent", "Position": [0, 0, 0], "Scale": [1, 1], "Angle": 0},
-      {"ComponentName": "BaseStatComponent", "Hitpoint": 1},
-      {"ComponentName": "ObjectExplodeBehaviour", "Radius": 400, "Damage": 1000}]})");
   ASSERT_TRUE(game.StartLevel());
-  GameObject* blast = GameObjectFactory::Instance().CreatePrefab("prefab/blast.json");
-  ASSERT_NE(blast, nullptr);
-  blast->InitializeComponents();
-  blast->SetPosition(LiveGame::Player()->GetPosition());
+  GameObject* lantern = GameObjectFactory::Instance().CreatePrefab("prefab/paper_lantern.json");
+  ASSERT_NE(lantern, nullptr);
+  lantern->InitializeComponents();
+  lantern->SetPosition(LiveGame::Player()->GetPosition());
+  LiveGame::PlayerStats()->hitpoint = 1;
   FrameTrace::Instance().Take();
-  blast->GetComponent<BaseStatComponent>()->TakeDamage(1);
+  BaseStatComponent* stats = lantern->GetComponent<BaseStatComponent>();
+  stats->TakeDamage(stats->hitpoint);
 
   ASSERT_TRUE(game.Until([] { return Global::gameOver; }, 900)) << "no death sequence";
   EXPECT_TRUE(Global::playerDead);
