@@ -93,6 +93,7 @@ void PlayerMoveBehaviour::Initialize() {
 
   damageEffect = MakeEffect("prefab/player_damage_effect.json");
   damageEffectSprite = damageEffect ? damageEffect->GetComponent<AnimationSpriteCom>() : nullptr;
+  if (damageEffectSprite) damageEffectSprite->visible = false;  // until a hit plays it
 
   ambushBanner = MakeEffect("prefab/player_ambush.json");
   ambushSprite = ambushBanner ? ambushBanner->GetComponent<AnimationSpriteCom>() : nullptr;
@@ -336,6 +337,7 @@ void PlayerMoveBehaviour::TakeDamage(int damage, float sourceX) {
   }
   if (damageEffectSprite) {
     damageEffectSprite->SetFlip(awayRight);
+    damageEffectSprite->visible = true;
     damageEffectSprite->Play("splatter", true, true);
   }
   PlaySound("Resources/Audio/YORINEHURT0" + std::to_string(GameRand() % 3 + 1) + ".wav", 0.3f);

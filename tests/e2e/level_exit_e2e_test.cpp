@@ -201,9 +201,10 @@ TEST_F(LevelExitTest, MusicSwitchedOffStaysOffAcrossARestartAndTheMenu) {
   EXPECT_TRUE(OptionToggle::BuildAll()[OptionToggle::SOUND_EFFECTS].on);
 }
 
-// At a level start the heroine's revive and sigh figures, which wait at the
-// world origin until their sequence moves and shows them, draw nothing
-// there: the picture at the origin is the same with their sprites removed.
+// At a level start the heroine's revive and sigh figures and the hit effects,
+// which wait at the world origin until a sequence or a hit moves and shows
+// them, draw nothing there: the picture at the origin is the same with their
+// sprites removed.
 TEST(LevelStartPicture, NothingIsDrawnAtTheWorldOrigin) {
   SetPlatformHeadless(false);
   PinGLDriver();
@@ -226,12 +227,16 @@ TEST(LevelStartPicture, NothingIsDrawnAtTheWorldOrigin) {
   ASSERT_TRUE(ox + r > 0 && ox - r < w && oy + r > 0 && oy - r < h)
       << "the origin is off the first screen: " << ox << "," << oy;
 
-  for (const char* name : {"Player Revive", "Player Sigh"}) {
-    GameObject* object = GameObjectFactory::Instance().FindByName(name);
-    ASSERT_NE(object, nullptr) << name;
-    ASSERT_EQ(object->GetPosition().x, 0.0f) << name;
+  const std::vector<std::string> waiting = {"Player Revive",    "Player Sigh", "PlayerDamageEffect",
+                                             "EnemyDamageEffect", "SlashEffect", "BlockEffect"};
+  std::vector<std::string> found;
+  for (GameObject* object : *GameObjectFactory::Instance().objectLists.back()) {
+    if (std::find(waiting.begin(), waiting.end(), object->name) == waiting.end()) continue;
+    if (object->GetPosition().x != 0.0f || object->GetPosition().y != 0.0f) continue;
     for (SpriteComponent* sprite : object->GetSpriteComponents()) sprite->alpha = 0.0f;
+    if (std::find(found.begin(), found.end(), object->name) == found.end()) found.push_back(object->name);
   }
+  EXPECT_EQ(found.size(), waiting.size()) << testing::PrintToString(found);
   std::vector<uint8_t> after;
   Engine::Instance().renderer->Render();
   ASSERT_TRUE(gl->ReadBackBuffer(after, w, h));
@@ -242,7 +247,7 @@ TEST(LevelStartPicture, NothingIsDrawnAtTheWorldOrigin) {
       if (before[i] != after[i] || before[i + 1] != after[i + 1] || before[i + 2] != after[i + 2]) ++differing;
     }
   }
-  EXPECT_EQ(differing, 0) << "the revive or sigh figure is drawn at the origin";
+  EXPECT_EQ(differing, 0) << "one of " << testing::PrintToString(found) << " is drawn at the origin";
 }
 
 }  // namespace
