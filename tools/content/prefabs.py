@@ -288,24 +288,30 @@ def player_prefabs(p):
                                     animsprite("Effects/Flash.png", 1920, 1080, 0.0094, 6, 1,
                                                [("idle", 5, 5, 12, False), ("flash", 0, 5, 20, False)], "idle",
                                                parallax=0.0))
+    # Placed on the lit strokes, which the focus code holds in screen
+    # coordinates while they light: screen-fixed.
     p["rureridi_flash"] = prefab("RureridiFlash", "Default", transform(),
                                  animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
-                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle"))
-    for name, row, label in (("ulti_yorine_throw", 1, "throw"), ("ulti_yorine_idle", 0, "idle")):
+                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle",
+                                            parallax=0.0))
+    # The focus code stands these where the heroine is (and her partner above
+    # her) while her own sprite is hidden: world sprites of her focus pose and
+    # of the partner, not the screen-fixed face cut-ins.
+    for name in ("ulti_yorine_throw", "ulti_yorine_idle"):
         p[name] = prefab(name, "Default", transform(),
-                         animsprite("Player/YorineUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
-                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=200,
-                                    parallax=0.0))
-    for name, label in (("ulti_rureridi_catch", "catch"), ("ulti_rureridi_idle", "idle"),
-                        ("ulti_rureridi_end", "end")):
+                         animsprite("Player/YorineFocusSpriteSheet.png", 192, 192, 0.0093, 4, 2,
+                                    [("idle", 0, 3, 8, True), ("throw", 0, 3, 12, False)], "idle", y=20))
+    for name in ("ulti_rureridi_catch", "ulti_rureridi_idle", "ulti_rureridi_end"):
         p[name] = prefab(name, "Default", transform(),
-                         animsprite("Player/RureridiUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
-                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=-200,
-                                    parallax=0.0))
+                         animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.0093, 8, 8,
+                                    [("idle", 0, 7, 12, True), ("catch", 8, 13, 18, False),
+                                     ("end", 40, 45, 16, False)], "idle"))
     # A focus orb is only shown: the focus code flies it, spends it and stops
-    # its trail; nothing collects it.
+    # its trail; nothing collects it. It flies in screen coordinates (its
+    # trail is offset by the camera), so its sprite is screen-fixed.
     p["ulti_orb"] = prefab("UltiOrb", "Default", transform(),
-                           animsprite("Effects/SoulOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
+                           animsprite("Effects/SoulOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle",
+                                      parallax=0.0),
                            particles("SpherePS", "trail", "SoftDot.png", PlayOnAwake=True, Looping=True,
                                      StartLifeTime=0.4, StartSize=20.0, EndSize=2.0, StartSpeed=30.0,
                                      EndSpeed=0.0, StartTint=[170, 230, 255], EndTint=[90, 140, 255],
