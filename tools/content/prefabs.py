@@ -188,6 +188,7 @@ def player_prefabs(p):
     anims = [("idle", 0, 7, 10, True), ("walk", 8, 15, 14, True), ("run", 8, 15, 14, True), ("jump", 16, 19, 12, False),
              ("fall", 24, 27, 12, True), ("dash", 32, 35, 16, False), ("attack", 40, 45, 18, False),
              ("alert", 40, 42, 10, False), ("hit", 48, 51, 12, False), ("dead1", 56, 59, 10, False),
+             ("dead", 56, 59, 10, False),  # played on every object whose hit points run out
              ("dead2", 60, 63, 8, False)]
     p["player"] = prefab(
         "Player", "Player", transform(0, 0, 0),
@@ -997,7 +998,9 @@ def menus(p):
            ("ButtonOptions", "ButtonOptions.png", "MMOptions", "optionText", "OptionsText.png"))
     for k, (name, tex, act, label, label_tex) in enumerate(row):
         m["menu_" + name] = button(name, tex, -720 + 360 * k, -420, 0.53, act, w=330, h=88, sized=True)
-        m["menu_" + label] = screen(label, "Menu/" + label_tex, 900, 110, 0.53, y=-320)
+        # Low enough to clear the buttons, high enough that an open panel
+        # (bottom edge at y -338) covers it.
+        m["menu_" + label] = screen(label, "Menu/" + label_tex, 655, 80, 0.53, y=-298)
     # Panel pieces sit where they show; they start hidden.
     panel = lambda name, tex, depth, w=1100, h=700: screen(name, tex, w, h, depth)
 
