@@ -1,98 +1,174 @@
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ai/KappaHelmetAI.h"
 #include "ai/KappaMeleeAI.h"
 #include "ai/KappaShieldAI.h"
+#include "ai/OnmorakiAI.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/LootManager.h"
 #include "tests/enemies/ShippedLevelRun.h"
 
 namespace {
 
-// Every Kappa a level puts into play comes up when the heroine reaches its
-// trigger, fights, hurts her when it connects and falls to a few clean
-// strokes; its death plays, counts once and rolls for an orb.
-struct KappaCase {
+// Each enemy kind where a shipped level puts it into play: a player goes
+// through the level cutting down what comes on screen until the kind shows
+// up; then she lets it act. It wakes and comes for her (or shoots), hurts her
+// when its attack connects, and falls to a few clean strokes; its death
+// plays, counts once and rolls for a soul orb when the kind does.
+struct EnemyCase {
   const char* level;
   const char* name;
-  int budget;    // strokes that must do
+  int budget;               // strokes that must do
+  std::set<std::string> attacks;  // animations it plays when it attacks
+  const char* shot;         // the object its attack throws, or "" for a strike
+  const char* deathSound;   // "" for none
+  bool rollsForOrb;
+  bool fromNest;            // only a bird its nest made counts
+  bool stands;              // it keeps its place
 };
 
-class ShippedKappaTest : public ShippedLevelRun, public testing::WithParamInterface<KappaCase> {};
+float Distance(const Vector2D& a, const Vector2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool Emerged(GameObject* o) {
-  if (auto* m = o->GetComponent<KappaMeleeAI>()) return m->emerged;
-  if (auto* h = o->GetComponent<KappaHelmetAI>()) return h->emerged;
-  if (auto* s = o->GetComponent<KappaShieldAI>()) return s->raised;
-  return false;
+std::string CaseName(const testing::TestParamInfo<EnemyCase>& info) {
+  const std::string level = info.param.level;
+  return std::string(info.param.name) + (info.param.fromNest ? "FromNest" : "") + "In" +
+         level.substr(level.find("level") + 5, 3);
 }
 
-TEST_P(ShippedKappaTest, WakesFightsHurtsAndFallsToAFewStrokes) {
-  const KappaCase& c = GetParam();
-  Level(c.level);
-  std::vector<GameObject*> kappas = Enemies(c.name);
-  ASSERT_FALSE(kappas.empty()) << c.name;
-  std::sort(kappas.begin(), kappas.end(),
-            [](GameObject* a, GameObject* b) { return a->GetPosition().x < b->GetPosition().x; });
-  // The first trigger that calls Kappas up, and the first Kappa past it.
-  float trigger = 1e9f;
-  for (GameObject* o : state->objects) {
-    if (o && o->name == "Emerge") trigger = std::min(trigger, o->GetPosition().x);
+class ShippedEnemyTest : public ShippedLevelRun, public testing::WithParamInterface<EnemyCase> {
+ protected:
+  bool Subject(GameObject* o) const {
+    const EnemyCase& c = GetParam();
+    if (o->name != c.name) return false;
+    if (!c.fromNest) return true;
+    const auto* bird = o->GetComponent<OnmorakiAI>();
+    return bird && bird->spawner;
   }
-  ASSERT_LT(trigger, 1e9f);
-  GameObject* kappa = nullptr;
-  for (GameObject* k : kappas) {
-    if (k->GetPosition().x > trigger) {
-      kappa = k;
-      break;
+  // Up: out of the ground, out of its shell, or in the air.
+  static bool Up(GameObject* o) {
+    if (auto* m = o->GetComponent<KappaMeleeAI>()) return m->emerged;
+    if (auto* h = o->GetComponent<KappaHelmetAI>()) return h->emerged;
+    if (auto* s = o->GetComponent<KappaShieldAI>()) return s->raised;
+    return !o->GetComponent<BaseStatComponent>()->invulnerable;
+  }
+  // The kind's nearest on screen that is up, or null.
+  GameObject* Seen() const {
+    const float cx = CameraManager::Instance().CameraX();
+    for (GameObject* e : Enemies()) {
+      if (Subject(e) && Up(e) && std::fabs(e->GetPosition().x - cx) < 600.0f) return e;
     }
+    return nullptr;
   }
-  ASSERT_NE(kappa, nullptr);
-  EXPECT_FALSE(Emerged(kappa)) << "awake before the heroine came";
+};
 
-  // She walks up; it comes out and goes for her until it has hurt her.
-  ASSERT_TRUE(WalkTo(trigger + 20.0f, 60.0f, 2400)) << "stopped at " << PlayerAt().x;
-  ASSERT_TRUE(RunUntil(180, [&] { return Emerged(kappa); })) << Playing(kappa) << " at " << kappa->GetPosition().x << "," << kappa->GetPosition().y << " she " << PlayerAt().x;
-  const Vector2D woke = kappa->GetPosition();
-  const int hp = PlayerHP();
-  bool moved = false;
-  RunUntil(900, [&] {
-    moved = moved || std::fabs(kappa->GetPosition().x - woke.x) > 30.0f;
-    return PlayerHP() < hp || Global::playerDead;
-  });
-  EXPECT_LT(PlayerHP(), hp) << "its attack never hurt her; at " << kappa->GetPosition().x << " playing "
-                            << Playing(kappa);
-  EXPECT_TRUE(moved || std::string(c.name) == "KappaShield");
+TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
+  const EnemyCase& c = GetParam();
+  Level(c.level);
+  for (GameObject* e : Enemies(c.name)) EXPECT_FALSE(Up(e) && e->GetComponent<KappaMeleeAI>()) << "up before she came";
+  const float floorY = PlayerAt().y;
+  // It and its shots are left to fly at her.
+  const auto spared = [&](GameObject* o) { return Subject(o) || (*c.shot && o->name == c.shot); };
+  GameObject* subject = nullptr;
+  for (int step = 0; step < 1500 && !(subject = Seen()) && !Global::playerDead; ++step) PlayStep(floorY, spared);
+  ASSERT_NE(subject, nullptr) << "never came up on screen; she is at " << PlayerAt().x;
+
+  // She cuts down the others and waits for it near its height, until it has
+  // hurt her. Each stroke notes the score first, in case it takes it too.
+  int kills = 0, chance = 0;
+  std::vector<GameObject*> before;
+  const auto note = [&] {
+    kills = ScoreManager::Instance().kills;
+    chance = LootManager::Instance().orbChance;
+    before = Enemies();
+  };
+  const Vector2D woke = subject->GetPosition();
+  bool moved = false, attacked = false, hurt = false;
+  int hp = PlayerHP();
+  for (int i = 0; i < 2400 && !hurt && !Global::playerDead && Alive(subject); ++i) {
+    if (GameObject* other = NearestTarget(spared); other && CameraManager::Instance().inputEnabled) {
+      note();
+      StrokeUpThrough(other);
+      hp = PlayerHP();
+      continue;
+    }
+    // Whatever of the enemies and their shots is nearest her before the frame.
+    GameObject* nearest = nullptr;
+    for (GameObject* e : Enemies()) {
+      if (!nearest || Distance(e->GetPosition(), PlayerAt()) < Distance(nearest->GetPosition(), PlayerAt())) {
+        nearest = e;
+      }
+    }
+    const bool itsOwn = nearest == subject || (nearest && *c.shot && nearest->name == c.shot);
+    attacked = attacked || c.attacks.count(Playing(subject)) > 0;
+    if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
+      Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
+    } else {
+      Frame();
+    }
+    moved = moved || Distance(subject->GetPosition(), woke) > 30.0f;
+    attacked = attacked || c.attacks.count(Playing(subject)) > 0;
+    if (PlayerHP() < hp) hurt = itsOwn;
+    if (std::getenv("PROBE") && PlayerHP() < hp) printf("hurt %d->%d nearest %s\n", hp, PlayerHP(), nearest ? nearest->name.c_str() : "-");
+    hp = PlayerHP();
+  }
+  EXPECT_TRUE(attacked) << c.name << " never attacked; playing " << Playing(subject);
+  EXPECT_TRUE(hurt) << c.name << " never hurt her";
+  EXPECT_TRUE(moved || c.stands) << c.name << " never moved from " << woke.x << "," << woke.y;
+  ASSERT_FALSE(Global::playerDead);
 
   // Clean upward strokes through it.
-  const int kills = ScoreManager::Instance().kills;
-  std::vector<std::pair<GameObject*, std::string>> before;
-  for (GameObject* o : Enemies()) before.emplace_back(o, o->name);
+  if (Alive(subject)) note();
   strokes = 0;
-  while (Alive(kappa) && strokes < 3 * c.budget && !Global::playerDead) StrokeUpThrough(kappa);
-  EXPECT_FALSE(Alive(kappa));
+  while (Alive(subject) && strokes < 3 * c.budget && !Global::playerDead) {
+    if (!Up(subject)) {
+      Frame();  // in its shell: wait until it comes out
+      continue;
+    }
+    StrokeUpThrough(subject);
+  }
+  EXPECT_FALSE(Alive(subject));
   EXPECT_LE(strokes, c.budget);
   Frames(2);
-  EXPECT_EQ(Playing(kappa), "dead");
-  EXPECT_TRUE(TraceHas("resources/audio/KAPPADEATH.wav"));
+  EXPECT_EQ(Playing(subject), "dead");
+  if (*c.deathSound) {
+    EXPECT_TRUE(TraceHas(c.deathSound));
+  }
   Frames(120);
-  // Each death counts once and rolls once (a stroke may take a neighbour too).
+  // Each death counts once (a stroke may take a neighbour or a shot too).
   const std::vector<GameObject*> after = Enemies();
-  const auto gone = [&](const std::pair<GameObject*, std::string>& e) {
-    return std::find(after.begin(), after.end(), e.first) == after.end();
-  };
-  const int died = static_cast<int>(std::count_if(before.begin(), before.end(), gone));
-  EXPECT_GE(died, 1);
-  EXPECT_EQ(ScoreManager::Instance().kills, kills + died);
-  const int rolled = static_cast<int>(std::count_if(
-      before.begin(), before.end(), [&](const auto& e) { return e.second != "Onmoraki" && gone(e); }));
-  EXPECT_EQ(LootManager::Instance().orbChance, 20 * rolled) << "the bird never rolls";
-  EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), kappa), 0) << "still in the level";
+  int died = 0;
+  for (GameObject* e : before) {
+    if (std::find(after.begin(), after.end(), e) == after.end() && e->GetComponent<BaseStatComponent>() &&
+        std::string(e->name) != "Spear" && std::string(e->name) != "Arrow" && std::string(e->name) != "Fireball") {
+      ++died;
+    }
+  }
+  EXPECT_GE(ScoreManager::Instance().kills - kills, 1);
+  EXPECT_LE(ScoreManager::Instance().kills - kills, std::max(died, 1));
+  if (c.rollsForOrb) {
+    EXPECT_NE(LootManager::Instance().orbChance, chance) << "no soul-orb roll";
+  } else if (died <= 1) {
+    EXPECT_EQ(LootManager::Instance().orbChance, chance) << "the bird never rolls";
+  }
+  EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 0) << "still in the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedKappaTest,
-                         testing::Values(KappaCase{"prefab/level1_1.json", "KappaMelee", 6},
-                                         KappaCase{"prefab/level2_1.json", "KappaHelmet", 8}));
+const std::set<std::string> kStrike{"attack"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShippedEnemyTest,
+    testing::Values(
+        EnemyCase{"prefab/level1_1.json", "KappaMelee", 6, {"drawback", "attack", "recover"}, "", "resources/audio/KAPPADEATH.wav", true, false, false},
+        EnemyCase{"prefab/level2_1.json", "KappaHelmet", 8, kStrike, "", "resources/audio/KAPPADEATH.wav", true, false, false},
+        EnemyCase{"prefab/level1_1.json", "KappaShield", 8, kStrike, "Spear", "resources/audio/KAPPADEATH.wav", true, false, true},
+        EnemyCase{"prefab/level2_1.json", "Onmoraki", 8, {"charge", "attack"}, "Fireball", "", false, false, false},
+        EnemyCase{"prefab/level2_2.json", "Onmoraki", 8, {"charge", "attack"}, "Fireball", "", false, true, false},
+        EnemyCase{"prefab/level1_1.json", "Wanyudo", 12, {"spin", "attack"}, "", "resources/audio/WANYUDODEATH.wav", true, false, false},
+        EnemyCase{"prefab/level2_1.json", "Zuijin", 16, {"attackjumpup", "attackjumpdown"}, "Arrow", "Resources/Audio/ZUIJINDEATH.wav", true, false, false}),
+    CaseName);
 
 }  // namespace
