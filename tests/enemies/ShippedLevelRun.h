@@ -114,6 +114,7 @@ class ShippedLevelRun : public testing::Test {
   // One stroke from `a` to `b` (world points taken now), dragged over four
   // frames, then the slash's cool-down.
   void Stroke(const Vector2D& a, const Vector2D& b) {
+    ReleaseWalk();
     MouseTo(a);
     Frame();
     Post(WindowMessageKind::LButtonDown);
@@ -162,9 +163,14 @@ class ShippedLevelRun : public testing::Test {
   }
   // Eight frames of walking toward `vk`, jumping when she has not got on (a
   // step, a ledge or a pit's far edge in the way) or is below her floor.
+  // The key stays held from step to step (tapping it again would dash).
   void Walk(int vk, float floorY) {
     const float from = PlayerAt().x;
-    Key(vk, true);
+    if (heldKey != vk) {
+      ReleaseWalk();
+      Key(vk, true);
+      heldKey = vk;
+    }
     Frames(8);
     if (std::fabs(PlayerAt().x - from) < 4.0f || PlayerAt().y < floorY - 40.0f) {
       Key(kKeyW, true);
@@ -172,8 +178,10 @@ class ShippedLevelRun : public testing::Test {
       Key(kKeyW, false);
       Frames(10);
     }
-    Key(vk, false);
-    Frame();
+  }
+  void ReleaseWalk() {
+    if (heldKey) Key(heldKey, false);
+    heldKey = 0;
   }
   // One step of a player going right through the level: cut the nearest
   // enemy on screen (but the spared), else walk on (toward the far side of
@@ -220,5 +228,6 @@ class ShippedLevelRun : public testing::Test {
   GameState* state = nullptr;
   long frame = 0;
   int strokes = 0;
+  int heldKey = 0;  // the walking key Walk holds down
   std::vector<std::string> trace;
 };

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,11 +80,12 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   // She cuts down the others and waits for it near its height, until it has
   // hurt her. Each stroke notes the score first, in case it takes it too.
   int kills = 0, chance = 0;
-  std::vector<GameObject*> before;
+  std::map<GameObject*, std::string> before;  // every enemy on hand while the strokes fly, by name
   const auto note = [&] {
     kills = ScoreManager::Instance().kills;
     chance = LootManager::Instance().orbChance;
-    before = Enemies();
+    before.clear();
+    for (GameObject* e : Enemies()) before.emplace(e, e->name);
   };
   const Vector2D woke = subject->GetPosition();
   bool moved = false, attacked = false, hurt = false;
@@ -107,6 +109,7 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
       Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
     } else {
+      ReleaseWalk();
       Frame();
     }
     moved = moved || Distance(subject->GetPosition(), woke) > 30.0f;
@@ -125,9 +128,11 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   strokes = 0;
   while (Alive(subject) && strokes < 3 * c.budget && !Global::playerDead) {
     if (!Up(subject)) {
+      ReleaseWalk();
       Frame();  // in its shell: wait until it comes out
       continue;
     }
+    for (GameObject* e : Enemies()) before.emplace(e, e->name);
     StrokeUpThrough(subject);
   }
   EXPECT_FALSE(Alive(subject));
@@ -141,14 +146,16 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   // Each death counts once (a stroke may take a neighbour or a shot too).
   const std::vector<GameObject*> after = Enemies();
   int died = 0;
-  for (GameObject* e : before) {
-    if (std::find(after.begin(), after.end(), e) == after.end() && e->GetComponent<BaseStatComponent>() &&
-        std::string(e->name) != "Spear" && std::string(e->name) != "Arrow" && std::string(e->name) != "Fireball") {
+  std::string names;
+  for (const auto& [e, name] : before) {
+    const bool shot = name == "Spear" || name == "Arrow" || name == "Fireball";
+    if (!shot && std::find(after.begin(), after.end(), e) == after.end()) {
       ++died;
+      names += " " + name;
     }
   }
   EXPECT_GE(ScoreManager::Instance().kills - kills, 1);
-  EXPECT_LE(ScoreManager::Instance().kills - kills, std::max(died, 1));
+  EXPECT_LE(ScoreManager::Instance().kills - kills, std::max(died, 1)) << "died:" << names;
   if (c.rollsForOrb) {
     EXPECT_NE(LootManager::Instance().orbChance, chance) << "no soul-orb roll";
   } else if (died <= 1) {

@@ -194,8 +194,10 @@ def player_prefabs(p):
         animsprite("Player/YorineSpriteSheet.png", 192, 192, 0.025, cols, 8, anims, "idle", y=20),
         physics(True),
         collider([box(60, 150)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
-        stats(100, energy=100, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
-        comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=20, DashSpeed=1800.0, DashCD=0.6),
+        # Energy comes one point a soul orb into a gauge that is full at 9;
+        # a focus takes 3 of it, a dash one.
+        stats(100, energy=9, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
+        comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=1, DashSpeed=1800.0, DashCD=0.6),
         comp("PlayerSlashBehaviour", SlashJSON="prefab/slash.json", MinSlashDist=60.0, SlashThickness=40.0,
              FadeDuration=0.25, RureridiFadeDuration=0.3, DmgApplyAtAlpha=0.6, SlashCD=0.15,
              RureridiJSON="prefab/rureridi.json", MaxFocusSlash=3),
