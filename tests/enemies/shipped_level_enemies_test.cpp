@@ -179,3 +179,41 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName);
 
 }  // namespace
+
+namespace {
+
+// The first kills' orb rolls may fail; a player who goes on cutting down what
+// comes sees a soul orb, walks into it, and its flight to the gauge adds one
+// point of energy.
+class ShippedSoulOrbTest : public ShippedLevelRun {};
+
+TEST_F(ShippedSoulOrbTest, KillsLeaveASoulOrbWhosePickupRaisesHerEnergy) {
+  Level("prefab/level1_1.json");
+  auto* stats = Player()->GetComponent<BaseStatComponent>();
+  EXPECT_EQ(stats->energy, 0);
+  EXPECT_EQ(stats->maxEnergy, 9);
+  const float floorY = PlayerAt().y;
+  const auto orb = [&]() -> GameObject* {
+    for (GameObject* o : state->objects) {
+      if (o && o->name == "SoulOrb") return o;
+    }
+    return nullptr;
+  };
+  const int kills = ScoreManager::Instance().kills;
+  for (int step = 0; step < 1500 && !orb() && !Global::playerDead; ++step) PlayStep(floorY);
+  GameObject* soul = orb();
+  ASSERT_NE(soul, nullptr) << "no orb after " << ScoreManager::Instance().kills - kills << " kills";
+  EXPECT_GE(ScoreManager::Instance().kills - kills, 2) << "the first roll is at no chance";
+  const int energy = stats->energy;
+  const int pickups = ScoreManager::Instance().pickups;
+  ReleaseWalk();
+  ASSERT_TRUE(WalkTo(soul->GetPosition().x, 20.0f, 600)) << "she is at " << PlayerAt().x;
+  EXPECT_TRUE(RunUntil(180, [&] { return stats->energy > energy; })) << "the energy stayed at " << energy;
+  EXPECT_EQ(stats->energy, energy + 1);
+  EXPECT_EQ(ScoreManager::Instance().pickups, pickups + 1);
+  EXPECT_TRUE(TraceHas("Resources/Audio/SOULORBGET.wav"));
+  Frames(60);
+  EXPECT_EQ(orb(), nullptr) << "the taken orb stays";
+}
+
+}  // namespace
