@@ -13,6 +13,7 @@
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/Random.h"
 #include "engine/Global.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
@@ -47,6 +48,7 @@ class ShippedLevelRun : public testing::Test {
       creators.erase(it);
     }
     Global::maxFPS = 0;
+    SeedGameRand(1);  // each run plays the same, whatever ran before it in the process
     Engine::Instance().Init(kWidth, kHeight, false);
     StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
     state = dynamic_cast<GameState*>(StateManager::Instance().mainState);

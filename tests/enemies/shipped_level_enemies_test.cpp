@@ -49,6 +49,10 @@ class ShippedEnemyTest : public ShippedLevelRun, public testing::WithParamInterf
     const auto* bird = o->GetComponent<OnmorakiAI>();
     return bird && bird->spawner;
   }
+  // Still in the level (a dead enemy is deleted at the end of "dead") and alive.
+  bool Present(GameObject* o) const {
+    return std::find(state->objects.begin(), state->objects.end(), o) != state->objects.end() && Alive(o);
+  }
   // Up: out of the ground, out of its shell, or in the air.
   static bool Up(GameObject* o) {
     if (auto* m = o->GetComponent<KappaMeleeAI>()) return m->emerged;
@@ -78,7 +82,7 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   ASSERT_NE(subject, nullptr) << "never came up on screen; she is at " << PlayerAt().x;
 
   // She cuts down the others and waits for it near its height, until it has
-  // hurt her. Each stroke notes the score first, in case it takes it too.
+  // attacked and hurt her. Each stroke notes the score first, in case it takes it too.
   int kills = 0, chance = 0;
   std::map<GameObject*, std::string> before;  // every enemy on hand while the strokes fly, by name
   const auto note = [&] {
@@ -87,24 +91,37 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     before.clear();
     for (GameObject* e : Enemies()) before.emplace(e, e->name);
   };
-  const Vector2D woke = subject->GetPosition();
+  Vector2D woke = subject->GetPosition();
   bool moved = false, attacked = false, hurt = false;
   int hp = PlayerHP();
-  for (int i = 0; i < 2400 && !hurt && !Global::playerDead && Alive(subject); ++i) {
+  for (int i = 0; i < 2400 && !(hurt && attacked) && !Global::playerDead; ++i) {
+    if (!Present(subject)) {
+      // Taken by a stroke at another or by a hazard: on to the next of its kind.
+      subject = Seen();
+      if (!subject) {
+        if (GameObject* other = NearestTarget(spared)) StrokeUpThrough(other);
+        ReleaseWalk();
+        Frames(10);
+        continue;
+      }
+      woke = subject->GetPosition();
+    }
     if (GameObject* other = NearestTarget(spared); other && CameraManager::Instance().inputEnabled) {
       note();
       StrokeUpThrough(other);
       hp = PlayerHP();
       continue;
     }
-    // Whatever of the enemies and their shots is nearest her before the frame.
+    // Whatever of the enemies and their shots is nearest her before the frame
     GameObject* nearest = nullptr;
     for (GameObject* e : Enemies()) {
       if (!nearest || Distance(e->GetPosition(), PlayerAt()) < Distance(nearest->GetPosition(), PlayerAt())) {
         nearest = e;
       }
     }
-    const bool itsOwn = nearest == subject || (nearest && *c.shot && nearest->name == c.shot);
+    // (Within reach of her: a burning deck or a blast hurts her too.)
+    const bool itsOwn = nearest && Distance(nearest->GetPosition(), PlayerAt()) < 200.0f &&
+                        (nearest == subject || (*c.shot && nearest->name == c.shot));
     attacked = attacked || c.attacks.count(Playing(subject)) > 0;
     if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
       Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
@@ -114,10 +131,10 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     }
     moved = moved || Distance(subject->GetPosition(), woke) > 30.0f;
     attacked = attacked || c.attacks.count(Playing(subject)) > 0;
-    if (PlayerHP() < hp) hurt = itsOwn;
-    if (std::getenv("PROBE") && PlayerHP() < hp) printf("hurt %d->%d nearest %s\n", hp, PlayerHP(), nearest ? nearest->name.c_str() : "-");
+    if (PlayerHP() < hp) hurt = hurt || itsOwn;
     hp = PlayerHP();
   }
+  ASSERT_TRUE(Present(subject)) << "none of its kind left";
   EXPECT_TRUE(attacked) << c.name << " never attacked; playing " << Playing(subject);
   EXPECT_TRUE(hurt) << c.name << " never hurt her";
   EXPECT_TRUE(moved || c.stands) << c.name << " never moved from " << woke.x << "," << woke.y;
