@@ -122,7 +122,6 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     // (Within reach of her: a burning deck or a blast hurts her too.)
     const bool itsOwn = nearest && Distance(nearest->GetPosition(), PlayerAt()) < 200.0f &&
                         (nearest == subject || (*c.shot && nearest->name == c.shot));
-    attacked = attacked || c.attacks.count(Playing(subject)) > 0;
     if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
       Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
     } else {
@@ -130,8 +129,14 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
       Frame();
     }
     moved = moved || Distance(subject->GetPosition(), woke) > 30.0f;
-    attacked = attacked || c.attacks.count(Playing(subject)) > 0;
-    if (PlayerHP() < hp) hurt = hurt || itsOwn;
+    if (!attacked && c.attacks.count(Playing(subject)) > 0) {
+      attacked = true;
+      Shot(CaseName(testing::TestParamInfo<EnemyCase>(c, 0)) + "_attacks");
+    }
+    if (PlayerHP() < hp && itsOwn && !hurt) {
+      hurt = true;
+      Shot(CaseName(testing::TestParamInfo<EnemyCase>(c, 0)) + "_hits");
+    }
     hp = PlayerHP();
   }
   ASSERT_TRUE(Present(subject)) << "none of its kind left";
