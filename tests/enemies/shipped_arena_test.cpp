@@ -25,12 +25,18 @@ TEST_P(ShippedArenaTest, WalkingJumpingAndSlashingClearsTheAmbushArena) {
   bool ambushed = false;
   int killsAtAmbush = 0;
   float lockedOffset = 0.0f;  // where she stood on screen when the ambush closed
-  for (int step = 0; step < 3000 && !(camera.events.empty() && PlayerAt().x > farWall + 200.0f); ++step) {
+  for (int step = 0; step < 6000 && !(camera.events.empty() && PlayerAt().x > farWall + 200.0f); ++step) {
     ASSERT_FALSE(Global::playerDead) << "she died at " << PlayerAt().x << "," << PlayerAt().y;
     if (camera.ambushLock && !ambushed) {
       ambushed = true;
       killsAtAmbush = ScoreManager::Instance().kills;
       lockedOffset = PlayerAt().x - camera.CameraX();
+    }
+    if (!camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC) {
+      // The cinematic, a frame at a time: a picture as the tentacle smashes the walls.
+      Frame();
+      if (!camera.events.empty() && arena->countdown == 120) Shot(std::string(GetParam()).substr(7) + "_smash");
+      continue;
     }
     PlayStep(floorY);
   }
