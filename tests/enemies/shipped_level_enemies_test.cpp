@@ -82,7 +82,8 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   ASSERT_NE(subject, nullptr) << "never came up on screen; she is at " << PlayerAt().x;
 
   // She cuts down the others and waits for it near its height, until it has
-  // attacked and hurt her. Each stroke notes the score first, in case it takes it too.
+  // moved, attacked and hurt her. Each stroke notes the score first, in case
+  // it takes it too.
   int kills = 0, chance = 0;
   std::map<GameObject*, std::string> before;  // every enemy on hand while the strokes fly, by name
   const auto note = [&] {
@@ -94,12 +95,12 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   Vector2D woke = subject->GetPosition();
   bool moved = false, attacked = false, hurt = false;
   int hp = PlayerHP();
-  for (int i = 0; i < 2400 && !(hurt && attacked) && !Global::playerDead; ++i) {
+  for (int i = 0; i < 2400 && !(hurt && attacked && (moved || c.stands)) && !Global::playerDead; ++i) {
     if (!Present(subject)) {
       // Taken by a stroke at another or by a hazard: on to the next of its kind.
       subject = Seen();
       if (!subject) {
-        if (GameObject* other = NearestTarget(spared)) StrokeUpThrough(other);
+        if (GameObject* other = NearestTarget(spared)) StrokeUpThrough(other, 120.0f, 90.0f);
         ReleaseWalk();
         Frames(10);
         continue;
@@ -108,7 +109,7 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     }
     if (GameObject* other = NearestTarget(spared); other && CameraManager::Instance().inputEnabled) {
       note();
-      StrokeUpThrough(other);
+      StrokeUpThrough(other, 120.0f, 90.0f);  // short, to spare a bird above it
       hp = PlayerHP();
       continue;
     }
@@ -180,7 +181,7 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   EXPECT_LE(ScoreManager::Instance().kills - kills, std::max(died, 1)) << "died:" << names;
   if (c.rollsForOrb) {
     EXPECT_NE(LootManager::Instance().orbChance, chance) << "no soul-orb roll";
-  } else if (died <= 1) {
+  } else if (ScoreManager::Instance().kills - kills == 1) {
     EXPECT_EQ(LootManager::Instance().orbChance, chance) << "the bird never rolls";
   }
   EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 0) << "still in the level";
