@@ -147,9 +147,9 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   ASSERT_FALSE(Global::playerDead);
 
   // Clean upward strokes through it.
-  if (Alive(subject)) note();
+  if (Present(subject)) note();
   strokes = 0;
-  while (Alive(subject) && strokes < 3 * c.budget && !Global::playerDead) {
+  while (Present(subject) && strokes < 3 * c.budget && !Global::playerDead) {
     if (!Up(subject)) {
       ReleaseWalk();
       Frame();  // in its shell: wait until it comes out
@@ -158,9 +158,10 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     for (GameObject* e : Enemies()) before.emplace(e, e->name);
     StrokeUpThrough(subject);
   }
-  EXPECT_FALSE(Alive(subject));
+  EXPECT_FALSE(Present(subject));
   EXPECT_LE(strokes, c.budget);
   Frames(2);
+  ASSERT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 1) << "gone without its death";
   EXPECT_EQ(Playing(subject), "dead");
   if (*c.deathSound) {
     EXPECT_TRUE(TraceHas(c.deathSound));
