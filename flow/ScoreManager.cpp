@@ -355,7 +355,8 @@ void ScoreManager::OpenDoors(float dt, int32_t nextStep) {
       ThawScene();
       AudioManager& audio = AudioManager::Instance();
       if (audio.IsMusicMuted()) {
-        audio.ToggleMusicMute();
+        // The doors' silence ends; music the player switched off stays off.
+        if (Global::musicOn) audio.ToggleMusicMute();
         audio.FadeInMusic();
         audio.PlayMusic("Resources/Audio/UnfazedByCalamity.ogg", 0.4f);
       }
