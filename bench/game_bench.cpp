@@ -1,7 +1,7 @@
 // Whole-game figures on a copy of the shipped data at 1920x1080 on the GL
 // path (SDL's offscreen driver): main-thread CPU of every level load and of
 // the menu's, the engine frame without drawing on the boss level and on a
-// level grown by 500 and 5 000 trees, the boss level's frame with drawing,
+// level grown by 500 and 5 000 scenery objects, the boss level's frame with drawing,
 // and peak resident memory over two passes through the menu and the levels.
 // Each figure is printed beside its goal. Times are main-thread CPU time, so
 // a loaded machine changes them little.
@@ -83,10 +83,12 @@ double MedianFrameMs(int frames, bool drawing) {
 
 GameState* Gameplay() { return dynamic_cast<GameState*>(StateManager::Instance().mainState); }
 
-// The CPU of the frames that enter the level: the request and the frame that loads it.
+// The CPU of the frames that enter the level: the request, the frame that
+// loads it and the first that draws it.
 double EnterLevel(const std::string& path) {
   const double start = ThreadMs();
   Gameplay()->GoToLevel(path);
+  engine().RunFrameWithDt(kDt);
   engine().RunFrameWithDt(kDt);
   return ThreadMs() - start;
 }
@@ -106,11 +108,13 @@ Pass PassThrough(int framesEach) {
   double start = ThreadMs();
   states.ChangeState(StateFactory::Instance().Create("MainMenuState"));
   engine().RunFrameWithDt(kDt);
+  engine().RunFrameWithDt(kDt);
   pass.loads.emplace_back("main menu", ThreadMs() - start);
   for (int i = 0; i < framesEach; ++i) engine().RunFrameWithDt(kDt);
 
   start = ThreadMs();
   states.ChangeState(StateFactory::Instance().Create("GameState"));
+  engine().RunFrameWithDt(kDt);
   engine().RunFrameWithDt(kDt);
   pass.loads.emplace_back(kLevels[0], ThreadMs() - start);
   for (int i = 0; i < framesEach; ++i) engine().RunFrameWithDt(kDt);
@@ -123,18 +127,18 @@ Pass PassThrough(int framesEach) {
   return pass;
 }
 
-// Trees filed under one name, out of view, as a level with many objects has them.
-std::vector<GameObject*> AddTrees(int n) {
-  std::vector<GameObject*> trees;
+// Scenery as a level has it by the hundred: empty-named objects with a sprite,
+// out of view. (No colliders: the collision pass tests all pairs by design.)
+std::vector<GameObject*> AddScenery(int n) {
+  std::vector<GameObject*> objects;
   GameObjectFactory& factory = GameObjectFactory::Instance();
   for (int i = 0; i < n; ++i) {
-    GameObject* tree = factory.CreatePrefab("prefab/tree.json");
-    if (!tree) break;
-    tree->InitializeComponents();
-    tree->SetPosition(Vector2D(-100000.0f - 50.0f * static_cast<float>(i), -100000.0f));
-    trees.push_back(tree);
+    GameObject* object = factory.CreateFromComponents({"TransformComponent", "SpriteComponent"});
+    if (!object) break;
+    object->SetPosition(Vector2D(-100000.0f - 50.0f * static_cast<float>(i), -100000.0f));
+    objects.push_back(object);
   }
-  return trees;
+  return objects;
 }
 
 void GrowthFigures() {
@@ -147,7 +151,7 @@ void GrowthFigures() {
   double perObject[2] = {0.0, 0.0};
   const int sizes[2] = {500, 5000};
   for (int s = 0; s < 2; ++s) {
-    std::vector<GameObject*> trees = AddTrees(sizes[s]);
+    std::vector<GameObject*> trees = AddScenery(sizes[s]);
     const size_t objects = GameObjectFactory::Instance().objectLists.back()->size();
     const double frame = MedianFrameMs(sizes[s] > 1000 ? 30 : 120, false);
     perObject[s] = (frame - base) / static_cast<double>(sizes[s]) * 1000.0;
@@ -161,7 +165,7 @@ void GrowthFigures() {
     const double start = ThreadMs();
     for (GameObject* tree : trees) GameObjectFactory::Instance().Destroy(tree);
     const double destroyUs = (ThreadMs() - start) / static_cast<double>(trees.size()) * 1000.0;
-    std::snprintf(what, sizeof what, "destroying one of %d trees (us)", sizes[s]);
+    std::snprintf(what, sizeof what, "destroying one of %d scenery objects (us)", sizes[s]);
     std::printf("%-58s %10.3f us\n", what, destroyUs);
   }
   std::printf("%-58s %10.3f ms (%zu objects)\n", "engine frame, no drawing, level 1-1 alone", base, baseObjects);
@@ -199,6 +203,11 @@ int main(int argc, char** argv) {
   engine().Init(1920, 1080, false);
 
   std::printf("Whole game at 1920x1080, %d frames a level (main-thread CPU)\n", framesEach);
+  if (argc > 2 && std::string(argv[2]) == "growth") {  // only the many-objects figures
+    GrowthFigures();
+    engine().Shutdown();
+    return 0;
+  }
   const Pass first = PassThrough(framesEach);
   for (const auto& [what, ms] : first.loads) {
     std::string label = "load " + what + " (ms)";

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -336,9 +337,17 @@ void GLRenderSystem::ResizeBackBuffer() {
 Texture* GLRenderSystem::CreateTextureFromPixels(int width, int height, const uint8_t* rgba, bool mipmaps) {
   if (width <= 0 || height <= 0) return nullptr;
   if (!glReady) return new Texture(0, width, height);
+  const uint32_t name = UploadPixels(width, height, rgba, mipmaps);
+  if (!name) return nullptr;
+  auto* texture = new Texture(name, width, height);
+  texture->SetMipmapped(mipmaps);
+  return texture;
+}
+
+uint32_t GLRenderSystem::UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps) {
   GLuint name = 0;
   glGenTextures(1, &name);
-  if (!name) return nullptr;
+  if (!name) return 0;
   glBindTexture(GL_TEXTURE_2D, name);
   while (glGetError() != GL_NO_ERROR) {
   }
@@ -346,7 +355,7 @@ Texture* GLRenderSystem::CreateTextureFromPixels(int width, int height, const ui
   if (glGetError() != GL_NO_ERROR) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glDeleteTextures(1, &name);
-    return nullptr;
+    return 0;
   }
   if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -354,7 +363,46 @@ Texture* GLRenderSystem::CreateTextureFromPixels(int width, int height, const ui
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   }
   glBindTexture(GL_TEXTURE_2D, 0);
-  return new Texture(name, width, height);
+  return name;
+}
+
+void GLRenderSystem::MakeMipmaps(const Texture* texture) {
+  if (!glReady || !texture->GLName()) return;
+  glBindTexture(GL_TEXTURE_2D, texture->GLName());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture->SetMipmapped(true);
+}
+
+void GLRenderSystem::EvictTexture(Texture* texture) {
+  if (!glReady || !texture || !texture->Resident() || texture->Source().empty()) return;
+  const GLuint name = texture->GLName();
+  if (name) glDeleteTextures(1, &name);
+  texture->SetGLName(0);
+  texture->SetResident(false);
+  texture->SetMipmapped(false);
+}
+
+bool GLRenderSystem::Restore(Texture* texture) {
+  if (!texture || texture->Resident()) return true;
+  const int64_t start = PerfCounter();
+  const auto resolved = PathResolver::Instance().Resolve(texture->Source());
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+  std::string reason;
+  bool ok = false;
+  if (resolved && Texture::DecodeFile(*resolved, pixels, w, h, reason) && w == texture->Width() &&
+      h == texture->Height()) {
+    const uint32_t name = UploadPixels(w, h, pixels.data(), false);
+    texture->SetGLName(name);
+    ok = name != 0;
+  }
+  // A file that changed or went away draws as nothing rather than being tried every frame.
+  texture->SetResident(true);
+  if (!ok) KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\" could not be loaded again");
+  totalTextureLoadTime += ElapsedMs(start);
+  return ok;
 }
 
 void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* rgba) {
@@ -382,7 +430,8 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     int w = 0, h = 0;
     std::string reason;
     if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
-      texture = CreateTextureFromPixels(w, h, pixels.data(), true);
+      texture = CreateTextureFromPixels(w, h, pixels.data(), false);
+      if (texture) texture->SetSource(fileName);
     }
   }
   totalTextureLoadTime += ElapsedMs(start);
@@ -571,6 +620,8 @@ void GLRenderSystem::BindProgram(Program p) {
 }
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
+  if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
+  if (texture && texture->WantsMipmaps()) MakeMipmaps(texture);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture && texture->GLName() ? texture->GLName() : nullTexture);
 }
@@ -622,6 +673,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         break;
       case CommandKind::Tiles: {
         BindProgram(Program::Tile);
+        if (c.texture) c.texture->RequestMipmaps();
         const ShaderProgram* sp = programTable[static_cast<int>(Program::Tile)];
         const TileMapParams& tp = p.tileParams[c.tileParams];
         if (sp && sp->tileSize >= 0) glUniform2f(sp->tileSize, tp.tileWidth, tp.tileHeight);
@@ -633,6 +685,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
       }
       case CommandKind::Particles:
         BindProgram(Program::Particle);
+        if (c.texture) c.texture->RequestMipmaps();
         BindTexture(c.texture);
         BindRecords(Layout::Particle, c.first);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
@@ -747,7 +800,19 @@ void GLRenderSystem::UpdateActivity() {
 
 namespace {
 
-SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world) {
+// Whether the sampler would leave the full-size level for this sprite: the
+// nearest-level filter keeps level 0 up to about 1.41 texels a pixel.
+bool DrawnSmaller(const SpriteComponent& sprite, const Matrix4& world, const float pixelsPerUnit[2]) {
+  const Texture* t = sprite.texture;
+  const float texelsX = static_cast<float>(t->Width()) * std::fabs(sprite.uvSize.x);
+  const float texelsY = static_cast<float>(t->Height()) * std::fabs(sprite.uvSize.y);
+  const float pixelsX = std::hypot(world.m[0], world.m[4]) * pixelsPerUnit[0];
+  const float pixelsY = std::hypot(world.m[1], world.m[5]) * pixelsPerUnit[1];
+  constexpr float kLevelZeroLimit = 1.3f;  // a little under the square root of 2
+  return texelsX > kLevelZeroLimit * pixelsX || texelsY > kLevelZeroLimit * pixelsY;
+}
+
+SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world, const float* pixelsPerUnit) {
   SpriteDraw d;
   d.record = sprite.InstanceRecord(world);
   d.texture = sprite.texture;
@@ -758,12 +823,23 @@ SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world) {
     d.ownerTag = owner->tag;
     d.ownerActivity = owner->activity;
   }
+  const Texture* t = sprite.texture;
+  if (pixelsPerUnit && t && t->MipmapsAllowed() && !t->HasMipmaps() && DrawnSmaller(sprite, world, pixelsPerUnit))
+    t->RequestMipmaps();
   return d;
 }
 
 }  // namespace
 
+const float* GLRenderSystem::PixelsPerUnit() {
+  if (!glReady) return nullptr;  // no sampling, no mipmaps
+  pixelsPerUnit[0] = std::fabs(projection[0]) * static_cast<float>(viewportW) / 2.0f;
+  pixelsPerUnit[1] = std::fabs(projection[5]) * static_cast<float>(viewportH) / 2.0f;
+  return pixelsPerUnit;
+}
+
 void GLRenderSystem::GatherLayers() {
+  const float* scale = PixelsPerUnit();
   layerDraws.resize(spriteLayers.size());
   // Each layer stays sorted in place, so next frame's sort has little to move.
   struct Keyed {
@@ -788,7 +864,7 @@ void GLRenderSystem::GatherLayers() {
     draws.reserve(keyed.size());
     for (size_t i = 0; i < keyed.size(); ++i) {
       layer[i] = keyed[i].sprite;
-      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world));
+      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world, scale));
     }
   }
 }
@@ -797,8 +873,9 @@ void GLRenderSystem::GatherDebugRects() {
   rectDraws.clear();
   rectDraws.reserve(debugRects.size());
   Matrix4 world;
+  const float* scale = PixelsPerUnit();
   for (const DebugRectComponent* rect : debugRects) {
-    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world));
+    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world), scale);
     rectDraws.push_back({d.record, d.texture, d.visible, d.ownerActivity});
   }
 }

@@ -71,6 +71,10 @@ class GLRenderSystem : public RenderSystem {
   Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba, bool mipmaps);
   void UpdateTexturePixels(const Texture* texture, const uint8_t* rgba);
   void ReleaseTexture(Texture* texture);
+  // Lets a loaded texture's GL storage go; the object stays and is made again
+  // from its file when drawn or looked up (Restore).
+  void EvictTexture(Texture* texture);
+  bool Restore(Texture* texture);
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
   // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
@@ -136,9 +140,12 @@ class GLRenderSystem : public RenderSystem {
   void BindProgram(Program p);
   void BindRecords(Layout layout, uint32_t first);
   void BindTexture(const Texture* texture);
+  uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
+  void MakeMipmaps(const Texture* texture);
   void DrawEffect(float amount);
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
+  const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;
   bool glReady = false;
@@ -159,7 +166,8 @@ class GLRenderSystem : public RenderSystem {
   const ShaderProgram* programTable[kProgramCount] = {};
   Layout boundLayout = Layout::None;
   uint32_t boundFirst = 0;
-  uint32_t vec4Offsets[3] = {};  // circles, outlines, lines inside vec4Buffer
+  uint32_t vec4Offsets[3] = {};
+  float pixelsPerUnit[2] = {1.0f, 1.0f};  // circles, outlines, lines inside vec4Buffer
 
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;

@@ -20,6 +20,23 @@ class Texture {
   int Height() const { return height; }
   void SetGLName(uint32_t name) { glName = name; }
 
+  // Mipmaps are made only once the texture is drawn smaller than itself
+  // (enough that the sampler would leave the full-size level); a texture made
+  // from pixels in memory (fonts, video) never gets them.
+  bool MipmapsAllowed() const { return !source.empty(); }
+  bool HasMipmaps() const { return mipmapped; }
+  bool WantsMipmaps() const { return wantMipmaps && !mipmapped; }
+  void RequestMipmaps() const { wantMipmaps = MipmapsAllowed(); }
+  void SetMipmapped(bool made) const { mipmapped = made; wantMipmaps = wantMipmaps && !made; }
+
+  // The data file a loaded texture came from; its GL storage may be let go
+  // while the object stays (so pointers to it stay good) and made again from
+  // the file when it is drawn or looked up again.
+  const std::string& Source() const { return source; }
+  void SetSource(const std::string& file) { source = file; }
+  bool Resident() const { return resident; }
+  void SetResident(bool r) { resident = r; }
+
   // Decodes an image file into RGBA8 rows, row 0 at the top. False (and a
   // reason) when the file cannot be read or decoded.
   static bool DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
@@ -30,4 +47,8 @@ class Texture {
   uint32_t glName;
   int width;
   int height;
+  std::string source;
+  bool resident = true;
+  mutable bool mipmapped = false;
+  mutable bool wantMipmaps = false;
 };
