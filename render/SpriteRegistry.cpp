@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <unordered_set>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Logger.h"
@@ -71,6 +75,10 @@ void SpriteRegistry::ReleaseUnusedTextures() {
   for (auto& [name, texture] : textures) {
     if (texture && !used.count(texture)) renderer->EvictTexture(texture);
   }
+#if defined(__GLIBC__)
+  // Decoded pictures are large; give what they left behind back to the system.
+  malloc_trim(0);
+#endif
 }
 
 Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
