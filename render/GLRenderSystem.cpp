@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 #include "render/Texture.h"
+#include "render/TextureDecoder.h"
 #include "render/VideoEntry.h"
 #include "render/VideoManager.h"
 
@@ -59,7 +61,14 @@ std::function<void(GLRenderSystem&)>& GLRenderSystem::FontReleaser() {
   return releaser;
 }
 
-GLRenderSystem::GLRenderSystem() {
+namespace {
+unsigned DecodeWorkers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::clamp(cores / 2, 1u, 4u);
+}
+}  // namespace
+
+GLRenderSystem::GLRenderSystem() : decoder(DecodeWorkers()) {
   totalTextureLoadTime = 0.0f;
   PublishProfileCounter("Render render", &renderRenderTime);
   PublishProfileCounter("Render update", &renderUpdateTime);
@@ -376,6 +385,7 @@ void GLRenderSystem::MakeMipmaps(const Texture* texture) {
 }
 
 void GLRenderSystem::EvictTexture(Texture* texture) {
+  pendingDecodes.erase(texture);
   if (!glReady || !texture || !texture->Resident() || texture->Source().empty()) return;
   const GLuint name = texture->GLName();
   if (name) glDeleteTextures(1, &name);
@@ -387,20 +397,26 @@ void GLRenderSystem::EvictTexture(Texture* texture) {
 bool GLRenderSystem::Restore(Texture* texture) {
   if (!texture || texture->Resident()) return true;
   const int64_t start = PerfCounter();
-  const auto resolved = PathResolver::Instance().Resolve(texture->Source());
-  std::vector<uint8_t> pixels;
-  int w = 0, h = 0;
-  std::string reason;
+  Prefetch(texture);
+  TextureDecoder::Result picture;
+  const auto pending = pendingDecodes.find(texture);
+  if (pending != pendingDecodes.end()) {
+    picture = pending->second.get();
+    pendingDecodes.erase(pending);
+  }
   bool ok = false;
-  if (resolved && Texture::DecodeFile(*resolved, pixels, w, h, reason) && w == texture->Width() &&
-      h == texture->Height()) {
-    const uint32_t name = UploadPixels(w, h, pixels.data(), false);
+  if (picture.ok && picture.width == texture->Width() && picture.height == texture->Height()) {
+    const uint32_t name = UploadPixels(picture.width, picture.height, picture.pixels.data(), false);
     texture->SetGLName(name);
     ok = name != 0;
   }
-  // A file that changed or went away draws as nothing rather than being tried every frame.
+  // A file that changed, went away or does not decode draws as nothing
+  // rather than being tried every frame.
   texture->SetResident(true);
-  if (!ok) KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\" could not be loaded again");
+  if (!ok) {
+    KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\" could not be loaded"
+                                  << (picture.reason.empty() ? "" : ": " + picture.reason));
+  }
   totalTextureLoadTime += ElapsedMs(start);
   return ok;
 }
@@ -414,6 +430,7 @@ void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* 
 
 void GLRenderSystem::ReleaseTexture(Texture* texture) {
   if (!texture) return;
+  pendingDecodes.erase(texture);
   if (glReady && texture->GLName()) {
     const GLuint name = texture->GLName();
     glDeleteTextures(1, &name);
@@ -429,13 +446,28 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
     std::string reason;
-    if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
+    if (glReady) {
+      // The header now, the picture on a worker: the texture is uploaded
+      // when it is first drawn.
+      if (Texture::ReadSize(*resolved, w, h, reason)) {
+        texture = new Texture(0, w, h);
+        texture->SetSource(fileName);
+        texture->SetResident(false);
+        pendingDecodes[texture] = decoder.Decode(*resolved);
+      }
+    } else if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
       texture = CreateTextureFromPixels(w, h, pixels.data(), false);
       if (texture) texture->SetSource(fileName);
     }
   }
   totalTextureLoadTime += ElapsedMs(start);
   return texture;
+}
+
+void GLRenderSystem::Prefetch(Texture* texture) {
+  if (!glReady || !texture || texture->Resident() || pendingDecodes.count(texture)) return;
+  if (const auto resolved = PathResolver::Instance().Resolve(texture->Source()))
+    pendingDecodes[texture] = decoder.Decode(*resolved);
 }
 
 Texture* GLRenderSystem::CreateFontTexture(int width, int height, const uint8_t* rgba) {

@@ -9,6 +9,7 @@
 #include "render/FramePlan.h"
 #include "render/FrameRecorder.h"
 #include "render/RenderSystem.h"
+#include "render/TextureDecoder.h"
 
 class DebugRectComponent;
 class FTFontComponent;
@@ -74,6 +75,9 @@ class GLRenderSystem : public RenderSystem {
   // Lets a loaded texture's GL storage go; the object stays and is made again
   // from its file when drawn or looked up (Restore).
   void EvictTexture(Texture* texture);
+  // Starts decoding a texture that has no GL storage (no wait).
+  void Prefetch(Texture* texture);
+  // Gives it its storage again, waiting for its decoding if need be.
   bool Restore(Texture* texture);
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
@@ -169,6 +173,8 @@ class GLRenderSystem : public RenderSystem {
   uint32_t vec4Offsets[3] = {};
   float pixelsPerUnit[2] = {1.0f, 1.0f};  // circles, outlines, lines inside vec4Buffer
 
+  TextureDecoder decoder;
+  std::unordered_map<const Texture*, std::future<TextureDecoder::Result>> pendingDecodes;
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;
 };

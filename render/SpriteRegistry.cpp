@@ -84,7 +84,7 @@ void SpriteRegistry::ReleaseUnusedTextures() {
 Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
   const auto it = textures.find(fileName);
   if (it != textures.end()) {
-    if (it->second && !it->second->Resident() && renderer) renderer->Restore(it->second);
+    if (it->second && !it->second->Resident() && renderer) renderer->Prefetch(it->second);
     return it->second;
   }
   if (!renderer) return nullptr;

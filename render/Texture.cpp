@@ -33,3 +33,19 @@ bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, 
   height = h;
   return true;
 }
+
+bool Texture::ReadSize(const std::string& path, int& width, int& height, std::string& reason) {
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &channels)) {
+    const char* why = stbi_failure_reason();
+    reason = why ? why : "unknown image error";
+    return false;
+  }
+  if (w <= 0 || h <= 0) {
+    reason = "empty image";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}

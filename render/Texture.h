@@ -41,6 +41,9 @@ class Texture {
   // reason) when the file cannot be read or decoded.
   static bool DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
                          std::string& reason);
+  // The picture's size from the file's header alone. False (and a reason)
+  // when the file cannot be read or is no image it can decode.
+  static bool ReadSize(const std::string& path, int& width, int& height, std::string& reason);
 
  private:
   uint32_t id;

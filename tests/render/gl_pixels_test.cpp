@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 #include "render/Texture.h"
@@ -208,7 +210,7 @@ TEST(GLPixels, DebugPrimitivesDrawOutlinesLinesAndCircles) {
 
 // A loaded texture gets mipmaps only once a sprite draws it at well under its
 // size; one nobody uses lets its GL storage go when the last state leaves and
-// comes back, as the same texture, when it is looked up again.
+// comes back, as the same texture, when it is looked up and drawn again.
 TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
@@ -246,15 +248,41 @@ TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   EXPECT_FALSE(tex->Resident());
   EXPECT_EQ(tex->GLName(), 0u);
 
-  sprite.SetTexture("tb.png");
+  sprite.SetTexture("tb.png");  // decoding again, uploaded when drawn
   EXPECT_EQ(sprite.texture, tex);
-  EXPECT_TRUE(tex->Resident());
-  EXPECT_NE(tex->GLName(), 0u);
   layer = {&sprite};
   registry.AddLayer(layer);
   drawAt(64.0f);
+  EXPECT_TRUE(tex->Resident());
+  EXPECT_NE(tex->GLName(), 0u);
   EXPECT_TRUE(Near(ReadPixel(rs, 32, 5), 255, 0, 0));
   EXPECT_TRUE(Near(ReadPixel(rs, 32, 58), 0, 0, 255));
   registry.RemoveLayer(layer);
   registry.ReleaseTextures();
+}
+
+// A file whose header reads but whose picture does not decode (cut short)
+// draws as nothing, and is not tried again every frame.
+TEST(GLPixels, TextureWhosePictureDoesNotDecodeDrawsNothing) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255};
+  WriteTwoColourPng(dir.File("cut.png"), 32, 32, red, red);
+  std::filesystem::resize_file(dir.File("cut.png"), 60);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  Texture* tex = rs.LoadTexture("cut.png");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->Width(), 32);
+  FramePlan plan;
+  SpriteInstance quad = Quad(0, 0, 64, 64);
+  plan.AddSprites(CommandKind::Sprites, tex, &quad, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    rs.Submit(plan);
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 0));
+    EXPECT_TRUE(tex->Resident());
+    EXPECT_EQ(tex->GLName(), 0u);
+  }
+  rs.ReleaseTexture(tex);
 }
