@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
       const auto layers = MakeScene(textures, n);
       FrameBuilder builder;
       FramePlan plan;
-      builder.BuildLayers(plan, layers);
+      builder.BuildLayers(plan, FrameContext(), layers);
       raw.From(plan);
       std::vector<double> path, loop;
       for (int r = 0; r < rounds + 3; ++r) {

@@ -16,6 +16,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/TransformComponent.h"
 #include "platform/Clock.h"
 #include "platform/DebugBars.h"
 #include "platform/PathResolver.h"
@@ -558,7 +559,7 @@ void GLRenderSystem::BuildFrame(FramePlan& out) {
   out.Clear();
   GatherLayers();
   GatherDebugRects();
-  builder.BuildFrame(out, layerDraws, rectDraws, circles, outlines, lines);
+  builder.BuildFrame(out, FrameContext::FromGlobals(), layerDraws, rectDraws, circles, outlines, lines);
 }
 
 void GLRenderSystem::UploadRecords(const FramePlan& p) {
@@ -815,15 +816,23 @@ void GLRenderSystem::UpdateActivity() {
     for (GameObject* object : *factory.objectLists.back()) object->activity = 3;
   }
   const ViewRect view = ViewRect::FromGlobals();
-  Matrix4 world;
-  for (const auto* layer : spriteLayers) {
-    if (!layer) continue;
-    for (const SpriteComponent* sprite : *layer) {
+  // The world matrices are kept for the gathering, which takes them unless
+  // something moved in between (the sprites' own updates may).
+  worlds.resize(spriteLayers.size());
+  for (size_t l = 0; l < spriteLayers.size(); ++l) {
+    std::vector<SpriteWorld>& kept = worlds[l];
+    kept.clear();
+    if (!spriteLayers[l]) continue;
+    for (const SpriteComponent* sprite : *spriteLayers[l]) {
+      kept.push_back({sprite, Matrix4()});
+      const Matrix4& world = sprite->GetWorldMatrix(kept.back().world);
       GameObject* owner = sprite->GetOwner();
-      if (!owner) continue;
-      owner->activity = FrameBuilder::SpriteActivity(sprite->GetWorldMatrix(world), owner->activity, view);
+      if (owner) owner->activity = FrameBuilder::SpriteActivity(world, owner->activity, view);
     }
   }
+  worldsStamp = TransformComponent::Changes();
+  worldsKept = true;
+  Matrix4 world;
   for (const DebugRectComponent* rect : debugRects) {
     GameObject* owner = rect->GetOwner();
     if (owner) owner->activity = FrameBuilder::DebugRectActivity(rect->GetWorldMatrix(world), view);
@@ -872,6 +881,8 @@ const float* GLRenderSystem::PixelsPerUnit() {
 
 void GLRenderSystem::GatherLayers() {
   const float* scale = PixelsPerUnit();
+  const bool reuse = worldsKept && worldsStamp == TransformComponent::Changes();
+  worldsKept = false;
   layerDraws.resize(spriteLayers.size());
   // Each layer stays sorted in place, so next frame's sort has little to move.
   struct Keyed {
@@ -886,9 +897,15 @@ void GLRenderSystem::GatherLayers() {
     std::vector<SpriteComponent*>& layer = *spriteLayers[l];
     keyed.clear();
     keyed.reserve(layer.size());
-    for (SpriteComponent* sprite : layer) {
-      keyed.push_back({sprite, Matrix4()});
-      sprite->GetWorldMatrix(keyed.back().world);
+    const std::vector<SpriteWorld>* kept = reuse && l < worlds.size() ? &worlds[l] : nullptr;
+    for (size_t i = 0; i < layer.size(); ++i) {
+      SpriteComponent* sprite = layer[i];
+      if (kept && i < kept->size() && (*kept)[i].sprite == sprite) {
+        keyed.push_back({sprite, (*kept)[i].world});
+      } else {
+        keyed.push_back({sprite, Matrix4()});
+        sprite->GetWorldMatrix(keyed.back().world);
+      }
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
       return FrameBuilder::SortsBefore(a.world.m[11], a.sprite->texture, b.world.m[11], b.sprite->texture);

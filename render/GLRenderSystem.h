@@ -175,6 +175,15 @@ class GLRenderSystem : public RenderSystem {
 
   TextureDecoder decoder;
   std::unordered_map<const Texture*, std::future<TextureDecoder::Result>> pendingDecodes;
+  // The world matrices the activity pass worked out, layer by layer, and the
+  // transform change count they were made at.
+  struct SpriteWorld {
+    const SpriteComponent* sprite;
+    Matrix4 world;
+  };
+  std::vector<std::vector<SpriteWorld>> worlds;
+  uint64_t worldsStamp = 0;
+  bool worldsKept = false;
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;
 };
