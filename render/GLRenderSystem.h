@@ -38,6 +38,9 @@ struct ShaderProgram {
 // drawing, and the GL objects (back-buffer and effect targets, programs,
 // per-instance buffers, sampler). Without a context (headless runs, or no
 // display) everything runs except the GL calls, so frames are still built.
+// Its sources, by responsibility: GLRenderSystem.cpp (life, device, window,
+// frame order), GLRenderPrograms.cpp, GLRenderTextures.cpp, GLRenderVideo.cpp,
+// GLRenderDebugBars.cpp, GLRenderGather.cpp and GLRenderSubmit.cpp.
 class GLRenderSystem : public RenderSystem {
  public:
   GLRenderSystem();
@@ -149,6 +152,7 @@ class GLRenderSystem : public RenderSystem {
   void DrawEffect(float amount);
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
+  static float ElapsedMs(int64_t start);
   const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;
