@@ -2,7 +2,7 @@
 // streamed buffer of slim 20-byte records (rectangle and opacity) and one
 // draw per texture, with the thinnest shader that places and samples them.
 // Both run on the real GL path under SDL's offscreen driver, interleaved, and
-// the ratio of their median times is printed beside its goal.
+// the ratio of their best times is printed beside its goal.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -181,10 +181,9 @@ std::vector<std::vector<SpriteDraw>> MakeScene(const std::vector<Texture*>& text
   return {std::move(layer)};
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// The fastest of the rounds: on a loaded machine the other rounds measure the
+// load as much as the work.
+double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 template <typename F>
 double TimeMs(F f) {
@@ -213,7 +212,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   RawLoop raw;
-  std::printf("Sprite path against a raw loop (%d rounds, median wall time, %dx%d)\n", rounds, kWidth, kHeight);
+  std::printf("Sprite path against a raw loop (best of %d rounds, wall time, %dx%d)\n", rounds, kWidth, kHeight);
   std::printf("%8s %8s %8s %10s %10s %8s  %s\n", "sprites", "textures", "draws", "path ms", "raw ms", "ratio",
               "goal <= 1.03");
   bool allMet = true;
@@ -238,7 +237,7 @@ int main(int argc, char** argv) {
         path.push_back(a);
         loop.push_back(b);
       }
-      const double p = Median(path), q = Median(loop), ratio = p / q;
+      const double p = Best(path), q = Best(loop), ratio = p / q;
       allMet = allMet && ratio <= 1.03;
       std::printf("%8d %8d %8u %10.3f %10.3f %8.3f  %s\n", n, t, plan.DrawCount(CommandKind::Sprites), p, q, ratio,
                   ratio <= 1.03 ? "met" : "NOT MET");

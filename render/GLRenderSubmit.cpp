@@ -14,13 +14,39 @@ namespace {
 enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
 }  // namespace
 
+void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
+  packedSprites.resize(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const SpriteInstance& r = records[i];
+    PackedSprite& p = packedSprites[i];
+    p.x[0] = r.world[0];
+    p.x[1] = r.world[1];
+    p.x[2] = r.world[3];
+    p.x[3] = r.world[10];
+    p.y[0] = r.world[4];
+    p.y[1] = r.world[5];
+    p.y[2] = r.world[7];
+    p.y[3] = r.alpha;
+    p.uv[0] = r.uvOffset[0];
+    p.uv[1] = r.uvOffset[1];
+    p.uv[2] = r.uvSize[0];
+    p.uv[3] = r.uvSize[1];
+    p.tint[0] = r.tint[0];
+    p.tint[1] = r.tint[1];
+    p.tint[2] = r.tint[2];
+    p.tint[3] = r.tintAmount;
+    p.flip = r.flip;
+  }
+}
+
 void GLRenderSystem::UploadRecords(const FramePlan& p) {
   auto upload = [](GLuint buffer, const void* data, size_t bytes) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);  // orphan
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
   };
-  upload(buffers[kSpriteBuffer], p.sprites.data(), p.sprites.size() * sizeof(SpriteInstance));
+  PackSprites(p.sprites);
+  upload(buffers[kSpriteBuffer], packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
   upload(buffers[kGlyphBuffer], p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
   upload(buffers[kParticleBuffer], p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
   upload(buffers[kTileBuffer], p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
@@ -42,7 +68,7 @@ void GLRenderSystem::UploadRecords(const FramePlan& p) {
 }
 
 void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
-  if (layout == boundLayout && first == boundFirst) return;
+  if (layout == boundLayout && (first == boundFirst || (layout == Layout::Sprite && baseInstance))) return;
   for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
   auto vec4At = [](GLuint loc, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(loc);
@@ -51,20 +77,18 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
   };
   switch (layout) {
     case Layout::Sprite: {
+      // With base instances the pointers cover the whole buffer and each
+      // draw names its first record; otherwise they move to it.
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kSpriteBuffer]);
-      const size_t base = static_cast<size_t>(first) * sizeof(SpriteInstance);
-      const GLsizei stride = sizeof(SpriteInstance);
-      for (GLuint i = 0; i < 4; ++i) vec4At(i, stride, base + 16 * i);
-      vec4At(4, stride, base + offsetof(SpriteInstance, uvOffset));
-      vec4At(5, stride, base + offsetof(SpriteInstance, tint));
-      glEnableVertexAttribArray(6);
-      glVertexAttribPointer(6, 1, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(base + offsetof(SpriteInstance, alpha)));
-      glVertexAttribDivisor(6, 1);
-      glEnableVertexAttribArray(7);
-      glVertexAttribIPointer(7, 1, GL_UNSIGNED_INT, stride,
-                             reinterpret_cast<const void*>(base + offsetof(SpriteInstance, flip)));
-      glVertexAttribDivisor(7, 1);
+      const size_t base = baseInstance ? 0 : static_cast<size_t>(first) * sizeof(PackedSprite);
+      const GLsizei stride = sizeof(PackedSprite);
+      vec4At(0, stride, base + offsetof(PackedSprite, x));
+      vec4At(1, stride, base + offsetof(PackedSprite, y));
+      vec4At(2, stride, base + offsetof(PackedSprite, uv));
+      vec4At(3, stride, base + offsetof(PackedSprite, tint));
+      glEnableVertexAttribArray(4);
+      glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(base + offsetof(PackedSprite, flip)));
+      glVertexAttribDivisor(4, 1);
       break;
     }
     case Layout::Glyph:
@@ -154,7 +178,11 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         BindProgram(Program::Sprite);
         BindTexture(c.texture);
         BindRecords(Layout::Sprite, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        if (baseInstance) {
+          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count), c.first);
+        } else {
+          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        }
         break;
       case CommandKind::Tiles: {
         BindProgram(Program::Tile);

@@ -153,6 +153,16 @@ class GLRenderSystem : public RenderSystem {
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
   static float ElapsedMs(int64_t start);
+  // What the sprite shader reads of a record: the world matrix's x and y rows
+  // and camera factor, the opacity, texture rectangle, tint and flip (68 bytes).
+  struct PackedSprite {
+    float x[4];
+    float y[4];
+    float uv[4];
+    float tint[4];
+    uint32_t flip;
+  };
+  void PackSprites(const std::vector<SpriteInstance>& records);
   const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;
@@ -188,6 +198,8 @@ class GLRenderSystem : public RenderSystem {
   std::vector<std::vector<SpriteWorld>> worlds;
   uint64_t worldsStamp = 0;
   bool worldsKept = false;
+  std::vector<PackedSprite> packedSprites;
+  bool baseInstance = false;  // draws can name their first instance (GL 4.2 or the extension)
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;
 };
