@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Logger.h"
@@ -85,8 +86,8 @@ bool GLRenderSystem::Restore(Texture* texture) {
   // rather than being tried every frame.
   texture->SetResident(true);
   if (!ok) {
-    KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\" could not be loaded"
-                                  << (picture.reason.empty() ? "" : ": " + picture.reason));
+    KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\": "
+                                  << (picture.reason.empty() ? "could not be loaded" : picture.reason));
   }
   totalTextureLoadTime += ElapsedMs(start);
   return ok;
@@ -120,16 +121,18 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     if (glReady) {
       // The header now, the picture on a worker: the texture is uploaded
       // when it is first drawn.
-      if (Texture::ReadSize(*resolved, w, h, reason)) {
+      std::vector<uint8_t> bytes;
+      if (Texture::ReadSize(*resolved, bytes, w, h, reason)) {
         texture = new Texture(0, w, h);
         texture->SetSource(fileName);
         texture->SetResident(false);
-        pendingDecodes[texture] = decoder.Decode(*resolved);
+        pendingDecodes[texture] = decoder.Decode(*resolved, std::move(bytes));
       }
     } else if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
       texture = CreateTextureFromPixels(w, h, pixels.data(), false);
       if (texture) texture->SetSource(fileName);
     }
+    if (!texture && !reason.empty()) KB_LOG(LOG_ERROR, "Texture \"" << fileName << "\": " << reason);
   }
   totalTextureLoadTime += ElapsedMs(start);
   return texture;

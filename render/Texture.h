@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,19 +32,29 @@ class Texture {
 
   // The data file a loaded texture came from; its GL storage may be let go
   // while the object stays (so pointers to it stay good) and made again from
-  // the file when it is drawn or looked up again.
+  // the file when it is drawn (decoding starts when it is looked up again).
+  // A texture loaded with GL starts that way: its picture decodes meanwhile.
   const std::string& Source() const { return source; }
   void SetSource(const std::string& file) { source = file; }
   bool Resident() const { return resident; }
   void SetResident(bool r) { resident = r; }
 
-  // Decodes an image file into RGBA8 rows, row 0 at the top. False (and a
-  // reason) when the file cannot be read or decoded.
+  // Decodes an image file into RGBA8 rows, row 0 at the top, as the format its
+  // extension names (png, jpg/jpeg, bmp, gif, tga). False (and a reason) when
+  // the file cannot be read, is not that format, is larger than the limits
+  // below or does not decode.
   static bool DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
                          std::string& reason);
-  // The picture's size from the file's header alone. False (and a reason)
-  // when the file cannot be read or is no image it can decode.
-  static bool ReadSize(const std::string& path, int& width, int& height, std::string& reason);
+  // The same for the bytes of a file named `name`.
+  static bool DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
+                           int& width, int& height, std::string& reason);
+  static constexpr int kMaxSide = 8192;
+  static constexpr size_t kMaxFileBytes = 64u << 20;
+  // The picture's size from the file's header, with the checks DecodeFile
+  // makes before decoding; `bytes` receives the file for DecodeMemory. False
+  // (and a reason) when DecodeFile would refuse the file without decoding it.
+  static bool ReadSize(const std::string& path, std::vector<uint8_t>& bytes, int& width, int& height,
+                       std::string& reason);
 
  private:
   uint32_t id;

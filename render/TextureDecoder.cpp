@@ -18,14 +18,18 @@ TextureDecoder::~TextureDecoder() {
   for (std::thread& t : threads) t.join();
 }
 
-std::future<TextureDecoder::Result> TextureDecoder::Decode(const std::string& path) {
-  Job job{path, {}};
+TextureDecoder::Result TextureDecoder::Run(const Job& job) {
+  Result r;
+  r.ok = job.bytes.empty() ? Texture::DecodeFile(job.path, r.pixels, r.width, r.height, r.reason)
+                           : Texture::DecodeMemory(job.path, job.bytes, r.pixels, r.width, r.height, r.reason);
+  return r;
+}
+
+std::future<TextureDecoder::Result> TextureDecoder::Decode(const std::string& path, std::vector<uint8_t> bytes) {
+  Job job{path, std::move(bytes), {}};
   std::future<Result> result = job.promise.get_future();
   if (threads.empty()) {
-    // No workers: decode here.
-    Result r;
-    r.ok = Texture::DecodeFile(path, r.pixels, r.width, r.height, r.reason);
-    job.promise.set_value(std::move(r));
+    job.promise.set_value(Run(job));  // no workers: decode here
     return result;
   }
   {
@@ -46,8 +50,6 @@ void TextureDecoder::Work() {
       job = std::move(jobs.front());
       jobs.pop_front();
     }
-    Result r;
-    r.ok = Texture::DecodeFile(job.path, r.pixels, r.width, r.height, r.reason);
-    job.promise.set_value(std::move(r));
+    job.promise.set_value(Run(job));
   }
 }

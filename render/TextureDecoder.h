@@ -26,14 +26,17 @@ class TextureDecoder {
   TextureDecoder(const TextureDecoder&) = delete;
   TextureDecoder& operator=(const TextureDecoder&) = delete;
 
-  // The decoded file, once a worker has got to it. `path` is a resolved path.
-  std::future<Result> Decode(const std::string& path);
+  // The decoded file, once a worker has got to it. `path` is a resolved path;
+  // `bytes`, when given, are the file's already read contents.
+  std::future<Result> Decode(const std::string& path, std::vector<uint8_t> bytes = {});
 
  private:
   struct Job {
     std::string path;
+    std::vector<uint8_t> bytes;
     std::promise<Result> promise;
   };
+  static Result Run(const Job& job);
   void Work();
 
   std::mutex mutex;
