@@ -92,6 +92,7 @@ GLRenderWindow* GLRenderSystem::CreateRenderWindow(bool fullscreen) {
   }
   glReady = true;
   baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+  LoadFonts();  // the device's fonts were made before there was a context to upload them to
   KB_LOG(LOG_INFO, "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
                              << reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return window;
