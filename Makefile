@@ -1,13 +1,14 @@
 # Set-up, build and run for a Debian 12 machine.
 #   make play   installs what is missing, builds, and starts the game in game/
 #   make test   installs what is missing, builds, and runs every test
+#   make test-whole  runs every suite's binary whole (in order and shuffled)
 PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-asan play test test-sanitize fuzz bench content clean
+.PHONY: deps build build-asan play test test-whole test-sanitize fuzz bench content clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -29,6 +30,10 @@ play: build
 
 test: build
 	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
+
+# Each suite's binary run whole, in order and shuffled: no test leans on another.
+test-whole: build
+	tools/run_whole_suites.sh build $(JOBS)
 
 test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600

@@ -49,6 +49,7 @@ class AIManager : public Plugin, public Singleton<AIManager> {
   bool releaseBarrier = false;
 
  private:
+  friend class Singleton<AIManager>;
   AIManager();
   ~AIManager() override = default;
 

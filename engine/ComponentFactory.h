@@ -42,6 +42,7 @@ class ComponentFactory : public Singleton<ComponentFactory> {
   std::unordered_map<std::string, IComponentCreator*> creators;
 
  private:
+  friend class Singleton<ComponentFactory>;
   ComponentFactory() = default;
   virtual ~ComponentFactory();
   void Add(IComponentCreator* creator);

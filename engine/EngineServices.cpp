@@ -15,8 +15,13 @@
 #include "engine/Logger.h"
 #include "engine/PluginSystem.h"
 #include "engine/PropertyManager.h"
+#include "engine/Random.h"
+#include "engine/SpawnTriggerFactory.h"
+#include "engine/LevelFactory.h"
+#include "engine/FrameTrace.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
+#include "flow/ScoreManager.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "gameplay/LootManager.h"
@@ -24,8 +29,17 @@
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
+#include "platform/Clock.h"
+#include "platform/DebugBars.h"
+#include "platform/MessageQueue.h"
+#include "platform/PathResolver.h"
+#include "platform/PlatformWindow.h"
+#include "render/CameraManager.h"
+#include "render/FontManager.h"
 #include "render/ParticleSystemManager.h"
 #include "render/ScrollingSystem.h"
+#include "render/SpriteRegistry.h"
+#include "render/VideoManager.h"
 
 // Each service joins the program here with one line, in the order the engine
 // builds and updates them.
@@ -105,6 +119,50 @@ void ShutdownStates() { StateManager::Instance().Shutdown(); }
 void ReleaseAudio() {
   AudioManager::Instance();  // released even when nothing ever played
   AudioManager::Release();
+}
+
+void ResetServices() {
+  StateManager::Rebuild();
+  StateFactory::Rebuild();
+  ScoreManager::Rebuild();
+  ButtonManager::Rebuild();
+  LootManager::Rebuild();
+
+  GameObjectFactory::Rebuild();
+  ComponentFactory::Rebuild();
+  LevelFactory::Rebuild();
+  SpawnTriggerFactory::Rebuild();
+  GameEventManager::Rebuild();
+  AIManager::Rebuild();
+  CleanupSystem::Rebuild();
+  TweenSystem::Rebuild();
+  TimerManager::Rebuild();
+  EventDispatcher::Rebuild();
+  InputManager::Rebuild();
+  DynamicTransformSystem::Rebuild();
+  ColliderManager::Rebuild();
+  TileMapColliderSystem::Rebuild();
+  PhysicsManager::Rebuild();
+  CameraManager::Rebuild();
+  ScrollingSystem::Rebuild();
+  ParticleSystemManager::Rebuild();
+  SpriteRegistry::Rebuild();
+  VideoManager::Rebuild();
+  FontManager::Rebuild();
+  AudioManager::Release();
+  FrameTrace::Rebuild();
+  Engine::Rebuild();
+  // The sinks may belong to whoever added them: dropped, not deleted.
+  Logger::Instance().sinks.clear();
+  Logger::Rebuild();
+
+  MessageQueue::Instance().Clear();
+  PathResolver::Instance() = PathResolver();
+  DebugBars::Reset();
+  SetActiveClock(nullptr);
+  ResetPlatformHeadless();
+  SeedGameRand(1);
+  Global::ResetToDefaults();  // last: the rebuilt systems' counters go too
 }
 
 std::string DescribeStates() { return StateManager::Instance().Describe(); }

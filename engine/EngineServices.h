@@ -23,6 +23,12 @@ void ProcessTypedEvents();
 void ShutdownStates();
 void ReleaseAudio();
 
+// Every service and setting as at start-up (the property registry, filled
+// during static initialisation, stays): the states first (their objects
+// still reach the systems), then the object model, the systems, and the
+// platform's queues, bars and clock. For runs that share one process.
+void ResetServices();
+
 // "Main [Sub ...]" for traces; empty while there is no state.
 std::string DescribeStates();
 

@@ -7,9 +7,11 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/Singleton.h"
+
 // Publish/subscribe keyed by payload type and event id. Dispatch is immediate;
 // the per-type queues are drained once a frame by ProcessQueues.
-class EventDispatcher {
+class EventDispatcher : public Singleton<EventDispatcher> {
  public:
   class ISpecificDispatcher {
    public:
@@ -54,14 +56,9 @@ class EventDispatcher {
       }
     }
 
-    // Listener ids are counted per payload type, from 0.
-    static int32_t NextListenerId() {
-      static int32_t next = 0;
-      return next++;
-    }
-
     std::deque<T> queue;
     std::vector<Listener<T>> listeners;
+    int32_t nextListenerId = 0;  // ids are counted per payload type, from 0
   };
 
   static EventDispatcher& Instance();
@@ -69,7 +66,7 @@ class EventDispatcher {
   template <typename T>
   int32_t AddListener(std::function<void(const T&)> callback, int32_t eventId) {
     const auto dispatcher = GetDispatcher<T>();
-    const int32_t id = SpecificDispatcher<T>::NextListenerId();
+    const int32_t id = dispatcher->nextListenerId++;
     dispatcher->listeners.push_back(Listener<T>{std::move(callback), eventId, id});
     return id;
   }
@@ -111,5 +108,6 @@ class EventDispatcher {
   std::map<uint32_t, std::shared_ptr<ISpecificDispatcher>> dispatchers;
 
  private:
+  friend class Singleton<EventDispatcher>;
   EventDispatcher() = default;
 };

@@ -68,6 +68,9 @@ extern float timerFrequency;
 extern std::vector<GlobalVariable> registeredVariables;
 extern std::vector<ProfileCounter> profileCounters;
 
+// Every setting back to its start-up value; both record lists emptied.
+void ResetToDefaults();
+
 }  // namespace Global
 
 // The debug-bar type code of T; anything that is not one of the plain types

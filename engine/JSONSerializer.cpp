@@ -24,11 +24,11 @@ float& JSONSerializer::TotalIOTime() {
 }
 
 JSONSerializer::JSONSerializer() {
-  static bool published = false;
-  if (!published) {
-    published = true;
-    PublishProfileCounter("Total JSON I/O", &TotalIOTime());
+  // Once while the counter is listed (the list starts empty again on a reset).
+  for (const ProfileCounter& counter : Global::profileCounters) {
+    if (counter.value == &TotalIOTime()) return;
   }
+  PublishProfileCounter("Total JSON I/O", &TotalIOTime());
 }
 
 bool JSONSerializer::Open(const std::string& path, const char* mode) {

@@ -200,3 +200,8 @@ bool PlatformHeadless() {
 }
 
 void SetPlatformHeadless(bool headless) { g_headlessOverride = headless ? 1 : 0; }
+
+void ResetPlatformHeadless() {
+  g_headlessOverride = -1;
+  g_videoFailed = false;
+}

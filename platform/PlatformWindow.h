@@ -62,3 +62,5 @@ bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out);
 // overrides both from then on.
 bool PlatformHeadless();
 void SetPlatformHeadless(bool headless);
+// No override and no failed start: following the environment again.
+void ResetPlatformHeadless();
