@@ -2,13 +2,14 @@
 #   make play   installs what is missing, builds, and starts the game in game/
 #   make test   installs what is missing, builds, and runs every test
 #   make test-whole  runs every suite's binary whole (in order and shuffled)
+#   make test-engine builds and tests the engine library without the game
 PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-asan play test test-whole test-sanitize fuzz bench content clean
+.PHONY: deps build build-asan play test test-whole test-engine test-sanitize fuzz bench content clean
 
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -35,6 +36,14 @@ test: build
 test-whole: build
 	tools/run_whole_suites.sh build $(JOBS)
 
+# The engine library alone (platform/, engine/, render/, physics/) and the
+# tests that need no game, built without the game's folders.
+test-engine: deps
+	cmake -S . -B build-engine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_ENGINE_ONLY=ON -DKIRIBANE_BENCH=OFF
+	cmake --build build-engine -j $(JOBS)
+	ctest --test-dir build-engine -j $(JOBS) --output-on-failure --timeout 300
+	tools/run_whole_suites.sh build-engine $(JOBS)
+
 test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
 
@@ -50,4 +59,4 @@ content:
 	/usr/bin/python3 tools/content/generate.py
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-engine

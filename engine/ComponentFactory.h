@@ -29,7 +29,8 @@ class ComponentFactory : public Singleton<ComponentFactory> {
  public:
   static ComponentFactory& Instance();
 
-  // The 60 component names of the game.
+  // Every component name of the game: the table the game installed
+  // (EngineServices::GameHooks), none without one.
   void RegisterCreators();
   template <typename T>
   void Register(const std::string& name) {

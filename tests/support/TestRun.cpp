@@ -1,3 +1,5 @@
+#include "tests/support/TestRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,8 +37,7 @@ class FreshServices : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-// Tests run without a display or a sound card unless a test asks for one.
-int main(int argc, char** argv) {
+int RunAllTests(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("KIRIBANE_HEADLESS", "1", 0);
