@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -90,14 +91,25 @@ class EventDispatcher : public Singleton<EventDispatcher> {
     dispatcher->Dispatch(value, eventId);
   }
 
+  // A payload type: the type itself, and its hash cut to 32 bits, which
+  // orders the queues as they drain; two types never share a dispatcher.
+  struct TypeKey {
+    uint32_t hash;
+    std::type_index type;
+    bool operator<(const TypeKey& other) const {
+      return hash != other.hash ? hash < other.hash : type < other.type;
+    }
+  };
+
   // T's dispatcher, made on first use.
   template <typename T>
   std::shared_ptr<SpecificDispatcher<T>> GetDispatcher() {
-    const uint32_t key = static_cast<uint32_t>(typeid(T).hash_code());
+    const TypeKey key{static_cast<uint32_t>(typeid(T).hash_code()), std::type_index(typeid(T))};
     auto it = dispatchers.find(key);
     if (it == dispatchers.end()) {
       it = dispatchers.emplace(key, std::make_shared<SpecificDispatcher<T>>()).first;
     }
+    // Filed under T's own type, so it is T's dispatcher.
     return std::static_pointer_cast<SpecificDispatcher<T>>(it->second);
   }
 
@@ -105,7 +117,7 @@ class EventDispatcher : public Singleton<EventDispatcher> {
   void ProcessQueues();
   void ClearAllListeners();
 
-  std::map<uint32_t, std::shared_ptr<ISpecificDispatcher>> dispatchers;
+  std::map<TypeKey, std::shared_ptr<ISpecificDispatcher>> dispatchers;
 
  private:
   friend class Singleton<EventDispatcher>;
