@@ -22,6 +22,7 @@
   X(bool, fullscreen, true) \
   X(bool, fullscreenToggleRequested, false) \
   X(bool, soundOn, true) \
+  X(bool, musicOn, true) \
   X(bool, cheatsEnabled, true) \
   X(bool, quitRequested, false) \
   X(bool, windowInactive, false) \
@@ -58,6 +59,12 @@ void ResetToDefaults() {
 #undef KIRIBANE_RESET_GLOBAL
   registeredVariables.clear();
   profileCounters.clear();
+}
+
+void ClearFocusMode() {
+  slowDownTime = false;
+  focusActive = false;
+  slashLocked = false;
 }
 }  // namespace Global
 
