@@ -303,6 +303,7 @@ void AutoPlayer::Pause(long frame) {
     return;
   }
   if (yes && Visible(yes)) {
+    MoveMouseToScreen(yes->GetPosition());
     if (Label(yes) == "hover") {
       Tap(VK::RETURN, frame);
     } else {
@@ -312,6 +313,7 @@ void AutoPlayer::Pause(long frame) {
   }
   GameObject* restart = factory.FindByName("PauseButtonRestart");
   if (!restart || !Visible(restart)) return;
+  MoveMouseToScreen(restart->GetPosition());
   if (Label(restart) == "hover") {
     Tap(VK::RETURN, frame);
   } else {
@@ -323,6 +325,8 @@ void AutoPlayer::GameOver(GameState& game, long frame) {
   if (game.gameOverMode != 1 || frame % 12 != 0) return;
   const bool toMenu = PlayingToDie();
   AnimationSpriteCom* want = toMenu ? game.menuButton : game.restartButton;
+  // The pointer rests on the button chosen, so it is not left hovering the other.
+  if (want && want->GetOwner()) MoveMouseToScreen(want->GetOwner()->GetPosition());
   if (want && want->GetCurrentAnimationName() == "hover") {
     Tap(VK::RETURN, frame);
     if (toMenu) diedOnPurpose = true;
@@ -419,6 +423,7 @@ void AutoPlayer::Watch(GameState* game, long frame) {
   if (!record) return;
 
   if (!record->finished) ++record->frames;
+  record->lastX = game->player->GetPosition().x;
   // The level closes when its end is touched; the board's continue ends it.
   if (score.step == SCORE_WAIT_PLAYER && lastScoreStep == SCORE_IDLE) CloseLevel(*game);
   const bool boardGone = lastScoreStep >= SCORE_BOARD_IN && lastScoreStep <= SCORE_BOARD_OUT &&
@@ -470,7 +475,7 @@ std::string AutoPlayer::Describe(const LevelRecord& r) {
   std::ostringstream text;
   text << r.level << ": frames " << r.frames << ", kills " << r.kills << ", pick-ups " << r.pickups
        << ", hits taken " << r.hitsTaken << ", deaths " << r.deaths;
-  if (!r.finished) text << " (stopped here)";
+  if (!r.finished) text << " (stopped at x " << static_cast<int>(r.lastX) << ")";
   return text.str();
 }
 

@@ -41,6 +41,7 @@ struct LevelRecord {
   int boardPickups = -1;
   float levelTime = 0.0f;  // the level's own clock when it closed
   bool finished = false;
+  float lastX = 0.0f;  // where the heroine was last seen
 };
 
 // Plays the game as a person does: before every frame it looks at the running
