@@ -492,6 +492,55 @@ def stage_objects():
         c.poly([(24, 60), (64, 24), (104, 60)], (110, 106, 112, 255))
     sh.fill_row(0, 4, lantern)
     save(sh, "Resources/Textures/Stage/Checkpoint.png")
+    # hanging paper lantern: the string runs from the top of the cell to the
+    # body; row 0 sways and glows, row 1 bursts into flame and falls apart
+    sh = Sheet(4, 2, 96, 256)
+    def paper(c, i, n):
+        sway = 4 * math.sin(i / n * 6.28)
+        c.line([(48, 0), (48 + sway, 92)], (60, 44, 36, 255), 3)
+        body = Canvas(96, 256)
+        body.rect(42 + sway, 86, 54 + sway, 98, WOOD, radius=2)
+        body.ellipse(48 + sway, 150, 34, 52, (226, 70, 52, 255))
+        for k in (-1, 0, 1):
+            body.ellipse(48 + sway, 150, 34 - 14 * abs(k), 52, None, outline=(150, 36, 30, 255), width=2)
+        body.rect(40 + sway, 198, 56 + sway, 210, WOOD, radius=2)
+        glow = Canvas(96, 256)
+        glow.ellipse(48 + sway, 150, 18, 30, with_alpha(FIRE_HOT, 120 + 25 * i))
+        glow.glow(6, 1.2)
+        c.paste(body, 0, 0)
+        c.paste(glow, 0, 0)
+    def burst(c, i, n):
+        t = (i + 1) / n
+        layer = Canvas(96, 256)
+        R = rng(31)
+        for k in range(8):
+            a = R.uniform(0, 6.28)
+            d = 10 + 50 * t
+            layer.circle(48 + math.cos(a) * d, 150 + math.sin(a) * d, 10 * (1 - t) + 3,
+                         with_alpha((226, 70, 52, 255), int(255 * (1 - t) + 40)))
+        layer.circle(48, 150, 20 + 30 * t, with_alpha(FIRE_MID, int(230 * (1 - t) + 20)))
+        layer.circle(48, 150, 10 + 18 * t, with_alpha(FIRE_HOT, int(255 * (1 - t))))
+        layer.glow(8, 1.4)
+        c.paste(layer, 0, 0)
+    sh.fill_row(0, 4, paper)
+    sh.fill_row(1, 4, burst)
+    save(sh, "Resources/Textures/Stage/PaperLantern.png")
+    # clay pot that can be thrown: whole, two cracks, shards
+    sh = Sheet(4, 1, 96, 96)
+    def pot(c, i, n):
+        clay, dark = (176, 104, 70, 255), (110, 60, 42, 255)
+        if i < 3:
+            c.ellipse(48, 58, 32, 30, clay)
+            c.rect(32, 18, 64, 34, clay, radius=4)
+            c.rect(28, 14, 68, 22, dark, radius=4)
+            for k in range(i):
+                x = 40 + 16 * k
+                c.line([(x, 36), (x + 6, 52), (x - 2, 66), (x + 4, 80)], INK, 3)
+        else:
+            for x, y, a in ((26, 78, 0), (50, 82, 1), (72, 76, 2)):
+                c.poly([(x - 12, y + 6), (x - 4 + a, y - 10), (x + 12, y + 4)], clay)
+    sh.fill_row(0, 4, pot)
+    save(sh, "Resources/Textures/Stage/ClayPot.png")
     # tutorial sign post: a rolled notice that unrolls into a "?" board
     sh = Sheet(5, 1, 160, 200)
     def sign(c, i, n):

@@ -308,21 +308,11 @@ def player_prefabs(p):
                                      MaxParticles=40, EmissionRate=50, ZIndex=0.021))
 
 
-def orb(name, tex, heal_energy, heal_hp=0):
-    return prefab(name, "Default", transform(),
-                  animsprite("Effects/" + tex, 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
-                  physics(False),
-                  collider([box(60, 60)], L_TRIGGER, [L_PLAYER]),
-                  comp("ObjectPickUpBehaviour", HealHP=heal_hp, HealEnergy=heal_energy),
-                  comp("PickUpMovementBehaviour", OrbNumber=1, FadeDuration=0.3, TargetPos=[0, 0],
-                       ReachTargetTime=0.8, YRadius=120.0, YRadiusRandom=40.0, YRadiusDiff=20.0))
-
-
 KAPPA_ROWS = [("idle", 6), ("walk", 8), ("alert", 4), ("attack", 6), ("hit", 4), ("dead", 6), ("jump", 6),
               ("stun", 4)]
 
 
-def kappa_anims():
+def kappa_anims(first="idle"):
     c = 8
     a = sheet_rows(KAPPA_ROWS, c, 12, loops=("idle", "walk", "stun"))
     a += [("run", 8, 15, 18, True), ("emerge", 48, 53, 12, False), ("land", 53, 53, 12, False),
@@ -330,84 +320,129 @@ def kappa_anims():
     return a
 
 
+def death_burst(tint, size=30.0):
+    """The burst an enemy's death starts (its first cone system)."""
+    return particles("ConePS", "death", "Spark.png", Duration=0.4, StartLifeTime=0.7, StartSize=size,
+                     EndSize=4.0, StartSpeed=520.0, EndSpeed=40.0, StartTint=tint, EndTint=[60, 40, 70],
+                     Angle=360.0, MaxParticles=60, EmissionRate=150, ZIndex=0.0285)
+
+
+def focus_glow(radius=70.0, offset=(0, 40)):
+    """The glow an enemy wears while focus mode holds its time (its second system)."""
+    return particles("SpherePS", "focus", "SoftDot.png", Offset=list(offset), Looping=True, Duration=1.0,
+                     StartLifeTime=0.6, StartSize=34.0, EndSize=6.0, StartSpeed=40.0, EndSpeed=0.0,
+                     StartTint=[150, 200, 255], EndTint=[70, 90, 220], Radius=radius, MaxParticles=40,
+                     EmissionRate=40, ZIndex=0.0295)
+
+
 def enemy_prefabs(p):
     common = lambda hp, dmg, speed: stats(hp, energy=100, recovery=5, speed=speed, damage=dmg, jump=900.0)
-    p["kappa_melee"] = prefab(
-        "KappaMelee", "Enemy", transform(),
-        animsprite("Enemies/KappaMeleeSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
-        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(60, 10, 260.0),
-        comp("KappaMeleeAI", EnergyRecovery=5, PatrolRadius=300, SightRange=700, AttackRange=160,
-             AttackDuration=0.5, DropOrb=True),
-        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
-             BlockHorizontal=False, BlockRight=False))
-    p["kappa_shield"] = prefab(
-        "KappaShield", "Enemy", transform(),
-        animsprite("Enemies/KappaShieldSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
-        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(60, 10, 200.0),
-        comp("KappaShieldAI", EnergyRecovery=5, SightRange=900, ShotSpeed=900),
-        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
-             BlockHorizontal=True, BlockRight=False))
-    p["kappa_helmet"] = prefab(
-        "KappaHelmet", "Enemy", transform(),
-        animsprite("Enemies/KappaHelmetSpriteSheet.png", 192, 192, 0.03, 8, 8, kappa_anims(), "idle", y=20),
-        physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(70, 12, 240.0),
-        comp("KappaHelmetAI", EnergyRecovery=5, AttackRange=180),
-        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=True, BlockDiagonal=False,
-             BlockHorizontal=False, BlockRight=False))
+
+    # The Kappas carry their size in the transform's scale (the block spark
+    # sits a sixth of it from the centre), so their sprites are unit quads.
+    # One stroke costs one hit point: a melee Kappa falls to three.
+    def kappa(name, sheet, first, hp, dmg, speed, ai, blocks):
+        return prefab(
+            name, "Enemy", transform(sx=192, sy=192),
+            animsprite("Enemies/" + sheet, 1, 1, 0.03, 8, 8, kappa_anims(), first, y=20 / 192),
+            physics(True), collider([box(90, 140)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
+            common(hp, dmg, speed), ai,
+            comp("TakeHitDirectionBehaviour", **blocks),
+            death_burst([120, 220, 140]), focus_glow())
+
+    no_block = dict(BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False, BlockRight=False)
+    kinds = {
+        "kappa_melee": ("KappaMelee", "KappaMeleeSpriteSheet.png", 3, 10, 260.0,
+                        comp("KappaMeleeAI", EnergyRecovery=5, PatrolRadius=300, SightRange=700, AttackRange=160,
+                             AttackDuration=0.5, DropOrb=True), no_block),
+        "kappa_shield": ("KappaShield", "KappaShieldSpriteSheet.png", 3, 10, 200.0,
+                         comp("KappaShieldAI", EnergyRecovery=5, SightRange=900, ShotSpeed=700),
+                         dict(no_block, BlockHorizontal=True)),
+        # the pot helmet turns blows from above
+        "kappa_helmet": ("KappaHelmet", "KappaHelmetSpriteSheet.png", 4, 12, 240.0,
+                         comp("KappaHelmetAI", EnergyRecovery=5, AttackRange=180), dict(no_block, BlockUp=True)),
+    }
+    for key, (name, sheet, hp, dmg, speed, ai, blocks) in kinds.items():
+        # waiting under water until a spawn trigger or an ambush wave calls it up
+        p[key] = kappa(name, sheet, "idle", hp, dmg, speed, ai, blocks)
+        # standing up by itself when it is made (spawn points, placed in a level)
+        p[key + "_emerge"] = kappa(name, sheet, "emerge", hp, dmg, speed, ai, blocks)
     oni = [("idle", 0, 7, 12, True), ("fly", 0, 7, 12, True), ("alert", 8, 11, 12, False),
            ("charge", 16, 21, 12, False), ("attack", 24, 29, 14, False), ("hit", 32, 35, 12, False),
            ("stun", 32, 35, 12, True), ("dead", 40, 45, 12, False)]
+    # The second sprite is its flame aura, which fades out as it dies.
     p["onmoraki"] = prefab(
         "Onmoraki", "Enemy", transform(),
         animsprite("Enemies/OnmorakiSpriteSheet.png", 224, 160, 0.03, 8, 6, oni, "idle"),
+        animsprite("Effects/Fire.png", 128, 150, 0.0305, 8, 1, [("idle", 0, 7, 14, True)], "idle", y=10),
         physics(False), collider([box(140, 100)], L_ENEMY, [L_SLASH, L_PLAYER]),
-        common(40, 10, 300.0),
-        comp("OnmorakiAI", EnergyRecovery=5, Range=900, AttackCD=2.5),
-        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
-             BlockHorizontal=False, BlockRight=False))
+        common(3, 10, 220.0),
+        comp("OnmorakiAI", EnergyRecovery=5, Range=800, AttackCD=2.5),
+        comp("TakeHitBehaviour"),
+        death_burst([255, 170, 60]), focus_glow(offset=(0, 0)))
     p["onmoraki_nest"] = prefab("OnmorakiNest", "Default", transform(),
                                 comp("OnmorakiSpawnAI", SpawnInterval=6.0, SpawnCapacity=2))
     wheel = [("walk", 0, 7, 14, True), ("idle", 0, 7, 10, True), ("spin", 8, 15, 20, True),
              ("attack", 16, 23, 20, True), ("stun", 24, 27, 10, True), ("dead", 24, 27, 10, False)]
+    # The wheel's size is its transform's scale: its attack takes a player
+    # within half of it in height. Behind it four flame trails, set off to
+    # the side it rolls away from.
+    trails = [particles("SpherePS", "trail%d" % k, "SoftDot.png", PlayOnAwake=True, Looping=True, Duration=1.0,
+                        Offset=[50 + 22 * k, 30 + 18 * (k % 2)], StartLifeTime=0.35 + 0.05 * k,
+                        StartSize=34.0 - 5 * k, EndSize=4.0, StartSpeed=40.0, EndSpeed=0.0,
+                        StartTint=[255, 200 - 30 * k, 80], EndTint=[200, 40, 20], Radius=18.0, MaxParticles=30,
+                        EmissionRate=40, ZIndex=0.0312)
+              for k in range(4)]
     p["wanyudo"] = prefab(
-        "Wanyudo", "Enemy", transform(),
-        animsprite("Enemies/WanyudoSpriteSheet1.png", 224, 224, 0.03, 8, 4, wheel, "walk", y=40),
-        animsprite("Enemies/WanyudoSpriteSheet2.png", 224, 224, 0.031, 8, 4, wheel, "walk", y=40),
+        "Wanyudo", "Enemy", transform(sx=224, sy=224),
+        animsprite("Enemies/WanyudoSpriteSheet1.png", 1, 1, 0.03, 8, 4, wheel, "walk", y=40 / 224),
+        animsprite("Enemies/WanyudoSpriteSheet2.png", 1, 1, 0.031, 8, 4, wheel, "walk", y=40 / 224),
         physics(True), collider([box(150, 150, 0, 20)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(90, 15, 380.0),
-        comp("WanyudoAI", EnergyRecovery=5, IdleDuration=1.5, Range=700, PatrolRadius=400, KnockBackAngle=45.0,
+        common(8, 15, 300.0),
+        comp("WanyudoAI", EnergyRecovery=5, IdleDuration=1.5, Range=650, PatrolRadius=300, KnockBackAngle=45.0,
              KnockBackForce=900.0, DropOrb=True),
-        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
-             BlockHorizontal=False, BlockRight=False))
+        comp("TakeHitBehaviour"),
+        death_burst([255, 150, 50], 40.0), focus_glow(90.0), *trails)
     zrows = [("idle", 6), ("walk", 8), ("alert", 4), ("attack", 6), ("throw", 6), ("hit", 4), ("dead", 6)]
     za = sheet_rows(zrows, 8, 12, loops=("idle", "walk"))
     za += [("jumpup", 24, 26, 12, False), ("jumpdown", 27, 29, 12, False), ("attackjumpup", 32, 34, 12, False),
            ("attackjumpdown", 35, 37, 12, False), ("stun", 40, 43, 10, True)]
+    # The archer rings off slashes as an obstacle and is hurt by the plain
+    # take-hit: the toughest regular enemy, a dozen strokes.
     p["zuijin"] = prefab(
         "Zuijin", "Enemy", transform(),
         animsprite("Enemies/ZuijinSpriteSheet.png", 256, 256, 0.03, 8, 7, za, "idle", y=50),
         physics(True), collider([box(110, 190)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(120, 15, 220.0),
+        common(12, 15, 220.0),
         comp("ZuijinAI", EnergyRecovery=5, IdleDuration=1.2, JumpX=500, JumpY=900, Range=900, MinRange=250,
              DropOrb=True),
-        comp("ObstacleTakeHitBehaviour", CanStun=True, CanLunge=False, CanKnockBack=False))
-    proj = lambda name, tex, w, h, cols, beh: prefab(
+        comp("ObstacleTakeHitBehaviour", CanStun=True, CanLunge=False, CanKnockBack=False),
+        comp("TakeHitBehaviour"),
+        death_burst([230, 200, 120], 36.0))
+    # The archer's arrow falls (its aim allows for gravity); the spear and
+    # the fireball fly straight at where the heroine stood.
+    proj = lambda name, tex, w, h, cols, beh, gravity, *extra: prefab(
         name, "Enemy", transform(),
         animsprite("Enemies/" + tex, w, h, 0.029, cols, 1, [("idle", 0, cols - 1, 12, True),
                                                            ("dead", 0, cols - 1, 24, False)], "idle"),
-        physics(False), collider([box(w * 0.6, h * 0.6)], L_HAZARD, [L_PLAYER, L_GROUND]),
-        stats(1, damage=10), comp(beh))
-    p["spear"] = proj("Spear", "Spear.png", 160, 24, 1, "ArrowBehaviour")
-    p["arrow"] = proj("Arrow", "Arrow.png", 96, 16, 1, "ArrowBehaviour")
-    p["fireball"] = proj("Fireball", "Fireball.png", 96, 96, 4, "FireBallBehaviour")
+        physics(gravity), collider([box(w * 0.6, h * 0.6)], L_HAZARD, [L_PLAYER, L_GROUND]),
+        stats(1, damage=10), comp(beh), *extra)
+    p["spear"] = proj("Spear", "Spear.png", 160, 24, 1, "ArrowBehaviour", False)
+    p["arrow"] = proj("Arrow", "Arrow.png", 96, 16, 1, "ArrowBehaviour", True)
+    p["fireball"] = proj("Fireball", "Fireball.png", 96, 96, 4, "FireBallBehaviour", False,
+                         particles("ConePS", "burst", "Spark.png", Duration=0.3, StartLifeTime=0.5, StartSize=36.0,
+                                   EndSize=4.0, StartSpeed=380.0, EndSpeed=30.0, StartTint=[255, 220, 120],
+                                   EndTint=[200, 40, 20], Angle=360.0, MaxParticles=40, EmissionRate=120,
+                                   ZIndex=0.0285))
     p["fire"] = prefab("Fire", "Default", transform(),
                        animsprite("Effects/Fire.png", 128, 192, 0.029, 8, 1,
-                                  [("idle", 0, 7, 14, True), ("dead", 0, 7, 24, False)], "idle", y=60),
-                       collider([box(90, 150, 0, 60)], L_HAZARD, [L_PLAYER, L_ENEMY]),
-                       comp("FireBehaviour", Interval=1, Ticks=3, Damage=5))
+                                  [("idle", 0, 7, 14, True), ("dead", 0, 7, 24, False)], "idle", y=40),
+                       collider([box(90, 150, 0, 40)], L_HAZARD, [L_PLAYER, L_ENEMY]),
+                       comp("FireBehaviour", Interval=1, Ticks=4, Damage=5),
+                       particles("ConePS", "embers", "Spark.png", PlayOnAwake=True, Looping=True, Duration=1.0,
+                                 Offset=[0, 40], StartLifeTime=0.9, StartSize=14.0, EndSize=2.0, StartSpeed=140.0,
+                                 EndSpeed=20.0, StartTint=[255, 210, 120], EndTint=[220, 60, 20], Angle=40.0,
+                                 MaxParticles=30, EmissionRate=18, ZIndex=0.0285, Velocity=[0, 60]))
     p["stun_effect"] = prefab("StunEffect", "Default", transform(),
                               animsprite("Effects/StunStars.png", 128, 128, 0.028, 8, 1,
                                          [("idle", 0, 7, 14, True)], "idle", y=110))
@@ -416,9 +451,38 @@ def enemy_prefabs(p):
     p["slash_effect"] = effect("SlashEffect", "Slash_EffectHorizontal.png", 6, 6, 256, label="slash")
     p["block_effect"] = effect("BlockEffect", "BlockSparks.png", 6, 6, 192, label="spark")
     p["splash_effect"] = effect("SplashEffect", "WaterSplash.png", 8, 8, 256, label="splash")
-    p["soul_orb"] = orb("SoulOrb", "SoulOrb.png", 10)
-    p["flying_orb"] = orb("FlyingOrb", "SoulOrb.png", 10)
-    p["health_orb"] = orb("HealthOrb", "HealthOrb.png", 0, heal_hp=25)
+    # A soul orb waits where its enemy fell; touched, it fades and sends its
+    # flying orbs to the energy gauge of the HUD (view coordinates), which
+    # grant the energy when they arrive.
+    orb_frames = [{"Name": "idle", "Loop": True,
+                   "AnimationData": frames(8, 96, 96, 768, 96, list(range(8)), 12)}]
+    p["soul_orb"] = prefab(
+        "SoulOrb", "Default", transform(),
+        complex_sprite("Effects/SoulOrb.png", 96, 96, 0.02, orb_frames, "idle", 0, []),
+        particles("SpherePS", "sparkle", "Star.png", PlayOnAwake=True, Looping=True, Duration=1.0,
+                  StartLifeTime=0.7, StartSize=18.0, EndSize=2.0, StartSpeed=50.0, EndSpeed=10.0,
+                  StartTint=[170, 240, 255], EndTint=[90, 150, 255], Radius=30.0, MaxParticles=30,
+                  EmissionRate=20, ZIndex=0.0205),
+        physics(False),
+        collider([box(70, 70)], L_TRIGGER, [L_PLAYER]),
+        comp("ObjectPickUpBehaviour", HealHP=0, HealEnergy=1),
+        comp("PickUpMovementBehaviour", OrbNumber=4, FadeDuration=0.3, TargetPos=[-580, 410],
+             ReachTargetTime=0.8, YRadius=120.0, YRadiusRandom=120.0, YRadiusDiff=20.0))
+    # Drawn in view space (no parallax); it only flies and fades.
+    p["flying_orb"] = prefab(
+        "FlyingOrb", "Default", transform(),
+        sprite("Effects/SoulOrb.png", 48, 48, 0.0044, parallax=0.0, uvdim=(1 / 8, 1)),
+        particles("SpherePS", "trail", "SoftDot.png", PlayOnAwake=True, Looping=True, Duration=1.0,
+                  StartLifeTime=0.3, StartSize=16.0, EndSize=2.0, StartSpeed=20.0, EndSpeed=0.0,
+                  StartTint=[170, 230, 255], EndTint=[90, 140, 255], Radius=6.0, MaxParticles=30,
+                  EmissionRate=50, ZIndex=0.0045))
+    # Dropped by a lantern: flies up in a fan, falls and rests on the ground.
+    p["health_orb"] = prefab(
+        "HealthOrb", "Default", transform(),
+        animsprite("Effects/HealthOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
+        physics(True),
+        collider([box(60, 60)], L_TRIGGER, [L_PLAYER, L_GROUND]),
+        comp("ObjectPickUpBehaviour", HealHP=15, HealEnergy=0))
     p["ambush_smoke"] = prefab("AmbushSmoke", "Default", transform(),
                                animsprite("Effects/Smoke.png", 256, 256, 0.027, 8, 1,
                                           [("idle", 0, 7, 14, False)], "idle", y=60),
@@ -590,13 +654,37 @@ def world_prefabs(p):
                        physics(False), collider([box(400, 50, 230, 25), box(70, 400, 0, 200)], L_ENEMY, [L_SLASH],
                                                 static=True),
                        stats(30), comp("TreeTakeHitBehaviour"))
-    p["paper_lantern"] = prefab("PaperLantern", "Destructible", transform(),
-                                animsprite("Stage/Checkpoint.png", 96, 144, 0.037, 4, 1,
-                                           [("idle", 3, 3, 12, True), ("dead", 0, 0, 12, False)], "idle", y=300),
-                                collider([box(70, 110, 0, 300)], L_ENEMY, [L_SLASH], static=True),
-                                stats(10), comp("PaperLanternTakeHitBehaviour"),
-                                comp("ObjectDropItemBehaviour", Items=[{"Filename": "prefab/health_orb.json",
-                                                                        "DropRate": 100}]))
+    # A paper lantern hangs from its string (shape 1, above the body, shape
+    # 0). Cut through the body it bursts and its blast hurts what stands
+    # near; cut at the string it falls and burns where it lands on a deck.
+    # Either way it leaves a health orb.
+    lantern = [("idle", 0, 3, 6, True), ("dead", 4, 7, 14, False)]
+    p["paper_lantern"] = prefab(
+        "PaperLantern", "Destructible", transform(),
+        animsprite("Stage/PaperLantern.png", 96, 256, 0.037, 4, 2, lantern, "idle", y=22),
+        physics(False),
+        collider([box(70, 104), box(24, 90, 0, 104)], L_ENEMY, [L_SLASH, L_TRIGGER]),
+        stats(6), comp("PaperLanternTakeHitBehaviour"),
+        comp("ObjectFireSpreadBehaviour"), comp("ObjectExplodeBehaviour", Radius=260, Damage=3),
+        comp("ObjectDropItemBehaviour", Items=[{"Filename": "prefab/health_orb.json", "DropRate": 101}]))
+    # A plank deck laid on the ground under a lantern: a Platform, so the
+    # falling lantern breaks on it. Only lanterns meet it (its layer is the
+    # triggers'), so nobody trips over its edge.
+    p["wooden_deck"] = prefab("WoodenDeck", "Platform", transform(),
+                              sprite("Stage/MovingPlatformFront.png", 320, 40, 0.0345, y=-14),
+                              collider([box(320, 40, 0, -16)], L_TRIGGER, [L_ENEMY], static=True))
+    # A clay pot the heroine could carry and throw: it cracks on far
+    # landings and stuns the wheels, archers and birds it flies past.
+    pot = [("idle", 0, 0, 12, True), ("break_1", 1, 1, 12, False), ("break_2", 2, 2, 12, False),
+           ("dead", 3, 3, 6, False)]
+    p["clay_pot"] = prefab(
+        "ClayPot", "Destructible", transform(),
+        animsprite("Stage/ClayPot.png", 96, 96, 0.036, 4, 1, pot, "idle", y=8),
+        physics(True), collider([box(64, 70)], L_ENEMY, [L_GROUND]),
+        stats(3),
+        comp("ObjectPossessBehaviour", PlaySoundOnLand=True, OnLandSoundFile=A + "TENTACLEONBARRICADE.wav",
+             Decay=True, MaxCharge=3),
+        comp("ObjectStunBehaviour", Radius=200))
     raft = [{"Name": "idle", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [0], 6)},
             {"Name": "row", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [4, 5, 6, 7], 8)}]
     p["moving_platform"] = prefab("MovingPlatform", "Platform", transform(),
@@ -631,10 +719,11 @@ def world_prefabs(p):
                                                      [("idle", 0, 0, 12, True), ("appear", 0, 0, 12, False),
                                                       ("idle2", 0, 0, 12, True)], "idle", y=260))
     p["level_particles"] = prefab("LevelParticles", "Default", transform(),
-                                  particles("SpherePS", "leaves", "Leaf.png", PlayOnAwake=True, Looping=True,
-                                            Duration=5.0, StartLifeTime=4.0, StartSpeed=60.0, EndSpeed=40.0,
-                                            StartTint=[230, 180, 120], EndTint=[200, 120, 90], Radius=900.0,
-                                            Velocity=[-40, -30], ZIndex=0.0057),
+                                  particles("ConePS", "leaves", "Leaf.png", PlayOnAwake=True, Looping=True,
+                                            Duration=5.0, StartLifeTime=6.0, StartSpeed=60.0, EndSpeed=40.0,
+                                            StartTint=[230, 180, 120], EndTint=[200, 120, 90], Radius=1000.0,
+                                            Angle=50.0, Velocity=[-40, -90], ZIndex=0.0057, MaxParticles=48,
+                                            EmissionRate=8),
                                   comp("LevelParticleControlComponent"))
 
 
@@ -826,24 +915,70 @@ LEVELS = [
 ]
 
 
-def enemies_for(k, length):
-    """Placed enemies, spawn-trigger entries and the ambush arena of level k."""
+def ground_at(features, x):
+    """The ground's height at x and whether the column is flat ground (no
+    slope, pit or ledge above), from the same features as the tile map."""
+    c = int(x) // TILE
+    h, flat = GROUND, True
+    for f in features:
+        if f[0] == "hill":
+            _, x0, w, up = f
+            for k in range(up):
+                if c in (x0 + k, x0 + w - 1 - k):
+                    flat = False
+                if x0 + k + 1 <= c < x0 + w - k - 1:
+                    h = max(h, GROUND + 1 + k)
+        elif f[0] == "pit" and f[1] <= c < f[1] + f[2]:
+            flat = False
+        elif f[0] == "ledge" and f[1] - 1 <= c <= f[1] + f[2]:
+            flat = False
+    return FLOOR_Y + (h - GROUND) * TILE, flat
+
+
+def flat_spot(features, x, step=64):
+    """The first x from `x` on whose column and both neighbours are flat at
+    one height; and that height."""
+    while True:
+        y, ok = ground_at(features, x)
+        if ok and all(ground_at(features, x + d) == (y, True) for d in (-TILE * 3, TILE * 3)):
+            return x, y
+        x += step
+
+
+def enemies_for(k, length, features):
+    """Spawn-trigger entries (every Kappa waits in a trigger and comes up when
+    the heroine reaches it) and the ambush arena of level k."""
     forest = k < 2
     melee, other = ("kappa_melee", "wanyudo") if forest else ("kappa_helmet", "zuijin")
-    placed = [at(melee, 2400 + 300 * k), at("kappa_shield", 4300)]
-    if not forest:
-        placed.append(at("onmoraki", 3400, FLOOR_Y + 450))
     arena_min, arena_max = length - 3400, length - 1480
+    first, y1 = flat_spot(features, 2300)
+    second, y2 = flat_spot(features, 4300)
+    stand = 80  # a Kappa's centre above the ground it stands on
+    at_x = lambda x: (x, ground_at(features, x)[0] + stand + 20)
     triggers = [
-        trigger("SpawnPoint", 3000, 200, points=[((3900, FLOOR_Y + 100), 2.0, [melee, melee])]),
-        trigger("Emerge", 1800, 200, prespawns=[(melee, (2100, FLOOR_Y - 40))]),
+        trigger("Emerge", first - 500, 200, prespawns=[(melee, (first, y1 + stand)),
+                                                       (melee, (first + 350 + 300 * k, y1 + stand))]),
+        trigger("SpawnPoint", 3000, 200, points=[((3900, FLOOR_Y + 200), 2.0, [melee + "_emerge"] * 2)]),
+        trigger("Emerge", second - 700, 200, prespawns=[("kappa_shield", (second, y2 + stand))]),
         trigger("Ambush", arena_min + 700, 200, barrier=True,
-                waves=[[(melee, (arena_min + 400, FLOOR_Y + 100)), (melee, (arena_max - 300, FLOOR_Y + 100))],
-                       [(other, (arena_max - 400, FLOOR_Y + 100)), ("kappa_shield", (arena_min + 300, FLOOR_Y + 100))]]),
+                waves=[[(melee, at_x(arena_min + 400)), (melee, at_x(arena_max - 300))],
+                       [(other, at_x(arena_max - 400)), ("kappa_shield", at_x(arena_min + 300))]]),
     ]
+    placed = []
+    if not forest:
+        placed.append(at("onmoraki", 3400, FLOOR_Y + 250))
     barriers = {"Barriers": [{"Trigger": [-(arena_min + 960), 0], "Min": [arena_min, 0], "Max": [arena_max, 0],
                               "Release": 4}]}
     return placed, triggers, barriers, arena_max
+
+
+def lanterns(features, xs):
+    """Paper lanterns hanging over flat ground, each over its deck."""
+    out = []
+    for x in xs:
+        x, y = flat_spot(features, x)
+        out += [at("wooden_deck", x, y), at("paper_lantern", x, y + 270)]
+    return out
 
 
 def levels(files):
@@ -852,12 +987,14 @@ def levels(files):
         files[fname + "_tiles"] = tile_map("TileMap", theme, cols, features)
         bg = background(fname + "_bg", theme, length)
         files.update(bg)
-        placed, triggers, barriers, arena_max = enemies_for(k, length)
+        placed, triggers, barriers, arena_max = enemies_for(k, length, features)
         objects = [{"Src": "prefab/%s.json" % b, "Position": [bg[b]["data"][0]["Position"][0],
                                                               bg[b]["data"][0]["Position"][1], 0]} for b in bg]
         objects += [at("player", 300, FLOOR_Y + 100)]
         objects += [at("tree", 1200 + 1700 * i) for i in range(3) if theme == "Forest"]
-        objects += [at("paper_lantern", 1500 + 2100 * i) for i in range(2)]
+        objects += lanterns(features, [1500 + 2100 * i for i in range(2)])
+        objects += [at("clay_pot", flat_spot(features, 2900)[0], flat_spot(features, 2900)[1] + 40)] if k == 2 else []
+        objects += [at("onmoraki_nest", 4800, FLOOR_Y + 250)] if k == 3 else []
         objects += [at("tut_sign", 700)] if k == 0 else []
         objects += [at("moving_platform", 5200, FLOOR_Y + 260)] if k in (1, 3) else []
         objects += placed
@@ -890,7 +1027,7 @@ def levels(files):
     files.update(bg)
     objects = [{"Src": "prefab/%s.json" % b, "Position": bg[b]["data"][0]["Position"][:2] + [0]} for b in bg]
     objects += [at("player", 300, FLOOR_Y + 100), at("akkorokamui", length // 2, -900),
-                at("akkorokamui_mini", length // 2, 0), at("paper_lantern", 600)]
+                at("akkorokamui_mini", length // 2, 0)] + lanterns([], [600])
     objects += covers()
     files["level_boss_triggers"] = {"Spawn Triggers": []}
     files["level_boss_barriers"] = {"Barriers": []}

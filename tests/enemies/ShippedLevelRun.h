@@ -1,0 +1,176 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/AIComponent.h"
+#include "engine/Engine.h"
+#include "engine/EngineServices.h"
+#include "engine/FrameTrace.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/Global.h"
+#include "flow/GameState.h"
+#include "flow/StateFactory.h"
+#include "flow/StateManager.h"
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/PlayerState.h"
+#include "physics/PhysicsCom.h"
+#include "platform/MessageQueue.h"
+#include "platform/PathResolver.h"
+#include "platform/WindowMessage.h"
+#include "render/AnimationSpriteCom.h"
+#include "render/CameraManager.h"
+#include "render/Renderer.h"
+
+// The whole engine on the shipped data in the gameplay state, played only
+// through window messages as a person plays it: keys to walk and jump, mouse
+// strokes aimed at what the test sees in the world. With KIRIBANE_SHOTS set
+// to a folder (and a display, KIRIBANE_HEADLESS=0) Shot() writes pictures.
+class ShippedLevelRun : public testing::Test {
+ protected:
+  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr int kWidth = 1280;
+  static constexpr int kHeight = 720;
+  static constexpr int kEnemyTag = 1;
+  static constexpr int kKeyD = 0x44, kKeyA = 0x41, kKeyW = 0x57;
+
+  void SetUp() override {
+    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
+    auto& creators = StateFactory::Instance().creators;
+    if (const auto it = creators.find("SplashState"); it != creators.end()) {
+      delete it->second;
+      creators.erase(it);
+    }
+    Global::maxFPS = 0;
+    Engine::Instance().Init(kWidth, kHeight, false);
+    StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
+    state = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+    FrameTrace::Instance().enabled = true;
+  }
+  void TearDown() override {
+    FrameTrace::Instance().enabled = false;
+    Engine::Instance().Shutdown();
+  }
+
+  void Post(WindowMessageKind kind, uint64_t w = 0, int64_t l = 0) { MessageQueue::Instance().Post({kind, w, l}); }
+  void Frame() {
+    WindowMessage msg;
+    while (MessageQueue::Instance().Peek(msg)) Engine::Instance().WndProc(msg);
+    Engine::Instance().RunFrameWithDt(kDt);
+    for (const std::string& line : FrameTrace::Instance().Take()) trace.push_back(line);
+    ++frame;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // Runs until `done` or `limit` frames; true when done.
+  bool RunUntil(int limit, const std::function<bool()>& done) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frame();
+    }
+    return done();
+  }
+  void Shot(const std::string& name) {
+    const char* dir = std::getenv("KIRIBANE_SHOTS");
+    Renderer* renderer = Engine::Instance().renderer;
+    if (dir && renderer) renderer->SaveScreenshot(std::string(dir) + "/" + name + ".png");
+  }
+
+  // A level from the start, with the heroine under control.
+  void Level(const std::string& file) {
+    ASSERT_NE(state, nullptr);
+    state->GoToLevel(file);
+    ASSERT_TRUE(RunUntil(900, [&] {
+      return state->player && state->playerState && CameraManager::Instance().inputEnabled &&
+             state->playerState->inputState == PLAYER_INPUT_IDLE && !Global::playerDead && frame > 240;
+    })) << EngineServices::DescribeStates();
+  }
+
+  GameObject* Player() const { return state ? state->player : nullptr; }
+  Vector2D PlayerAt() const { return Player() ? Player()->GetPosition() : Vector2D(); }
+  int PlayerHP() const { return Player()->GetComponent<BaseStatComponent>()->hitpoint; }
+
+  // Client pixels of a world point in the current view.
+  static void ClientOf(const Vector2D& world, int& x, int& y) {
+    const float s = static_cast<float>(Global::gameWidth) / static_cast<float>(Global::clientWidth);
+    const float vx = world.x + Global::camMatrix.m[3];
+    const float vy = world.y + Global::camMatrix.m[7];
+    x = static_cast<int>(std::lround(vx / s + Global::clientWidth / 2));
+    y = static_cast<int>(std::lround(Global::clientHeight / 2 - vy / s));
+  }
+  void MouseTo(const Vector2D& world) {
+    int x = 0, y = 0;
+    ClientOf(world, x, y);
+    Post(WindowMessageKind::MouseMove, 0, MakeMouseLParam(x, y));
+  }
+  void Key(int vk, bool down) { Post(down ? WindowMessageKind::KeyDown : WindowMessageKind::KeyUp, vk); }
+
+  // One stroke from `a` to `b` (world points taken now), dragged over four
+  // frames, then the slash's cool-down.
+  void Stroke(const Vector2D& a, const Vector2D& b) {
+    MouseTo(a);
+    Frame();
+    Post(WindowMessageKind::LButtonDown);
+    Frame();
+    for (int k = 1; k <= 4; ++k) {
+      MouseTo(a + (b - a) * (k / 4.0f));
+      Frame();
+    }
+    Post(WindowMessageKind::LButtonUp);
+    Frames(14);
+    ++strokes;
+  }
+  // An upward stroke through the middle of `target`'s box, led by its speed.
+  void StrokeUpThrough(GameObject* target, float below = 140.0f, float above = 160.0f) {
+    Vector2D at = target->GetPosition();
+    if (auto* body = target->GetComponent<PhysicsCom>()) at = at + body->velocity * 0.1f;
+    Stroke(Vector2D(at.x, at.y - below), Vector2D(at.x + 4.0f, at.y + above));
+  }
+
+  // Walks (holding the key) until the heroine is within `near` of x.
+  bool WalkTo(float x, float near = 40.0f, int limit = 1200) {
+    const bool right = x > PlayerAt().x;
+    const int vk = right ? kKeyD : kKeyA;
+    Key(vk, true);
+    const bool ok = RunUntil(limit, [&] { return std::fabs(PlayerAt().x - x) < near || Global::playerDead; });
+    Key(vk, false);
+    Frame();
+    return ok;
+  }
+
+  static bool Alive(GameObject* o) {
+    const auto* stats = o ? o->GetComponent<BaseStatComponent>() : nullptr;
+    return stats && stats->hitpoint > 0;
+  }
+  // The live enemies of the level whose object is named `name` (all with "").
+  std::vector<GameObject*> Enemies(const std::string& name = "") const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : state->objects) {
+      if (o && o->tag == kEnemyTag && (name.empty() || o->name == name) && Alive(o) &&
+          o->GetComponent<BaseStatComponent>()) {
+        out.push_back(o);
+      }
+    }
+    return out;
+  }
+  static std::string Playing(GameObject* o) {
+    auto* sprite = o ? o->GetComponent<AnimationSpriteCom>() : nullptr;
+    return sprite ? sprite->GetPlayLabel() : "";
+  }
+  bool TraceHas(const std::string& text) const {
+    for (const std::string& line : trace)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  GameState* state = nullptr;
+  long frame = 0;
+  int strokes = 0;
+  std::vector<std::string> trace;
+};
