@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include "engine/Logger.h"
 #include "tests/support/TestPaths.h"
 #include "tools/scripted/AutoPlayer.h"
@@ -21,10 +25,13 @@ namespace {
 const std::vector<std::string> kShippedOrder = {"level1_1", "level1_2", "level2_1",
                                                 "level2_2", "level2_3", "level_boss"};
 
-// Frame budget of a whole run: the default run measured 0 frames from
-// launch to the menu after the victory screen, with a quarter on top for
-// changes in play. Unset until the shipped game can be finished.
+// Frame budget of a whole run, from launch to the menu after the victory
+// screen. Provisional: the shipped game cannot be finished yet (see below), so
+// it is about three times what six levels of some 3000 frames and the menus
+// take; to be set from the measured run, with a quarter on top, once it can.
 constexpr long kWholeRunFrames = 60000;
+// Upper bound of the time from touching a level's end to the board's count.
+constexpr float kDoorSeconds = 4.0f;
 
 // The shipped data folder at 640x360: the software renderer draws it quickly,
 // and the view still holds the enemies the heroine fights.
@@ -35,6 +42,33 @@ class GameRun {
     fs::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(), fs::copy_options::recursive);
     std::ofstream(data.File("Setting.json"))
         << R"({"width":640,"height":360,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
+  }
+
+  // Moves the end of a shipped level in the copy to `x`, leading to `next`
+  // ("victory" or a level file), with no other checkpoint on the way.
+  void EndLevelAt(const std::string& level, float x, const std::string& next) {
+    const std::string path = data.File("prefab/" + level + ".json");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_TRUE(doc.IsObject()) << path;
+    auto& a = doc.GetAllocator();
+    rapidjson::Value end(rapidjson::kObjectType);
+    end.AddMember("ID", 1, a);
+    end.AddMember("NextLevel", rapidjson::Value(next.c_str(), a), a);
+    end.AddMember("Src", "prefab/level_end.json", a);
+    rapidjson::Value at(rapidjson::kArrayType);
+    at.PushBack(x, a).PushBack(352, a).PushBack(0, a);
+    end.AddMember("Position", at, a);
+    rapidjson::Value list(rapidjson::kArrayType);
+    list.PushBack(end, a);
+    doc["Checkpoint"] = list;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    std::ofstream(path) << buffer.GetString();
   }
 
   // Plays up to `frames` frames; keeps the trace and the error and warning
@@ -124,7 +158,9 @@ void ExpectWholeGame(const GameRun& run) {
     if (r.level == "level_boss" && r.boardKills < 0) continue;  // the victory screen follows the boss
     EXPECT_EQ(r.boardKills, r.kills);
     EXPECT_EQ(r.boardPickups, r.pickups);
-    EXPECT_EQ(r.boardTime, static_cast<int>(r.levelTime));
+    // The board's clock also runs while the doors close over the level.
+    EXPECT_GE(r.boardTime, static_cast<int>(r.seconds));
+    EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds);
   }
   EXPECT_TRUE(run.player.SawVictory());
   EXPECT_TRUE(run.player.Done()) << "still playing after the frame budget";
@@ -178,6 +214,77 @@ TEST(ScriptedPlayer, GetsIntoTheFirstLevelAndStrikesItsEnemiesDown) {
   EXPECT_EQ(first.level, "level1_1");
   EXPECT_GE(first.kills, 1) << run.Table();
   EXPECT_EQ(first.deaths, 0) << run.Table();
+}
+
+// The shipped first two levels, each ended early by its level-end object
+// (before the ambush arena, which does not let her out yet), then the
+// victory screen: both boards count what she did, and the run ends at the menu.
+TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) {
+  GameRun run(AutoPlayStyle{});
+  run.EndLevelAt("level1_1", 2900.0f, "prefab/level1_2.json");
+  run.EndLevelAt("level1_2", 3300.0f, "victory");
+  run.Play(12000);
+  std::vector<std::string> names;
+  for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
+  ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2"})) << run.Table();
+  SCOPED_TRACE(run.Table());
+  EXPECT_GE(run.Finished().front().kills, 1) << "a Kappa called up on the way";
+  for (const LevelRecord& r : run.Finished()) {
+    EXPECT_TRUE(r.reachedLevelEnd) << r.level;
+    EXPECT_EQ(r.boardKills, r.kills) << r.level;
+    EXPECT_EQ(r.boardPickups, r.pickups) << r.level;
+    EXPECT_GE(r.boardTime, static_cast<int>(r.seconds)) << r.level;
+    EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds) << r.level;
+  }
+  EXPECT_TRUE(run.player.SawVictory());
+  EXPECT_TRUE(run.player.Done());
+  const std::vector<std::string> states = run.StateNames();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), "SplashState");
+  EXPECT_EQ(states.back(), "MainMenuState");
+}
+
+// The same two levels, ended early, with a pause and restart in each and
+// focus mode at every chance; and a run that dies in level 1-1 on purpose,
+// goes to the main menu from the game-over screen and plays again.
+TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedLevelsEndedEarly) {
+  const struct {
+    AutoPlayStyle style;
+    int restarts;  // of level 1-1
+    int deaths;
+    long menus;  // main-menu visits
+  } cases[] = {
+      {{.focusAtEveryChance = true, .pauseRestartEveryLevel = true}, 1, 0, 2},
+      {{.dieOnceInFirstLevel = true}, 1, 1, 3},
+  };
+  for (const auto& c : cases) {
+    GameRun run(c.style);
+    run.EndLevelAt("level1_1", 2900.0f, "prefab/level1_2.json");
+    run.EndLevelAt("level1_2", 3300.0f, "victory");
+    run.Play(20000);
+    SCOPED_TRACE(run.Table());
+    std::vector<std::string> names;
+    for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
+    ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2"}));
+    const std::vector<LevelRecord> levels = run.Finished();
+    EXPECT_EQ(levels.front().restarts, c.restarts);
+    EXPECT_EQ(levels.front().deaths, c.deaths);
+    if (c.style.pauseRestartEveryLevel) {
+      EXPECT_EQ(levels.back().restarts, 1);
+    }
+    for (const LevelRecord& r : levels) {
+      EXPECT_TRUE(r.reachedLevelEnd) << r.level;
+      EXPECT_EQ(r.boardKills, r.kills) << r.level;
+      EXPECT_EQ(r.boardPickups, r.pickups) << r.level;
+      EXPECT_GE(r.boardTime, static_cast<int>(r.seconds)) << r.level;
+      EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds) << r.level;
+    }
+    const std::vector<std::string> states = run.StateNames();
+    EXPECT_EQ(std::count(states.begin(), states.end(), "MainMenuState"), c.menus);
+    EXPECT_EQ(c.style.pauseRestartEveryLevel,
+              std::find(states.begin(), states.end(), "GameState PauseState") != states.end());
+    EXPECT_TRUE(run.player.Done());
+  }
 }
 
 // Blocked by the shipped content for now: the second enemy of level 1-1 stays

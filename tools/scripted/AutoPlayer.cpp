@@ -367,6 +367,7 @@ void AutoPlayer::BeginAttempt(GameState& game) {
     ++record->restarts;
   }
   attemptKills = attemptPickups = 0;
+  attemptSeconds = 0.0f;
   enemyAlive.clear();
   pickupTaken.clear();
   ignoredUntil.clear();
@@ -381,9 +382,8 @@ void AutoPlayer::BeginAttempt(GameState& game) {
 void AutoPlayer::CloseLevel(GameState& game) {
   LevelRecord* record = Current();
   if (!record || record->finished) return;
-  ScoreManager& score = ScoreManager::Instance();
   Count(*record);
-  record->levelTime = score.levelTime;
+  record->seconds = attemptSeconds;
   const std::vector<Checkpoint>& checkpoints = LevelFactory::Instance().checkpoints;
   if (game.player && !checkpoints.empty()) {
     const Checkpoint& end = checkpoints.back();
@@ -423,6 +423,9 @@ void AutoPlayer::Watch(GameState* game, long frame) {
   if (!record) return;
 
   if (!record->finished) ++record->frames;
+  // Her own clock of the attempt: the level's time runs only while it is the
+  // state on top.
+  if (!record->reachedLevelEnd && StateManager::Instance().subStates.empty()) attemptSeconds += Global::deltaTime;
   record->lastX = game->player->GetPosition().x;
   // The level closes when its end is touched; the board's continue ends it.
   if (score.step == SCORE_WAIT_PLAYER && lastScoreStep == SCORE_IDLE) CloseLevel(*game);
@@ -650,9 +653,16 @@ void AutoPlayer::Play(GameState& game, long frame) {
     return;
   }
   if (PlayingToDie()) {
-    // Walks on into the enemies and never strikes.
+    // Goes up to the nearest enemy in view, stays there and never strikes.
     bool jump = false;
-    const int way = WalkDirection(game, nullptr, jump);
+    int way = WalkDirection(game, nullptr, jump);
+    for (GameObject* object : AllObjects()) {
+      Vector2D centre, half;
+      if (!IsLiveEnemy(object) || !Bounds(object, centre, half) || !OnScreen(centre, 16.0f)) continue;
+      const float dx = centre.x - game.player->GetPosition().x;
+      way = std::fabs(dx) < 60.0f ? 0 : dx > 0 ? 1 : -1;
+      break;
+    }
     Hold('D', way > 0);
     Hold('A', way < 0);
     if (jump) Tap(VK::SPACE, frame);

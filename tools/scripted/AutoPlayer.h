@@ -39,7 +39,8 @@ struct LevelRecord {
   int boardKills = -1;
   int boardTime = -1;
   int boardPickups = -1;
-  float levelTime = 0.0f;  // the level's own clock when it closed
+  // Seconds of play in the attempt until the level's end, by the frames seen.
+  float seconds = 0.0f;
   bool finished = false;
   float lastX = 0.0f;  // where the heroine was last seen
 };
@@ -126,6 +127,7 @@ class AutoPlayer {
   std::map<GameObject*, bool> pickupTaken;
   int attemptKills = 0;
   int attemptPickups = 0;
+  float attemptSeconds = 0.0f;
   bool inLevel = false;
   bool sawVictory = false;
   bool done = false;
