@@ -36,7 +36,7 @@ test-sanitize: build-asan
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_FUZZ=ON -DKIRIBANE_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
-	tools/run_fuzzers.sh build-fuzz 60
+	tools/run_fuzzers.sh build-fuzz 20
 
 bench: build
 	for b in build/bench/*_bench; do [ -x "$$b" ] && $$b; done

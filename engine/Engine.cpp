@@ -1,7 +1,12 @@
 #include "engine/Engine.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <numeric>
+#include <thread>
+
+#include <signal.h>
 
 #include "engine/EngineServices.h"
 #include "engine/Global.h"
@@ -23,7 +28,7 @@ Engine& Engine::Instance() {
   return instance;
 }
 
-void Engine::Init(uint32_t w, uint32_t h, bool fs) {
+bool Engine::Init(uint32_t w, uint32_t h, bool fs, bool requireWindow) {
   Global::timerFrequency = static_cast<float>(PerfFrequency());
   Logger::Instance().toDebugger = true;
   EngineServices::RegisterComponentsAndTags();
@@ -33,11 +38,20 @@ void Engine::Init(uint32_t w, uint32_t h, bool fs) {
   Global::gameWidth = w;
   Global::gameHeight = h;
   Global::isCameraShake = true;
+  if (requireWindow) {
+    // Known before anything is built: no display, or one nobody can see.
+    windowProblem = VisibleDisplayProblem();
+    if (!windowProblem.empty()) return false;
+  }
   EngineServices::ConstructSingletons();
 
   renderer = new Renderer();
-  renderer->Initialize(w, h, fs);
+  const bool made = renderer->Initialize(w, h, fs);
   window = renderer->window;
+  if (requireWindow) {
+    windowProblem = WindowProblem(made);
+    if (!windowProblem.empty()) return false;
+  }
 
   EngineServices::CreateFirstState();
   EngineServices::CreateInputBlock();
@@ -48,11 +62,18 @@ void Engine::Init(uint32_t w, uint32_t h, bool fs) {
   lastCounter = PerfCounter();
   maxDeltaTicks = static_cast<int64_t>(static_cast<double>(PerfFrequency()) * 0.25);
   SetCaption(kTitle);
+  return true;
+}
+
+std::string Engine::WindowProblem(bool made) const {
+  if (made && window) return std::string();
+  return LastWindowError().empty() ? std::string("no window could be made") : LastWindowError();
 }
 
 void Engine::Run() {
   for (;;) {
-    if (Global::quitRequested) break;
+    // A stop signal ends the game as closing its window does.
+    if (Global::quitRequested || StopSignal() != 0) break;
     WindowMessage msg;
     if (MessageQueue::Instance().Peek(msg)) {
       if (msg.kind == WindowMessageKind::Quit) break;
@@ -102,9 +123,32 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
   if (!(Global::maxFPS > 0.0f)) return;
   const double limit = 1.0 / Global::maxFPS;
   const double freq = static_cast<double>(PerfFrequency());
-  while (static_cast<double>(PerfCounter() - frameStart) / freq <= limit) {
+  // Sleeps through most of the wait and spins only the last moment, which a
+  // sleep may overshoot: the frame still ends on the first reading past the cap.
+  for (;;) {
+    const double elapsed = static_cast<double>(PerfCounter() - frameStart) / freq;
+    if (elapsed > limit) break;
+    const double remaining = limit - elapsed;
+    if (remaining > kSpinSeconds) std::this_thread::sleep_for(std::chrono::duration<double>(remaining - kSpinSeconds));
   }
 }
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+}  // namespace
+
+void Engine::InstallStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+int Engine::StopSignal() { return g_stopSignal; }
+
+void Engine::ClearStopSignal() { g_stopSignal = 0; }
 
 void Engine::UpdateRenderAndAudio(float dt) {
   if (renderer) renderer->Update(dt);
@@ -153,10 +197,13 @@ int64_t Engine::WndProc(const WindowMessage& msg) {
 void Engine::OnResize() {
   int w = static_cast<int>(width), h = static_cast<int>(height);
   if (window) window->GetClientSize(w, h);
-  if (w <= 0 || h <= 0) return;  // a minimised window has no size to project to
+  if (w <= 0 || h <= 0) return;  // a minimised window has no size to lay out for
   width = static_cast<uint32_t>(w);
   height = static_cast<uint32_t>(h);
-  if (renderer) renderer->SetProjection(static_cast<float>(w), static_cast<float>(h));
+  // Laid out for the new client size as a full-screen switch is: the back
+  // buffer and the mouse mapping follow it together, the projection keeps
+  // the game's size.
+  if (renderer) renderer->FitToWindow();
 }
 
 void Engine::Shutdown() {

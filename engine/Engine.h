@@ -15,7 +15,10 @@ class Engine {
  public:
   static Engine& Instance();
 
-  void Init(uint32_t width, uint32_t height, bool fullscreen);
+  // Builds every service and the first state. With `requireWindow` it stops
+  // early and gives false when no window a player can see was made; then
+  // windowProblem says why and Shutdown undoes the start.
+  bool Init(uint32_t width, uint32_t height, bool fullscreen, bool requireWindow = false);
   void Run();
   void RunFrame();
   // One frame with the given frame time: no clock read and no frame-cap wait.
@@ -25,6 +28,11 @@ class Engine {
   int64_t WndProc(const WindowMessage& msg);
   void OnResize();
   void Shutdown();
+
+  // SIGINT and SIGTERM make Run end before its next frame and shut down.
+  static void InstallStopSignals();
+  static int StopSignal();  // the last stop signal caught, 0 for none
+  static void ClearStopSignal();
 
   void SetCaption(const std::string& text);
   const std::string& Caption() const { return caption; }
@@ -39,14 +47,19 @@ class Engine {
   bool fullscreen = false;
   int64_t lastCounter = 0;
   int64_t maxDeltaTicks = 0;
+  std::string windowProblem;
 
  private:
   Engine() = default;
   void FrameBody(float dt);
   void WaitForFrameCap(int64_t frameStart);
+  std::string WindowProblem(bool made) const;
 
   std::string caption;
 };
+
+// The last part of a capped frame's wait, spun rather than slept.
+constexpr double kSpinSeconds = 0.0015;
 
 // The longest frame time credited to one frame.
 constexpr float kMaxFrameTime = 1.0f / 30.0f;

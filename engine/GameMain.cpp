@@ -1,6 +1,7 @@
 #include "engine/GameMain.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/Engine.h"
 #include "engine/Global.h"
@@ -10,10 +11,19 @@
 
 int RunGame() {
   try {
+    Engine::InstallStopSignals();
     Global::timerFrequency = static_cast<float>(PerfFrequency());
     const StartupSettings settings = ReadStartupSettings();
     Engine& engine = Engine::Instance();
-    engine.Init(settings.width, settings.height, settings.fullscreen);
+    if (!engine.Init(settings.width, settings.height, settings.fullscreen, true)) {
+      // Running on where nobody can see would leave a game no one can play or stop.
+      const std::string why = engine.windowProblem;
+      engine.Shutdown();
+      ShowFatalMessageBox("Kiribane cannot start",
+                          "The game window could not be shown: " + why + ".\nCheck \"width\", \"height\" and "
+                          "\"fullscreen\" in Setting.json, and that a display is available.");
+      return 1;
+    }
     engine.Run();
     return 0;
   } catch (const std::exception& e) {

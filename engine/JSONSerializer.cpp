@@ -1,13 +1,16 @@
 #include "engine/JSONSerializer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
-#include <rapidjson/filereadstream.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/filewritestream.h>
 #include <rapidjson/prettywriter.h>
 
 #include "engine/Global.h"
+#include "engine/Logger.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 
@@ -31,17 +34,53 @@ JSONSerializer::JSONSerializer() {
   }
 }
 
+size_t JSONSerializer::NestingDepth(const char* text, size_t size) {
+  size_t depth = 0;
+  size_t deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+std::string JSONSerializer::Parse(rapidjson::Document& doc, const char* text, size_t size) {
+  // The parser and every reader walking the document recurse per level, so a
+  // file nested without end would overflow the stack: refuse it unread.
+  if (NestingDepth(text, size) > kMaxDepth) {
+    doc.SetNull();
+    return "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+  }
+  doc.Parse<rapidjson::kParseIterativeFlag>(text, size);
+  if (!doc.HasParseError()) return std::string();
+  const std::string why = std::string(rapidjson::GetParseError_En(doc.GetParseError())) + " at byte " +
+                          std::to_string(doc.GetErrorOffset());
+  doc.SetNull();
+  return why;
+}
+
 bool JSONSerializer::Open(const std::string& path, const char* mode) {
   const int64_t start = PerfCounter();
   const auto resolved = PathResolver::Instance().Resolve(path);
   if (!resolved) return false;
-  FILE* file = std::fopen(resolved->c_str(), mode);
+  std::ifstream file(*resolved, std::ios::binary);
+  (void)mode;  // always read as bytes
   if (!file) return false;
-  char buffer[65536];
-  rapidjson::FileReadStream stream(file, buffer, sizeof buffer);
-  document.ParseStream(stream);
-  if (document.HasParseError()) document.SetNull();
-  std::fclose(file);
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  const std::string text = bytes.str();
+  const std::string why = Parse(document, text.data(), text.size());
+  if (!why.empty()) KB_LOG(LOG_ERROR, "JSON file \"" << path << "\" is malformed: " << why);
   const int64_t end = PerfCounter();
   const float freq = Global::timerFrequency > 0.0f ? Global::timerFrequency : static_cast<float>(PerfFrequency());
   TotalIOTime() += static_cast<float>(end - start) * 1000.0f / freq;
@@ -49,8 +88,7 @@ bool JSONSerializer::Open(const std::string& path, const char* mode) {
 }
 
 bool JSONSerializer::OpenFromMemory(const std::string& text) {
-  document.Parse(text.c_str(), text.size());
-  if (document.HasParseError()) document.SetNull();
+  Parse(document, text.data(), text.size());
   return document.IsObject();
 }
 

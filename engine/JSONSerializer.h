@@ -51,6 +51,13 @@ class JSONSerializer : public ISerializer {
   // as 1/0, strings unchanged, numbers in six significant digits.
   static std::string TextOf(const rapidjson::Value& v);
 
+  // Parses `text` into `doc`: empty on success, else why not (doc is then
+  // null). Text nested deeper than kMaxDepth is refused before parsing.
+  static std::string Parse(rapidjson::Document& doc, const char* text, size_t size);
+  // The deepest nesting of arrays and objects in the text, strings skipped.
+  static size_t NestingDepth(const char* text, size_t size);
+  static constexpr size_t kMaxDepth = 200;
+
   // The process-wide total of milliseconds spent in Open.
   static float& TotalIOTime();
 

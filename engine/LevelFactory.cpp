@@ -1,5 +1,7 @@
 #include "engine/LevelFactory.h"
 
+#include <cmath>
+
 #include "engine/AssertReport.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -52,6 +54,9 @@ const rapidjson::Value* ArrayOf(const rapidjson::Value& obj, const char* name, c
   return nullptr;
 }
 
+// Finite and small enough for the transform to take.
+bool IsUsable(float v) { return std::isfinite(v) && std::fabs(v) <= kMaxTransformValue; }
+
 std::string Entry(const std::string& path, const char* list, rapidjson::SizeType i) {
   return "Level \"" + path + "\": \"" + list + "\"[" + std::to_string(i) + "]";
 }
@@ -95,6 +100,11 @@ LevelFactory::Placed LevelFactory::PlaceObject(const rapidjson::Value& entry, co
     JSONSerializer reader;
     Vector3D read;
     reader.ReadVector3(read, "Position", entry);
+    if (!IsUsable(read.x) || !IsUsable(read.y)) {
+      KB_LOG(LOG_ERROR, where << ": \"Position\" is too large to place; \"" << src << "\" skipped");
+      factory.Destroy(object);
+      return placed;
+    }
     if (lowestX && object->tag == kDestructibleTag && read.x < *lowestX) {
       factory.Destroy(object);
       return placed;

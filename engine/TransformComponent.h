@@ -4,6 +4,10 @@
 #include "engine/Vector2D.h"
 #include "engine/Vector3D.h"
 
+// The largest position, scale or angle magnitude a transform accepts: its
+// square still fits a float, so distances and matrices stay finite.
+constexpr float kMaxTransformValue = 1e15f;
+
 // The object's place: position with depth, scale and angle, and the world
 // matrix built from them (translation x rotation x scale) that the object's
 // Layer components point at.

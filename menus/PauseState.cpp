@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
@@ -13,6 +12,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/InputManager.h"
+#include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
@@ -103,14 +103,12 @@ bool PauseState::LoadMenuFile(const std::string& path) {
   }
   std::ostringstream bytes;
   bytes << file.rdbuf();
-  std::string buffer = bytes.str();  // the string keeps the terminating zero
+  const std::string buffer = bytes.str();
   rapidjson::Document document;
-  document.ParseInsitu(buffer.data());
-  if (document.HasParseError() || !document.IsObject() || !document.HasMember("objects") ||
-      !document["objects"].IsArray()) {
+  const std::string why = JSONSerializer::Parse(document, buffer.data(), buffer.size());
+  if (!why.empty() || !document.IsObject() || !document.HasMember("objects") || !document["objects"].IsArray()) {
     KB_LOG(LOG_ERROR, "Pause menu: \"" << path << "\" is not a menu file ("
-                                       << (document.HasParseError() ? rapidjson::GetParseError_En(document.GetParseError())
-                                                                    : "no \"objects\" array")
+                                       << (why.empty() ? std::string("no \"objects\" array") : why)
                                        << "); Escape or P resumes the game");
     return false;
   }

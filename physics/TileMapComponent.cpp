@@ -1,10 +1,12 @@
 #include "physics/TileMapComponent.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/AssertReport.h"
 #include "engine/GameObject.h"
+#include "engine/Logger.h"
 #include "engine/PropertyRegistration.h"
 #include "physics/TileMapColliderSystem.h"
 #include "render/SpriteRegistry.h"
@@ -60,6 +62,8 @@ bool TileMapComponent::Validate(std::string& why) const {
         << " rows x " << columns << " columns)";
   } else if (!(tileDim.x >= 1.0f) || !(tileDim.y >= 1.0f)) {
     out << "\"TileDim\" " << tileDim.x << " x " << tileDim.y << " must be at least 1 x 1";
+  } else if (!(tileDim.x <= kMaxTileDim) || !(tileDim.y <= kMaxTileDim)) {
+    out << "\"TileDim\" " << tileDim.x << " x " << tileDim.y << " is above " << kMaxTileDim << " a side";
   }
   why = out.str();
   return why.empty();
@@ -87,6 +91,7 @@ void TileMapComponent::Initialize() {
                  "Tile map " + who + " rejected: " + why);
     return;
   }
+  ReportOddValues();
   FlipRows(collisionMap, rows, columns);
   for (uint32_t j = 1; j < rows; ++j) {
     for (uint32_t k = 0; k < columns; ++k) {
@@ -97,6 +102,29 @@ void TileMapComponent::Initialize() {
   }
   FlipRows(textureMap, rows, columns);
   TileMapColliderSystem::Instance().Add(this);
+}
+
+bool IsKnownTileCode(uint32_t code) { return code <= 14 || code == TILE_ONE_WAY; }
+
+void TileMapComponent::ReportOddValues() {
+  const std::string who = owner ? owner->src : std::string();
+  size_t unknown = 0;
+  uint32_t first = 0;
+  for (const uint32_t code : collisionMap) {
+    if (IsKnownTileCode(code)) continue;
+    if (unknown++ == 0) first = code;
+  }
+  if (unknown > 0) {
+    KB_LOG(LOG_WARNING, "Tile map " << who << ": " << unknown << " cells carry codes outside the known set (first "
+                                    << first << "); they act as a rising slope");
+  }
+  // The atlas grid divides the texture; a negative count arrives wrapped round.
+  for (uint32_t* count : {&texColumns, &texRows}) {
+    if (*count >= 1 && *count <= kMaxAtlasCells) continue;
+    KB_LOG(LOG_ERROR, "Tile map " << who << ": \"" << (count == &texColumns ? "TexColumn" : "TexRow") << "\" "
+                                  << static_cast<int32_t>(*count) << " must be 1 to " << kMaxAtlasCells << "; 1 is used");
+    *count = 1;
+  }
 }
 
 void TileMapComponent::Shutdown() { TileMapColliderSystem::Instance().Remove(this); }

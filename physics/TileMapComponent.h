@@ -23,6 +23,8 @@ enum TileCode : uint32_t {
 };
 
 TileProfile TileShape(uint32_t code);
+// Codes 0 to 14 and 99; any other gives TileShape's fallback.
+bool IsKnownTileCode(uint32_t code);
 
 // A level's ground: a grid of tile codes (collision) and atlas indices
 // (pictures). Cell (col, row) is centred on (col * W, row * H), row 0 at the
@@ -48,6 +50,12 @@ class TileMapComponent : public Component<TileMapComponent> {
 
   // Whether the read data describes a usable grid; `why` names the fault.
   bool Validate(std::string& why) const;
+  // Reports unknown tile codes, and an atlas grid count outside 1 to
+  // kMaxAtlasCells (which then becomes 1).
+  void ReportOddValues();
+
+  static constexpr float kMaxTileDim = 4096.0f;
+  static constexpr uint32_t kMaxAtlasCells = 4096;
 
   Texture* texture = nullptr;
   std::vector<uint32_t> collisionMap;

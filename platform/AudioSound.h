@@ -32,6 +32,14 @@ class AudioSound {
   // Opens `realPath`; a stream keeps the decoder, a sound reads everything.
   AudioResult Open(const std::string& realPath);
   void Fill(int64_t index);
+  void ReadWhole();
+  // The frames a WAV file's data chunk claims, 0 for other files.
+  static int64_t WavDataFrames(const std::string& realPath, int channels);
+
+  // A whole sound holds at most this many frames (ten minutes at 48 kHz);
+  // longer files are for streams.
+  static constexpr int64_t kMaxSoundFrames = 48000LL * 600;
+  static constexpr int kMaxChannels = 64;
 
   AudioMixer* mixer;
   bool stream;

@@ -125,5 +125,26 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
     result += *match;
     dir /= *match;
   }
+  if (!InsideRoot(result)) {
+    KB_LOG(LOG_ERROR, "Path refused, it links to a place outside the data folder: " << path);
+    return std::nullopt;
+  }
   return result;
+}
+
+bool PathResolver::InsideRoot(const std::string& resolved) const {
+  std::error_code ec;
+  const fs::path p(resolved);
+  // A link that leads nowhere would be created wherever it points on a write.
+  if (fs::is_symlink(fs::symlink_status(p, ec)) && !fs::exists(p, ec)) return false;
+  const fs::path base = fs::canonical(root, ec);
+  if (ec) return false;
+  const fs::path target = fs::weakly_canonical(p, ec);
+  if (ec) return false;
+  auto b = base.begin();
+  auto t = target.begin();
+  for (; b != base.end(); ++b, ++t) {
+    if (t == target.end() || *b != *t) return false;
+  }
+  return true;
 }

@@ -5,7 +5,8 @@
 // Resolves the game's data paths inside one data folder. Either separator is
 // accepted; a component whose exact spelling does not exist is matched without
 // regard to case (ties: the lexicographically smallest name). Absolute paths
-// and paths that climb out of the folder are refused with a logged error.
+// paths that climb out of the folder, and paths whose final target (links
+// followed) lies outside it are refused with a logged error.
 class PathResolver {
  public:
   static PathResolver& Instance();
@@ -21,5 +22,7 @@ class PathResolver {
 
  private:
   std::optional<std::string> ResolveImpl(const std::string& path, bool forWrite) const;
+  // True when the real place `resolved` names is the data folder or inside it.
+  bool InsideRoot(const std::string& resolved) const;
   std::string root = ".";
 };

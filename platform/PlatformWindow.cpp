@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -23,20 +24,20 @@ std::atomic<bool> g_videoFailed{false};
 // Reaches the window's private resize bookkeeping for PumpEvents.
 class PlatformEvents {
  public:
-  // True when a size change seen now was caused by our own Create/SetFullscreen.
-  static bool OwnResize(PlatformWindow& w, uint32_t now) {
-    if (!w.ignoreResize) return false;
-    if (now <= w.ignoreUntil) return true;
-    w.ignoreResize = false;
+  // True when a size change to (width, height) was caused by our own Create or
+  // SetFullscreen: it reaches the size that request gave. Any other size comes
+  // from outside (or the switch ended elsewhere), and from then on every size
+  // change is passed on so the layout follows the real size.
+  static bool OwnResize(PlatformWindow& w, int width, int height) {
+    if (!w.ownResize) return false;
+    if (width == w.expectWidth && height == w.expectHeight) return true;
+    w.ownResize = false;
     return false;
   }
-  // Called once per pump: starts the grace period at the first pump after the change.
-  static void StartGrace(PlatformWindow& w, uint32_t now) {
-    if (w.ignoreResize && w.ignoreUntil == 0) w.ignoreUntil = now + PlatformWindow::kOwnResizeGraceMs;
-  }
+  // Marks the size our request gives, which SDL reports at once.
   static void Arm(PlatformWindow& w) {
-    w.ignoreResize = true;
-    w.ignoreUntil = 0;
+    SDL_GetWindowSize(w.window, &w.expectWidth, &w.expectHeight);
+    w.ownResize = true;
   }
 };
 
@@ -94,15 +95,18 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   // Reference-counted: every successful Create is paired with one quit in Destroy.
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_videoFailed = true;
+    SetLastWindowError(std::string("no display could be opened (") + SDL_GetError() + ")");
     KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
     return false;
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (openGL) flags |= SDL_WINDOW_OPENGL;
+  // The windowed window has a fixed size: the layout and the mouse mapping are
+  // made for the size the game gave it.
   if (desktopFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
-  else flags |= SDL_WINDOW_RESIZABLE;
   window = SDL_CreateWindow(text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
+    SetLastWindowError(std::string("the window could not be made (") + SDL_GetError() + ")");
     KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
@@ -110,7 +114,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   caption = text;
   // No text composition: an input method must not eat the game's key presses.
   SDL_StopTextInput();
-  PlatformEvents::Arm(*this);  // the sizes the window settles to at creation are ours
+  PlatformEvents::Arm(*this);  // the size the window settles to at creation is ours
   g_current = this;
   g_destroyPosted = false;
   return true;
@@ -120,8 +124,7 @@ void PlatformWindow::Destroy() {
   if (!window) return;
   SDL_DestroyWindow(window);
   window = nullptr;
-  ignoreResize = false;
-  ignoreUntil = 0;
+  ownResize = false;
   if (g_current == this) g_current = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -137,10 +140,17 @@ void PlatformWindow::GetClientSize(int& width, int& height) const {
 
 void PlatformWindow::SetFullscreen(bool desktopFullscreen, int windowedWidth, int windowedHeight) {
   if (!window) return;
-  PlatformEvents::Arm(*this);
   if (desktopFullscreen) {
-    SDL_SetWindowResizable(window, SDL_FALSE);
     SDL_SetWindowBordered(window, SDL_FALSE);
+    // Without a window manager nobody acts on the full-screen request, so the
+    // window is first made to cover the display itself; with one, this is
+    // the size the request gives anyway.
+    SDL_Rect bounds;
+    const int display = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowPosition(window, bounds.x, bounds.y);
+      SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
       KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
     }
@@ -149,10 +159,10 @@ void PlatformWindow::SetFullscreen(bool desktopFullscreen, int windowedWidth, in
       KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
     }
     SDL_SetWindowBordered(window, SDL_TRUE);
-    SDL_SetWindowResizable(window, SDL_TRUE);
     if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
+  PlatformEvents::Arm(*this);
 }
 
 void PlatformWindow::GetDesktopSize(int& width, int& height) const {
@@ -172,14 +182,12 @@ PlatformWindow* PlatformWindow::Current() { return g_current; }
 
 void PlatformWindow::PumpEvents() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  const uint32_t now = SDL_GetTicks();
-  if (g_current) PlatformEvents::StartGrace(*g_current, now);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     WindowMessage msg;
     if (!TranslateSdlEvent(event, msg)) continue;
     if (msg.kind == WindowMessageKind::ExitSizeMove && g_current &&
-        PlatformEvents::OwnResize(*g_current, SDL_GetTicks())) {
+        PlatformEvents::OwnResize(*g_current, event.window.data1, event.window.data2)) {
       continue;
     }
     if (msg.kind == WindowMessageKind::Destroy) {
@@ -200,3 +208,35 @@ bool PlatformHeadless() {
 }
 
 void SetPlatformHeadless(bool headless) { g_headlessOverride = headless ? 1 : 0; }
+
+namespace {
+std::string& WindowError() {
+  static std::string why;
+  return why;
+}
+}  // namespace
+
+const std::string& LastWindowError() { return WindowError(); }
+void SetLastWindowError(const std::string& why) { WindowError() = why; }
+
+std::string VideoDriverName() {
+  const char* name = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  return name ? name : "";
+}
+
+bool VideoDriverIsVisible() {
+  const std::string name = VideoDriverName();
+  return !name.empty() && name != "offscreen" && name != "dummy";
+}
+
+std::string VisibleDisplayProblem() {
+  if (PlatformHeadless()) return "KIRIBANE_HEADLESS is set, and the game does not run without a window";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    g_videoFailed = true;
+    return std::string("no display could be opened (") + SDL_GetError() + ")";
+  }
+  std::string why;
+  if (!VideoDriverIsVisible()) why = "there is no display, only the video driver \"" + VideoDriverName() + "\"";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return why;
+}

@@ -16,8 +16,9 @@ class PlatformWindow {
   PlatformWindow(const PlatformWindow&) = delete;
   PlatformWindow& operator=(const PlatformWindow&) = delete;
 
-  // Creates the window with the given client size; `desktopFullscreen` makes it
-  // a borderless window covering the desktop; `openGL` asks for a GL-capable one.
+  // Creates the window with the given fixed client size; `desktopFullscreen`
+  // makes it a borderless window covering the desktop; `openGL` asks for a
+  // GL-capable one.
   bool Create(const std::string& caption, int width, int height, bool desktopFullscreen, bool openGL);
   void Destroy();
   bool IsOpen() const { return window != nullptr; }
@@ -33,17 +34,17 @@ class PlatformWindow {
   static PlatformWindow* Current();
 
   // Turns waiting SDL events into window messages on the queue. Size changes
-  // caused by Create or SetFullscreen are dropped (only a user's resize ends in
-  // ExitSizeMove): those seen within kOwnResizeGraceMs of the first pump after
-  // the change count as ours.
+  // caused by Create or SetFullscreen are dropped (only a resize from outside
+  // ends in ExitSizeMove): each request flags the size it gives, and changes
+  // to that size are ours until one to another size arrives.
   static void PumpEvents();
-  static constexpr uint32_t kOwnResizeGraceMs = 500;
 
  private:
   SDL_Window* window = nullptr;
   std::string caption;
-  bool ignoreResize = false;  // size events caused by our own full-screen switch
-  uint32_t ignoreUntil = 0;   // SDL ticks; 0 until the first pump after the switch
+  bool ownResize = false;  // the last size request was ours
+  int expectWidth = 0;     // the size it gave
+  int expectHeight = 0;
   friend class PlatformEvents;
 };
 
@@ -62,3 +63,14 @@ bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out);
 // overrides both from then on.
 bool PlatformHeadless();
 void SetPlatformHeadless(bool headless);
+
+// Why the last window or video start failed (empty when none has).
+const std::string& LastWindowError();
+void SetLastWindowError(const std::string& why);
+// The running video driver's name, empty before video starts. The
+// "offscreen" and "dummy" drivers draw where nobody can see.
+std::string VideoDriverName();
+bool VideoDriverIsVisible();
+// Why no window a player can see could be shown here (headless, no display,
+// or a display-less driver); empty when a display is there.
+std::string VisibleDisplayProblem();

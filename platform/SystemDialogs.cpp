@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "platform/PlatformWindow.h"
@@ -9,6 +11,9 @@
 void ShowFatalMessageBox(const std::string& caption, const std::string& text) {
   std::cerr << caption << ": " << text << std::endl;
   if (PlatformHeadless()) return;
+  // Unattended runs (tests, scripts) have nobody to close the box.
+  const char* noBox = std::getenv("KIRIBANE_NO_MESSAGE_BOX");
+  if (noBox && noBox[0] != '\0' && std::strcmp(noBox, "0") != 0) return;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
 }
 

@@ -2,7 +2,8 @@
 #include <functional>
 #include <string>
 
-// Fatal error box; falls back to standard error when no display is available.
+// Fatal error: always on standard error, and in a message box when a display
+// is available and KIRIBANE_NO_MESSAGE_BOX is not set (to a value other than "0").
 void ShowFatalMessageBox(const std::string& caption, const std::string& text);
 
 // The system cursor's show/hide counter: shown while the count is >= 0.

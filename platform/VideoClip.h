@@ -56,4 +56,5 @@ class VideoClip {
   double endTime = 0.0;   // when the last decoded frame stops showing
   bool finished = true;   // the decoder has nothing more
   bool busy = false;      // a worker is decoding this clip
+  bool reported = false;  // a cut-short file has been reported
 };

@@ -1,6 +1,7 @@
 #include "platform/VideoDecoder.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -42,6 +43,8 @@ bool VideoDecoder::Open(const std::string& path, std::string& error) {
   Close();
   file = std::fopen(path.c_str(), "rb");
   bytesRead = 0;
+  cutShort = false;
+  sawLastPage = false;
   if (!file) {
     error = "cannot open the file";
     return false;
@@ -101,6 +104,7 @@ bool VideoDecoder::ReadHeaders(std::string& error) {
           th_decode_headerin(&info, &comment, &setup, &packet) > 0) {
         stream = candidate;
         streamReady = true;
+        sawLastPage = ogg_page_eos(&page) != 0;
         headers = 1;
       } else {
         ogg_stream_clear(&candidate);
@@ -111,6 +115,7 @@ bool VideoDecoder::ReadHeaders(std::string& error) {
       }
     } else if (ogg_page_serialno(&page) == stream.serialno) {
       ogg_stream_pagein(&stream, &page);
+      if (ogg_page_eos(&page)) sawLastPage = true;
     }
     while (headers < 3) {
       ogg_packet packet;
@@ -126,6 +131,11 @@ bool VideoDecoder::ReadHeaders(std::string& error) {
   if (info.fps_numerator == 0 || info.fps_denominator == 0 || info.pic_width == 0 ||
       info.pic_height == 0) {
     error = "damaged stream headers";
+    return false;
+  }
+  if (info.pic_width > kMaxSide || info.pic_height > kMaxSide) {
+    error = "pictures of " + std::to_string(info.pic_width) + "x" + std::to_string(info.pic_height) +
+            " are larger than " + std::to_string(kMaxSide) + " a side";
     return false;
   }
   return true;
@@ -153,11 +163,15 @@ bool VideoDecoder::Advance() {
     }
     if (got < 0) continue;  // a gap in the data: the next packet follows
     ogg_page page;
-    if (!ReadPage(page)) {
+    if (sawLastPage || !ReadPage(page)) {
+      cutShort = !sawLastPage;
       finished = true;
       return false;
     }
-    if (ogg_page_serialno(&page) == stream.serialno) ogg_stream_pagein(&stream, &page);
+    if (ogg_page_serialno(&page) == stream.serialno) {
+      ogg_stream_pagein(&stream, &page);
+      if (ogg_page_eos(&page)) sawLastPage = true;
+    }
   }
 }
 

@@ -34,6 +34,9 @@ class VideoDecoder {
   void Convert(VideoFrame& out);
 
   bool Finished() const { return finished; }
+  // True once the file has ended before the stream's last page.
+  bool CutShort() const { return cutShort; }
+  static constexpr uint32_t kMaxSide = 4096;  // larger pictures are refused
 
  private:
   bool ReadPage(ogg_page& page, int64_t byteLimit = INT64_MAX);
@@ -55,5 +58,7 @@ class VideoDecoder {
   int64_t frameIndex = -1;
   double frameTime = 0.0;
   bool finished = true;
+  bool cutShort = false;
+  bool sawLastPage = false;
   int64_t bytesRead = 0;
 };

@@ -52,6 +52,11 @@ void VideoPlayer::Update(double dt) {
   for (const std::unique_ptr<VideoClip>& clip : clips) {
     clip->time += dt;
     clip->DropLate();
+    // Reported here, on the game thread, once the decoder has run out.
+    if (clip->finished && !clip->busy && !clip->reported && clip->decoder.CutShort()) {
+      clip->reported = true;
+      KB_LOG(LOG_WARNING, "Video " << clip->fileName << " is cut short; it ends at its last whole picture");
+    }
   }
   if (workers.empty()) {
     for (const std::unique_ptr<VideoClip>& clip : clips) Fill(*clip);

@@ -383,6 +383,8 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     std::string reason;
     if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
       texture = CreateTextureFromPixels(w, h, pixels.data(), true);
+    } else {
+      KB_LOG(LOG_ERROR, "Texture \"" << fileName << "\": " << reason);
     }
   }
   totalTextureLoadTime += ElapsedMs(start);

@@ -40,6 +40,7 @@ GLRenderWindow::~GLRenderWindow() {
 bool GLRenderWindow::Create(const std::string& caption, unsigned width, unsigned height, bool fullscreen) {
   className = caption;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SetLastWindowError(std::string("no display could be opened (") + SDL_GetError() + ")");
     KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
     return false;
   }
@@ -61,6 +62,7 @@ bool GLRenderWindow::Create(const std::string& caption, unsigned width, unsigned
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(window->Handle());
   if (!ctx) {
+    SetLastWindowError(std::string("no OpenGL 3.3 context could be made (") + SDL_GetError() + ")");
     KB_LOG(LOG_ERROR, "OpenGL 3.3 core context creation failed: " << SDL_GetError());
     delete window;
     window = nullptr;

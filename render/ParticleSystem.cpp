@@ -59,6 +59,12 @@ void ParticleSystem::Initialize() {
     KB_LOG(LOG_ERROR, "Particle system \"" << name << "\": negative EmissionRate " << emissionRate
                                            << "; it emits nothing");
   }
+  if (maxParticles > kMaxParticleCount) {
+    // Every particle is made up front: a huge count would take all memory.
+    KB_LOG(LOG_ERROR, "Particle system \"" << name << "\": MaxParticles " << maxParticles << " is above "
+                                           << kMaxParticleCount << "; " << kMaxParticleCount << " are used");
+    maxParticles = kMaxParticleCount;
+  }
   const int count = std::max(maxParticles, 0);
   pool.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {

@@ -11,6 +11,9 @@ class Texture;
 template <typename T>
 class Timer;
 
+// The most particles one system holds; larger "MaxParticles" are clamped.
+constexpr int kMaxParticleCount = 10000;
+
 // A fixed pool of particles revived at a steady rate while emitting, moved,
 // grown, turned and recoloured every frame. The concrete systems decide where
 // a particle is born and where it heads.

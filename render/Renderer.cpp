@@ -42,7 +42,7 @@ bool Renderer::Initialize(unsigned w, unsigned h, bool fullscreen) {
   GLRenderWindow* rw = nullptr;
   if (!PlatformHeadless()) {
     rw = renderSystem->CreateRenderWindow(fullscreen);
-    if (!rw) KB_LOG(LOG_ERROR, "No OpenGL window: running without drawing");
+    if (!rw) KB_LOG(LOG_ERROR, "No OpenGL window could be made");
   }
   if (rw) {
     window = rw->Window();
@@ -86,6 +86,14 @@ void Renderer::ToggleFullscreen() {
   GLRenderWindow* rw = renderSystem->RenderWindow();
   if (!rw) return;
   rw->SetFullscreen(Global::fullscreen);
+  renderSystem->ResizeBackBuffer();
+}
+
+void Renderer::FitToWindow() {
+  if (!renderSystem) return;
+  GLRenderWindow* rw = renderSystem->RenderWindow();
+  if (!rw) return;
+  rw->PublishSizes();
   renderSystem->ResizeBackBuffer();
 }
 

@@ -20,6 +20,8 @@ class Renderer {
   void LoadShaders();
   void SetProjection(float width, float height);
   void ToggleFullscreen();
+  // Lays the frame out for the window's current client size.
+  void FitToWindow();
 
   void Update(float dt);   // culling, animation ticks, frame recording
   void Render();           // clear, draw, present

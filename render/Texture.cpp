@@ -1,6 +1,10 @@
 #include "render/Texture.h"
 
 #include <atomic>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -13,18 +17,100 @@ std::atomic<uint32_t> nextTextureId{1};  // 0 stands for "no texture" in the sor
 Texture::Texture(uint32_t glName, int width, int height)
     : id(nextTextureId++), glName(glName), width(width), height(height) {}
 
+namespace {
+
+std::string LowerExtension(const std::string& name) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+  std::string ext = name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t length) {
+  return bytes.size() >= length && std::memcmp(bytes.data(), magic, length) == 0;
+}
+
+// True when the bytes begin as a file of the format the extension names.
+bool LooksLike(const std::string& ext, const std::vector<uint8_t>& b) {
+  if (ext == "png") return StartsWith(b, "\x89PNG\r\n\x1a\n", 8);
+  if (ext == "jpg" || ext == "jpeg") return StartsWith(b, "\xff\xd8\xff", 3);
+  if (ext == "bmp") return StartsWith(b, "BM", 2);
+  if (ext == "gif") return StartsWith(b, "GIF8", 4);
+  if (ext == "tga") {
+    // No signature: a colour-map flag of 0 or 1 and a known image type.
+    if (b.size() < 18 || b[1] > 1) return false;
+    const uint8_t type = b[2];
+    return type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  }
+  return false;
+}
+
+std::string FailureReason() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "the image does not decode";
+}
+
+}  // namespace
+
 bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
                          std::string& reason) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) {
+    reason = "cannot be opened";
+    return false;
+  }
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size > static_cast<std::streamoff>(kMaxFileBytes)) {
+    reason = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    reason = "cannot be read";
+    return false;
+  }
+  return DecodeMemory(path, bytes, pixels, width, height, reason);
+}
+
+bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
+                           int& width, int& height, std::string& reason) {
+  // Decoded only as what its name says: a guess among every format could read
+  // a few stray bytes as a vast image.
+  const std::string ext = LowerExtension(name);
+  if (!LooksLike(ext, bytes)) {
+    reason = ext.empty() ? "no image extension" : "not a ." + ext + " file";
+    return false;
+  }
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+    reason = "file too large";
+    return false;
+  }
+  const int length = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-  if (!data) {
-    const char* why = stbi_failure_reason();
-    reason = why ? why : "unknown image error";
+  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+    reason = FailureReason();
     return false;
   }
   if (w <= 0 || h <= 0) {
-    stbi_image_free(data);
     reason = "empty image";
+    return false;
+  }
+  if (w > Texture::kMaxSide || h > Texture::kMaxSide) {
+    reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+             " pixels a side";
+    return false;
+  }
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  if (!data) {
+    reason = FailureReason();
+    return false;
+  }
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {  // the decoder may differ from its own header read
+    stbi_image_free(data);
+    reason = "the decoded size differs from the header";
     return false;
   }
   pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

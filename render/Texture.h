@@ -20,10 +20,17 @@ class Texture {
   int Height() const { return height; }
   void SetGLName(uint32_t name) { glName = name; }
 
-  // Decodes an image file into RGBA8 rows, row 0 at the top. False (and a
-  // reason) when the file cannot be read or decoded.
+  // Decodes an image file into RGBA8 rows, row 0 at the top, as the format its
+  // extension names (png, jpg/jpeg, bmp, gif, tga). False (and a reason) when
+  // the file cannot be read, is not that format, is larger than the limits
+  // below or does not decode.
   static bool DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
                          std::string& reason);
+  // The same for the bytes of a file named `name`.
+  static bool DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
+                           int& width, int& height, std::string& reason);
+  static constexpr int kMaxSide = 8192;
+  static constexpr size_t kMaxFileBytes = 64u << 20;
 
  private:
   uint32_t id;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every fuzzer built in <builddir> for <seconds> each, over a fresh copy
-# of its seed corpus (tests/fixtures/<name without _fuzz>/). Exits non-zero
-# when a fuzzer finds a crash, a leak or a sanitizer error.
+# Runs every fuzzer built in <builddir> for <seconds> each, inputs up to 1 MB,
+# over a fresh copy of its seed corpus (tests/fuzz/corpus/<name without
+# _fuzz>/, else tests/fixtures/<name without _fuzz>/). Exits non-zero when a
+# fuzzer finds a crash, a leak or a sanitizer error.
 set -u
 
 if [ $# -ne 2 ]; then
@@ -21,14 +22,15 @@ fi
 status=0
 for fuzzer in "${fuzzers[@]}"; do
   name=$(basename "$fuzzer")
-  seeds="$source_dir/tests/fixtures/${name%_fuzz}"
+  seeds="$source_dir/tests/fuzz/corpus/${name%_fuzz}"
+  [ -d "$seeds" ] || seeds="$source_dir/tests/fixtures/${name%_fuzz}"
   work=$(mktemp -d)
   mkdir -p "$work/corpus" "$work/artifacts"
   if [ -d "$seeds" ]; then
     find "$seeds" -type f -exec cp {} "$work/corpus/" \; 2>/dev/null
   fi
   echo "== $name for ${seconds}s over $(ls "$work/corpus" | wc -l) seeds"
-  if ! "$fuzzer" "$work/corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if ! "$fuzzer" "$work/corpus" -max_total_time="$seconds" -max_len=1048576 -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$work/artifacts/" -print_final_stats=1 > "$work/log" 2>&1; then
     echo "!! $name failed; artifacts in $work/artifacts" >&2
     tail -n 40 "$work/log" >&2

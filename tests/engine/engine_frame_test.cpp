@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -126,4 +129,48 @@ TEST_F(EngineFrame, RunEndsOnQuitAndShutsDown) {
   e.Run();
   EXPECT_FALSE(e.IsInitialized());
   EXPECT_EQ(e.renderer, nullptr);
+}
+
+TEST_F(EngineFrame, StopSignalsEndTheRunBeforeTheNextFrame) {
+  Engine& e = Engine::Instance();
+  Global::maxFPS = 0;
+  Engine::InstallStopSignals();
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    if (!e.IsInitialized()) e.Init(1280, 720, false);
+    MessageQueue::Instance().Clear();
+    const float before = Global::totalTime;
+    std::raise(signal);
+    EXPECT_EQ(Engine::StopSignal(), signal);
+    e.Run();  // would never return without a message to end it
+    EXPECT_FALSE(e.IsInitialized());
+    EXPECT_EQ(Global::totalTime, before) << "no frame ran after the signal";
+    Engine::ClearStopSignal();
+  }
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// The capped wait sleeps: two seconds of 60 Hz frames on the real clock cost
+// the process well under a second of CPU time (a busy wait costs about two).
+TEST_F(EngineFrame, CappedFramesSleepThroughMostOfTheirWait) {
+  SetActiveClock(nullptr);
+  Engine& e = Engine::Instance();
+  Global::timerFrequency = static_cast<float>(PerfFrequency());
+  e.lastCounter = PerfCounter();
+  Global::maxFPS = 60;
+  timespec cpu0{}, cpu1{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+  const auto start = std::chrono::steady_clock::now();
+  int frames = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    e.RunFrame();
+    ++frames;
+  }
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpu = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) + (cpu1.tv_nsec - cpu0.tv_nsec) * 1e-9;
+  EXPECT_LE(frames, static_cast<int>(wall * 60.0) + 1) << "every frame lasts at least 1/60 s";
+  EXPECT_LT(cpu, 0.5 * wall) << frames << " frames";
+  Global::maxFPS = 0;
 }

@@ -110,6 +110,38 @@ TEST(PathResolver, RefusesAbsoluteAndClimbingPathsWithAnErrorLine) {
   EXPECT_TRUE(log.lines.empty());
 }
 
+TEST(PathResolver, LinksWhoseTargetLiesOutsideTheFolderAreRefusedForReadAndWrite) {
+  DataTree tree;
+  TempDir outside;
+  outside.Write("secret.json", "{}");
+  outside.Write("folder/inner.json", "{}");
+  fs::create_symlink(outside.File("secret.json"), tree.dir.File("prefab/out.json"));
+  fs::create_symlink(outside.File("folder"), tree.dir.File("outdir"));
+  fs::create_symlink(outside.File("not-yet.json"), tree.dir.File("Saves/dangling.json"));
+  fs::create_symlink("../Data/File.json", tree.dir.File("prefab/in.json"));  // stays inside: allowed
+  const struct {
+    const char* path;
+    bool exists;  // also tried for reading
+    bool refused;
+  } cases[] = {
+      {"prefab/out.json", true, true},      {"PREFAB/OUT.JSON", true, true}, {"outdir/inner.json", true, true},
+      {"outdir/new.json", false, true},     {"Saves/dangling.json", false, true},
+      {"prefab/in.json", true, false},
+  };
+  for (const auto& c : cases) {
+    for (bool write : {false, true}) {
+      if (!write && !c.exists) continue;
+      SCOPED_TRACE(std::string(c.path) + (write ? " for writing" : " for reading"));
+      CapturedLog log;
+      const auto got = write ? PathResolver::Instance().ResolveForWrite(c.path) : PathResolver::Instance().Resolve(c.path);
+      EXPECT_EQ(!got.has_value(), c.refused) << got.value_or("");
+      if (!c.refused) continue;
+      ASSERT_EQ(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].find("outside the data folder"), std::string::npos) << log.lines[0];
+    }
+  }
+}
+
 TEST(PathResolver, ResolveForWriteKeepsANewNameInsideResolvedFolders) {
   DataTree tree;
   const struct {

@@ -186,9 +186,7 @@ TEST(WindowEvents, OffscreenWindowSmoke) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
 
-  // Later size changes come from the user.
-  SDL_Delay(PlatformWindow::kOwnResizeGraceMs + 50);
-  Drain();
+  // Once the switch has reached its size, later size changes come from outside.
   SDL_Event user = Window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 450);
   user.window.windowID = own.window.windowID;
   SDL_PushEvent(&user);

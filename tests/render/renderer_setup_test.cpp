@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -154,6 +156,29 @@ TEST(RendererSetup, RealWindowPublishesSizesAndSwitchesFullScreen) {
 
   TempDir dir;
   EXPECT_TRUE(r->SaveScreenshot(dir.File("shot.png")));
+}
+
+// The window has a fixed size; should something outside resize it anyway, the
+// frame is laid out for the new client size as a full-screen switch lays it
+// out, so the mouse mapping (which reads the client size) matches the picture.
+TEST(RendererSetup, AWindowResizedFromOutsideIsLaidOutForItsNewSize) {
+  auto r = MakeGLRenderer(640, 360);
+  REQUIRE_GL(r);
+  SDL_Window* handle = r->window->Handle();
+  EXPECT_FALSE(SDL_GetWindowFlags(handle) & SDL_WINDOW_RESIZABLE);
+  SDL_SetWindowSize(handle, 320, 240);
+  r->FitToWindow();
+  EXPECT_EQ(Global::clientWidth, 320);
+  EXPECT_EQ(Global::clientHeight, 240);
+  EXPECT_EQ(Global::backBufferWidth, 640u);
+  EXPECT_EQ(Global::backBufferHeight, 480u);  // the window's aspect at the game's width
+  EXPECT_FLOAT_EQ(r->width, 640.0f);           // the projection keeps the game's units
+  r->Render();
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(r->renderSystem->ReadBackBuffer(px, w, h));
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 480);
 }
 
 TEST(RendererSetup, MissingOrBrokenShaderStopsStartUpNamingTheFile) {
