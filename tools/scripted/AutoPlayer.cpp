@@ -248,16 +248,16 @@ std::vector<WindowMessage> AutoPlayer::Next(long frame, bool act) {
     lastStates = states;
   }
   auto* game = dynamic_cast<GameState*>(StateManager::Instance().mainState);
-  Watch(game, frame);
+  Watch(game);
   if (!act || done) {
     if (!act) out.clear();
     return out;
   }
-  Menus(states, frame);
+  Menus(frame);
   return out;
 }
 
-void AutoPlayer::Menus(const std::string& states, long frame) {
+void AutoPlayer::Menus(long frame) {
   const StateManager& manager = StateManager::Instance();
   const std::string main = manager.mainState ? manager.mainState->name : "";
   const std::string top = manager.subStates.empty() ? main : manager.subStates.back()->name;
@@ -279,7 +279,6 @@ void AutoPlayer::Menus(const std::string& states, long frame) {
   } else if (top == "GameState") {
     if (auto* game = dynamic_cast<GameState*>(manager.mainState)) Play(*game, frame);
   }
-  (void)states;
 }
 
 void AutoPlayer::Splash(long frame) {
@@ -399,8 +398,7 @@ void AutoPlayer::CloseLevel(GameState& game) {
   }
 }
 
-void AutoPlayer::Watch(GameState* game, long frame) {
-  (void)frame;
+void AutoPlayer::Watch(GameState* game) {
   for (const BaseState* sub : StateManager::Instance().subStates) {
     if (!sub || sub->name != "VictoryState" || sawVictory) continue;
     sawVictory = true;

@@ -82,7 +82,7 @@ class AutoPlayer {
   void MoveMouseToScreen(Vector2D game);
   void Flush(long frame);
 
-  void Menus(const std::string& top, long frame);
+  void Menus(long frame);
   void Splash(long frame);
   void MainMenu(long frame);
   void Pause(long frame);
@@ -90,7 +90,7 @@ class AutoPlayer {
   void ScoreBoard(long frame);
   void Play(GameState& game, long frame);
 
-  void Watch(GameState* game, long frame);
+  void Watch(GameState* game);
   void BeginAttempt(GameState& game);
   void CloseLevel(GameState& game);
   // Kills and pick-ups seen so far in this attempt.
@@ -144,5 +144,4 @@ class AutoPlayer {
   float stuckX = 0.0f;
   long stuckSince = 0;
   long frameNow = 0;
-  long levelFrames = 0;
 };
