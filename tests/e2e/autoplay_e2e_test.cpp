@@ -33,15 +33,13 @@ constexpr long kWholeRunFrames = 60000;
 // Upper bound of the time from touching a level's end to the board's count.
 constexpr float kDoorSeconds = 4.0f;
 
-// The shipped data folder at 640x360: the software renderer draws it quickly,
-// and the view still holds the enemies the heroine fights.
+// A copy of the shipped data folder, settings and all: the view, and with it
+// the ambush arenas, as wide as a player has them. Headless, nothing is drawn.
 class GameRun {
  public:
   explicit GameRun(AutoPlayStyle style) : player(style) {
-    namespace fs = std::filesystem;
-    fs::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(), fs::copy_options::recursive);
-    std::ofstream(data.File("Setting.json"))
-        << R"({"width":640,"height":360,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
+    std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(),
+                          std::filesystem::copy_options::recursive);
   }
 
   // Moves the end of a shipped level in the copy to `x`, leading to `next`
@@ -221,7 +219,7 @@ TEST(ScriptedPlayer, GetsIntoTheFirstLevelAndStrikesItsEnemiesDown) {
 // victory screen: both boards count what she did, and the run ends at the menu.
 TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) {
   GameRun run(AutoPlayStyle{});
-  run.EndLevelAt("level1_1", 2900.0f, "prefab/level1_2.json");
+  run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
   run.EndLevelAt("level1_2", 3300.0f, "victory");
   run.Play(12000);
   std::vector<std::string> names;
@@ -259,7 +257,7 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   };
   for (const auto& c : cases) {
     GameRun run(c.style);
-    run.EndLevelAt("level1_1", 2900.0f, "prefab/level1_2.json");
+    run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
     run.EndLevelAt("level1_2", 3300.0f, "victory");
     run.Play(20000);
     SCOPED_TRACE(run.Table());
