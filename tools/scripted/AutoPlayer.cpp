@@ -26,6 +26,7 @@
 #include "gameplay/TakeHitBehaviour.h"
 #include "gameplay/TakeHitDirectionBehaviour.h"
 #include "ai/AkkorokamuiOrbAI.h"
+#include "ai/OnmorakiSpawnAI.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "physics/PhysicsCom.h"
@@ -684,7 +685,9 @@ void AutoPlayer::Play(GameState& game, long frame) {
     Vector2D centre, half;
     if (!Bounds(object, centre, half) || !OnScreen(centre, 16.0f)) continue;
     ++inView;
-    const float d = std::fabs(centre.x - at.x) + std::fabs(centre.y - at.y) * 0.5f;
+    // A nest that keeps sending birds goes first.
+    const float nest = Find<OnmorakiSpawnAI>(object) ? 100000.0f : 0.0f;
+    const float d = std::fabs(centre.x - at.x) + std::fabs(centre.y - at.y) * 0.5f - nest;
     if (d < best) {
       best = d;
       target = object;
