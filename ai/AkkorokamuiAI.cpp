@@ -298,8 +298,9 @@ void AkkorokamuiAI::RaiseSeaWaves() {
 void AkkorokamuiAI::UpdateBar(int pool, int full, int sprite, int width, int x) {
   SpriteComponent* bar = HudSprite(sprite);
   if (!bar) return;
-  // A phase without a pool shows an empty bar rather than dividing by zero.
-  const float r = full > 0 ? static_cast<float>(pool) / static_cast<float>(full) : 0.0f;
+  // A phase without a pool shows an empty bar rather than dividing by zero;
+  // a pool driven below 0 (or above its size) keeps the fill in its frame.
+  const float r = full > 0 ? std::clamp(static_cast<float>(pool) / static_cast<float>(full), 0.0f, 1.0f) : 0.0f;
   bar->modelView.m[0] = r * static_cast<float>(width);
   bar->modelView.m[3] = static_cast<float>(x) - (1.0f - r) * 0.5f * static_cast<float>(width);
 }

@@ -139,7 +139,8 @@ bool PathResolver::InsideRoot(const std::string& resolved) const {
   if (fs::is_symlink(fs::symlink_status(p, ec)) && !fs::exists(p, ec)) return false;
   const fs::path base = fs::canonical(root, ec);
   if (ec) return false;
-  const fs::path target = fs::weakly_canonical(p, ec);
+  // Absolute first: a new file in a relative root has no existing prefix to anchor it.
+  const fs::path target = fs::weakly_canonical(fs::absolute(p, ec), ec);
   if (ec) return false;
   auto b = base.begin();
   auto t = target.begin();

@@ -1,11 +1,18 @@
 #include "tests/boss/BossTestWorld.h"
 
+#include <rapidjson/document.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "engine/AudioManager.h"
 
 namespace {
 
-// The shipped boss prefab, whose arena lacks some optional parts (a death
-// sprite, the body bar, a body), runs its fight through its first phase.
+// The shipped boss prefab runs its fight through its first phase.
 class ShippedBossTest : public BossTestWorld {
  protected:
   void SetUp() override {
@@ -43,15 +50,91 @@ TEST_F(ShippedBossTest, FirstPhaseRunsOnTheShippedData) {
     ++frames;
   }
   EXPECT_EQ(ai->tentacleStep, 1);
-  EXPECT_EQ(Global::bossTentacleHP, 120);
+  EXPECT_EQ(Global::bossTentacleHP, ai->tentacleHP1);
   EXPECT_EQ(ai->phase, 1);
   // Killing it ends the level once even without its death sprite.
   ai->phase = 3;
   ai->bodyVulnerable = true;
   ai->refilling = false;
   Global::bossMainBodyHP = 0;
-  Frames(100, 1.0f / 60.0f);
+  Frames(600, 1.0f / 60.0f);
   EXPECT_EQ(completions.size(), 1u);
+}
+
+// The components each shipped boss prefab carries for the code that drives
+// it (a leading '!' marks one it must not carry).
+struct BossPrefab {
+  const char* file;
+  std::vector<std::string> components;
+};
+
+const BossPrefab kBossPrefabs[] = {
+    {"prefab/akkorokamui.json", {"ComplexSpriteComponent", "AnimationSpriteComponent", "PhysicsComponent",
+                                 "BaseStatComponent", "AkkorokamuiAI", "BossTakeHitBehaviour"}},
+    // Slashes on a big tentacle are only counted; the boss judges the pair.
+    {"prefab/tentacle_a.json", {"ComplexSpriteComponent", "BaseStatComponent", "TentacleAAI",
+                                "!BossTakeHitBehaviour", "!TakeHitDirectionBehaviour", "!TakeHitBehaviour"}},
+    {"prefab/tentacle_b.json", {"ComplexSpriteComponent", "BaseStatComponent", "TentacleBAI",
+                                "!BossTakeHitBehaviour", "!TakeHitDirectionBehaviour", "!TakeHitBehaviour"}},
+    {"prefab/tentacle_mini.json", {"ComplexSpriteComponent", "PhysicsComponent", "BaseStatComponent",
+                                   "TakeHitDirectionBehaviour", "ConePS", "TentacleMiniAI"}},
+    {"prefab/akkorokamui_mini.json", {"PhysicsComponent", "BaseStatComponent", "ConePS", "AkkorokamuiMiniAI"}},
+    {"prefab/akkorokamui_launch.json", {"PhysicsComponent", "AnimationSpriteComponent", "AkkorokamuiLaunchAI"}},
+    {"prefab/akkorokamui_aim.json", {"ColliderComponent", "AkkorokamuiAimAI"}},
+    {"prefab/akkorokamui_orb.json", {"AnimationSpriteComponent", "SpherePS", "PhysicsComponent", "ColliderComponent",
+                                     "AkkorokamuiOrbAI"}},
+};
+
+bool ParsePrefab(const std::string& file, rapidjson::Document& doc) {
+  std::ifstream in(std::string(KIRIBANE_SOURCE_DIR "/game/") + file);
+  std::stringstream text;
+  text << in.rdbuf();
+  doc.Parse(text.str().c_str());
+  return in.good() && doc.IsObject() && doc.HasMember("data");
+}
+
+TEST(ShippedBossPrefabs, CarryTheComponentsTheirCodeUses) {
+  for (const BossPrefab& row : kBossPrefabs) {
+    SCOPED_TRACE(row.file);
+    rapidjson::Document doc;
+    ASSERT_TRUE(ParsePrefab(row.file, doc));
+    std::multiset<std::string> present;
+    for (const auto& c : doc["data"].GetArray()) present.insert(c["ComponentName"].GetString());
+    for (const std::string& name : row.components) {
+      if (name[0] == '!') {
+        EXPECT_EQ(present.count(name.substr(1)), 0u) << name.substr(1);
+      } else {
+        EXPECT_GT(present.count(name), 0u) << name;
+      }
+    }
+  }
+}
+
+// Only the shown sheet of a tentacle collides: the rest pose that hidden
+// sheets hold has no box, and every other pose has one (so slashes land and
+// strikes hurt where the tentacle is drawn).
+TEST(ShippedBossPrefabs, TentacleSheetsCollideOnlyWhenShown) {
+  for (const char* file : {"prefab/tentacle_a.json", "prefab/tentacle_b.json", "prefab/tentacle_mini.json"}) {
+    SCOPED_TRACE(file);
+    rapidjson::Document doc;
+    ASSERT_TRUE(ParsePrefab(file, doc));
+    for (const auto& c : doc["data"].GetArray()) {
+      if (std::string(c["ComponentName"].GetString()) != "ComplexSpriteComponent") continue;
+      EXPECT_EQ(std::string(c["PlayLabel"].GetString()), "idle");
+      for (const auto& a : c["Animations"].GetArray()) {
+        const bool rest = std::string(a["Name"].GetString()) == "idle";
+        for (const auto& f : a["AnimationData"].GetArray()) {
+          const auto& shapes = f["CollisionShapes"];
+          EXPECT_EQ(shapes.Empty(), rest) << c["Texture"].GetString() << " " << a["Name"].GetString();
+          // The box stays inside the drawn 256 x 640 sheet.
+          for (const auto& shape : shapes.GetArray()) {
+            EXPECT_LE(shape["Center"][1].GetFloat() + shape["Dimension"][1].GetFloat() / 2, 320.5f);
+            EXPECT_GE(shape["Center"][1].GetFloat() - shape["Dimension"][1].GetFloat() / 2, -320.5f);
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

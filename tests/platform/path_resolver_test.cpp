@@ -177,6 +177,7 @@ TEST(PathResolver, DotRootGivesPlainRelativePaths) {
   PathResolver::Instance().SetDataRoot(".");
   EXPECT_EQ(PathResolver::Instance().Resolve("resources\\textures\\HERO.png").value_or(""), "Resources/Textures/Hero.png");
   EXPECT_EQ(PathResolver::Instance().ResolveForWrite("saves/slot1.json").value_or(""), "Saves/slot1.json");
+  EXPECT_EQ(PathResolver::Instance().ResolveForWrite("Slash_Log.txt").value_or(""), "Slash_Log.txt");
   EXPECT_EQ(PathResolver::Instance().Resolve(".").value_or(""), ".");
   ASSERT_EQ(chdir(before.c_str()), 0);
 }

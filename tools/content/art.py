@@ -140,20 +140,22 @@ def seaside():
     cl.rect(1480, 520, 1632, 532, (150, 50, 50, 255))
     cl.rect(1490, 550, 1622, 558, (150, 50, 50, 255))
     save(cl, "Resources/Textures/Seaside/SeasideCliffs.png")
-    # four frames of a foam-crested wave strip, one per row
-    sh = Sheet(1, 4, 2048, 160)
+    # four frames of a foam-crested wave strip, one per row; the water goes
+    # on deep below the crest, so the risen sea covers the view's bottom
+    # (drawn twice as wide as it is)
+    sh = Sheet(1, 4, 1024, 400)
     for f in range(4):
-        c = Canvas(2048, 160, ss=1)
-        pts = [(0, 160)]
-        for x in range(0, 2049, 8):
-            u = x / 2048 * 2 * math.pi
+        c = Canvas(1024, 400, ss=1)
+        pts = [(0, 400)]
+        for x in range(0, 1025, 4):
+            u = x / 1024 * 2 * math.pi
             pts.append((x, 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)))
-        pts.append((2048, 160))
+        pts.append((1024, 400))
         c.poly(pts, (28, 84, 134, 255))
-        for x in range(0, 2048, 8):
-            u = x / 2048 * 2 * math.pi
+        for x in range(0, 1024, 4):
+            u = x / 1024 * 2 * math.pi
             y = 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)
-            c.circle(x, y, 5, (236, 246, 250, 230))
+            c.ellipse(x, y, 2.5, 5, (236, 246, 250, 230))
         sh.put(f, c)
     save(sh, "Resources/Textures/Seaside/SeaWaves.png")
 
@@ -759,6 +761,137 @@ def effects():
 
 
 # ---------------------------------------------------------------- UI
+def key_cap(c, x, y, label, w=64):
+    c.rect(x - w / 2 + 3, y - 28, x + w / 2 + 3, y + 34, (0, 0, 0, 70), radius=12)
+    c.rect(x - w / 2, y - 32, x + w / 2, y + 30, CREAM, outline=WOOD, width=4, radius=12)
+    c.text(x, y - 2, label, 30 if len(label) < 3 else 22, INK, display=False)
+
+
+def mouse_icon(c, x, y, button):
+    """A mouse with its left (-1) or right (1) button lit."""
+    c.rect(x - 34, y - 50, x + 34, y + 50, CREAM, outline=WOOD, width=4, radius=32)
+    c.line([(x, y - 50), (x, y - 8)], WOOD, 3)
+    c.line([(x - 34, y - 8), (x + 34, y - 8)], WOOD, 3)
+    c.rect(x if button > 0 else x - 30, y - 46, x + 30 if button > 0 else x, y - 10, SCARF, radius=10)
+
+
+def how_to_play_pages():
+    """Eight pages, one per cell, each with its picture, its lines and its
+    counter: the real controls and rules of the game."""
+    def ground(c):
+        c.rect(40, 470, 560, 480, WOOD)
+
+    def moving(c):
+        ground(c)
+        F.draw_heroine(c, F.heroine_rows()[1][2](0.3), 300, 350, 0.9)
+        c.poly([(420, 360), (480, 360), (480, 340), (530, 375), (480, 410), (480, 390), (420, 390)], SCARF)
+        for k, label in enumerate(("A", "D")):
+            key_cap(c, 130 + 80 * k, 120, label)
+        key_cap(c, 400, 120, "<", 56)
+        key_cap(c, 470, 120, ">", 56)
+
+    def jumping(c):
+        ground(c)
+        c.rect(360, 250, 540, 266, WOOD)
+        F.draw_heroine(c, F.heroine_rows()[2][2](0.5), 240, 300, 0.9)
+        c.line([(190, 460), (230, 380), (300, 300), (380, 240)], with_alpha(SCARF, 200), 5)
+        key_cap(c, 130, 110, "Space", 110)
+        key_cap(c, 250, 110, "W")
+        key_cap(c, 330, 110, "^", 56)
+
+    def dashing(c):
+        ground(c)
+        for k in range(4):
+            c.line([(120 + 40 * k, 330 + 18 * k), (200 + 40 * k, 330 + 18 * k)], with_alpha(SPIRIT, 180 - 30 * k), 6)
+        F.draw_heroine(c, F.heroine_rows()[4][2](0.5), 360, 350, 0.9)
+        key_cap(c, 130, 110, "D")
+        key_cap(c, 210, 110, "D")
+        c.text(330, 110, "twice", 34, WOOD, display=False)
+
+    def slashing(c):
+        ground(c)
+        F.draw_imp(c, 420, 380, 0.2, 0.9)
+        F.draw_heroine(c, F.heroine_rows()[5][2](0.6), 170, 350, 0.9)
+        c.line([(300, 440), (540, 260)], with_alpha(CREAM, 240), 10)
+        c.line([(300, 440), (540, 260)], with_alpha(SPIRIT, 200), 4)
+        mouse_icon(c, 110, 130, -1)
+        c.text(250, 130, "drag", 34, WOOD, display=False)
+
+    def blocking(c):
+        ground(c)
+        F.draw_imp(c, 330, 380, 0.2, 1.0, kind="shield")
+        c.line([(120, 300), (260, 330)], with_alpha(CREAM, 240), 8)
+        for k in range(8):
+            a = k * 45
+            c.limb(F.polar((265, 335), a, 14), F.polar((265, 335), a, 40), 5, 1, GOLD)
+        c.line([(380, 200), (430, 360)], with_alpha(CREAM, 240), 8)
+        c.line([(380, 200), (430, 360)], with_alpha(SCARF, 200), 3)
+        c.text(200, 150, "blocked", 32, WOOD, display=False)
+        c.text(470, 170, "cuts", 32, SCARF, display=False)
+
+    def focus(c):
+        c.rect(40, 60, 560, 480, with_alpha((20, 40, 70, 255), 200), radius=24)
+        F.draw_imp(c, 430, 370, 0.2, 0.8)
+        F.draw_heroine(c, F.heroine_rows()[0][2](0.0), 170, 340, 0.8)
+        for k, (a, b) in enumerate((((330, 420), (520, 300)), ((340, 300), (520, 420)), ((430, 250), (430, 460)))):
+            c.line([a, b], with_alpha(SPIRIT, 230), 6)
+        mouse_icon(c, 110, 140, 1)
+
+    def souls(c):
+        ground(c)
+        F.draw_heroine(c, F.heroine_rows()[0][2](0.0), 150, 350, 0.9)
+        for k, (x, y) in enumerate(((300, 330), (380, 280), (460, 340))):
+            layer = Canvas(c.w, c.h)
+            layer.circle(x, y, 26, SPIRIT)
+            layer.glow(8, 1.4)
+            c.paste(layer, 0, 0)
+        for k in range(3):
+            c.rect(90 + 110 * k, 90, 180 + 110 * k, 130, SPIRIT if k < 2 else CREAM, outline=WOOD, width=3,
+                   radius=12)
+
+    def pausing(c):
+        c.rect(90, 170, 510, 420, with_alpha(INK, 150), radius=20)
+        for k in range(5):
+            c.rect(110 + 80 * k, 190, 170 + 80 * k, 226, CREAM, outline=WOOD, width=3, radius=10)
+        c.rect(180, 260, 420, 400, PAPER, outline=WOOD, width=4, radius=16)
+        key_cap(c, 150, 100, "Esc", 80)
+        key_cap(c, 250, 100, "P")
+
+    pages = [("Moving", moving, ["A / D or the arrow keys: run", "the camera follows you",
+                                 "walk on to reach each level's end"]),
+             ("Jumping", jumping, ["Space, W or Up: jump", "land on ledges and platforms",
+                                   "mind the pits: a fall costs a life"]),
+             ("Dashing", dashing, ["Tap A or D twice: dash", "a dash costs energy",
+                                   "nothing hurts you mid-dash"]),
+             ("Slashing", slashing, ["Press the left button, drag, release:",
+                                     "your stroke cuts what it crosses", "long strokes fell trees and lanterns"]),
+             ("Blocking sides", blocking, ["Guards block strokes from the side", "they face, and some block a direction",
+                                           "cut from behind or from above"]),
+             ("Focus mode", focus, ["Right button: focus stops foes' time", "draw a stroke for every 3 energy",
+                                    "they all strike when focus ends"]),
+             ("Soul orbs and energy", souls, ["Defeated foes drop soul orbs", "touch them to gain energy",
+                                              "energy pays for dashes and focus"]),
+             ("Pausing", pausing, ["Escape or P: pause", "resume, restart, read this again,",
+                                   "change the options or quit to the menu"])]
+    # Cells at three quarters of the page's size on screen (the sprite scales them).
+    W, H = 825, 525
+    sh = Sheet(4, 2, W, H)
+    for i, (title, picture, lines) in enumerate(pages):
+        c = sh.cell()
+        c.rect(3, 3, W - 3, H - 3, with_alpha(PAPER, 245), outline=WOOD, width=6, radius=22)
+        c.text(W / 2, 56, title, 48, INK)
+        c.line([(W / 2 - 150, 88), (W / 2 + 150, 88)], SCARF, 3)
+        c.text(W - 40, H - 30, "%d / %d" % (i + 1, len(pages)), 24, WOOD, display=False, anchor="rm")
+        art = Canvas(600, 520)
+        picture(art)
+        small = art.img.resize((art.img.width * 55 // 100, art.img.height * 55 // 100), Image.LANCZOS)
+        c.img.alpha_composite(small, (c.S(24), c.S(140)))
+        for k, line in enumerate(lines):
+            c.text(372, 190 + k * 60, line, 23, INK, display=False, anchor="lm")
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/HowToPlayPages.png")
+
+
 def button(fname, label, w=360, h=96, icon=None):
     sh = Sheet(1, 3, w, h)
     for i, (fill, edge, txt, dy) in enumerate([(PAPER, WOOD, INK, 0), (CREAM, SCARF, SCARF, -2),
@@ -787,7 +920,8 @@ def ui():
     def arrow(d):
         return lambda c, x, y, col: c.poly([(x - 14 * d, y - 20), (x + 16 * d, y), (x - 14 * d, y + 20)], col)
     button("ButtonArrowLeft", None, 96, 96, arrow(-1))
-    button("ButtonArrowRight", None, 96, 96, arrow(1))
+    # The menus draw the right arrow mirrored, so its picture points left too.
+    button("ButtonArrowRight", None, 96, 96, arrow(-1))
     button("ButtonClose", None, 96, 96, lambda c, x, y, col: (
         c.limb((x - 16, y - 16), (x + 16, y + 16), 8, 8, col),
         c.limb((x - 16, y + 16), (x + 16, y - 16), 8, 8, col)))
@@ -823,27 +957,11 @@ def ui():
            "", "Fonts: Liberation Sans, Lobster", "(see the fonts licence files)", "",
            "Thank you for playing!"])
     panel("QuitPanel", 800, 400, "Leave the game?")
-    panel("ConfirmPanel", 800, 400, "Are you sure?")
-    # how-to-play pages, one per cell
-    pages = [("Moving", ["A / D  or  arrows: run", "W or space: jump", "S: drop through ledges"]),
-             ("Slashing", ["Hold the left button and drag", "release to slash along the line",
-                           "Rureridi strikes where you aim"]),
-             ("Focus", ["Hold the right button to slow time", "chain slashes while focused",
-                        "souls refill the focus gauge"]),
-             ("Souls", ["Defeated foes leave soul orbs", "a full gauge unlocks the finisher",
-                        "press Q to unleash it"])]
-    sh = Sheet(2, 2, 1100, 700)
-    for i, (title, lines) in enumerate(pages):
-        c = sh.cell()
-        c.rect(4, 4, 1096, 696, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=28)
-        c.text(550, 80, title, 64, INK)
-        c.text(1040, 660, "%d / %d" % (i + 1, len(pages)), 30, WOOD, display=False, anchor="rm")
-        for k, line in enumerate(lines):
-            c.text(550, 230 + k * 70, line, 38, INK, display=False)
-        F.draw_heroine(c, F.pose(ua_f=120, la_f=20), 180, 560, 0.8)
-        F.draw_partner(c, 930, 520, 240, 0.8)
-        sh.put(i, c)
-    save(sh, "Resources/Textures/UI/HowToPlayPages.png")
+    # each pause confirmation says what it confirms
+    panel("RestartPanel", 800, 400, "Restart the level?")
+    panel("ReturnMenuPanel", 800, 400, "Back to the main menu?")
+    how_to_play_pages()
+
 
     # main menu backdrop, a tree, the heroine cut-out, the title and the flower
     W, H = 1920, 1080

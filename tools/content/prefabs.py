@@ -7,6 +7,7 @@ ground height per column, slopes, one-way ledges and pits.
     /usr/bin/python3 tools/content/generate.py --only prefabs
 """
 import json
+import math
 import os
 
 # Registered properties per registration key: (name, type code).
@@ -175,8 +176,11 @@ def screen(name, tex, w, h, depth, x=0, y=0, tag="Default"):
 def effect(name, tex, cols, frames, size, depth=0.02, fps=20, label="play", w=None, h=None):
     w = w or size
     h = h or size
+    # Between plays an effect rests on its last, faded-out frame: an effect
+    # moved into place but not played (a tentacle's spark beside a counted
+    # hit) shows nothing.
     return prefab(name, "Default", transform(),
-                  animsprite("Effects/" + tex, w, h, depth, cols, 1, [("idle", 0, 0, fps, False),
+                  animsprite("Effects/" + tex, w, h, depth, cols, 1, [("idle", frames - 1, frames - 1, fps, False),
                                                                     (label, 0, frames - 1, fps, False)], "idle"))
 
 
@@ -509,13 +513,55 @@ def complex_sprite(tex, w, h, depth, anims, play, index, collide, y=0):
     return c
 
 
+def tentacle_reach(length, width, curl, wave, seed, spike=False):
+    """The box round a tentacle drawn from the bottom middle of its 256 x 640
+    cell (the path of the art's tentacle painter), in sprite units."""
+    xs, ys, ang, x, y = [0.0], [0.0], 180.0, 0.0, 0.0
+    for k in range(24):
+        u = k / 24
+        ang += curl * (u * 1.6) + wave * math.sin(u * 6 + seed)
+        x, y = x + math.sin(ang * math.pi / 180) * length / 24, y - math.cos(ang * math.pi / 180) * length / 24
+        xs.append(x)
+        ys.append(y)
+    top = min(640, max(ys) + (50 if spike else 0))  # the cell clips what reaches further
+    half = max(max(abs(v) for v in xs) + width * 0.4, width * 0.8)
+    return box(round(2 * half), round(top), 0, round(-320 + top / 2))
+
+
+def tentacle_frames(cols, tex_h, cells, fps, shape_of, n, width, spike):
+    """Frames of one tentacle animation, each with the box of its own pose;
+    `shape_of(t)` gives the pose (curl, wave, length) as the art draws it."""
+    out = frames(cols, 256, 640, cols * 256, tex_h, cells, fps)
+    for i, f in enumerate(out):
+        t = i / max(1, n - 1)
+        curl, wave, ln = shape_of(t)
+        f["CollisionShapes"] = [tentacle_reach(ln, width, curl, wave, t * 3, spike)]
+    return out
+
+
+def sway(amp, ln=560):
+    return lambda t: (amp * math.sin(t * 2 * math.pi), 3, ln)
+
+
 def boss_prefabs(p):
-    body_box = [box(380, 360)]
-    body = [{"Name": n, "Loop": loop, "AnimationData": frames(4, 512, 448, 2048, 1792, cells, 8, body_box)}
-            for n, loop, cells in (("idle", True, [0, 1, 2, 3]), ("hide", False, [7]),
-                                   ("emerge", False, [4, 5, 6, 7]), ("submerge", False, [7, 6, 5, 4]),
-                                   ("attack", False, [8, 9, 10, 11]), ("hit", False, [12, 13]),
-                                   ("shudder", True, [12, 13]), ("dead", False, [14, 15]))]
+    # The body cell is drawn at twice its size; the box covers the body's
+    # ellipse as drawn in each frame (the emerge frames draw it lower).
+    def body_box(dy=0):
+        return [box(720, 600, 0, -12 - 2 * dy)]
+    body = [{"Name": n, "Loop": loop, "AnimationData": [
+                dict(f, CollisionShapes=body_box(d)) for f, d in zip(
+                    frames(4, 512, 448, 2048, 1792, cells, 8), dys)]}
+            for n, loop, cells, dys in (
+                ("idle", True, [0, 1, 2, 3], [0] * 4), ("emerge", False, [4, 5, 6, 7], [200, 150, 100, 50]),
+                ("submerge", False, [7, 6, 5, 4], [50, 100, 150, 200]), ("attack", False, [8, 9, 10, 11], [0] * 4),
+                ("hit", False, [12, 13], [0, 0]), ("shudder", True, [12, 13], [0, 0]),
+                ("dead", False, [14, 15], [0, 60]))]
+    # Before the fight the body lies deep under the sea ("FarTransitStartY")
+    # and only reaches the shore with a low strip at the heroine's feet,
+    # right of the arena's middle: walking in touches it and starts the fight.
+    deep = FLOOR_Y - 952
+    touch = [box(140, 80, 160, FLOOR_Y + 10 - deep)]
+    body.insert(1, {"Name": "hide", "Loop": False, "AnimationData": frames(4, 512, 448, 2048, 1792, [4], 8, touch)})
     p["akkorokamui"] = prefab(
         "Akkorokamui", "Enemy", transform(0, 0, 0),
         complex_sprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.045, body, "hide", L_ENEMY,
@@ -524,75 +570,92 @@ def boss_prefabs(p):
         animsprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.0449, 4, 4,
                    [("idle", 14, 14, 8, False), ("shudder", 12, 15, 8, False)], "idle"),
         physics(False),
-        stats(600, damage=20),
-        comp("AkkorokamuiAI", NearTransitStartY=-900, NearTransitEndY=150, FarTransitStartY=-700, FarTransitEndY=250,
-             TransitSpeed=300, TentacleStartY=-900, TentacleEndY=100, TentacleSpeed=900, TentacleHP1=120,
-             TentacleHP2=160, TentacleHP3=200, MainBodyHP=600),
+        # The fight is carried by the shared pools; the body's own hit points
+        # only have to outlast them (at 0 it would play its death and go).
+        stats(9999, damage=20),
+        # Heights are world y (the level places the boss at y 0, the floor
+        # is FLOOR_Y): on the near track the face comes up at the shore line,
+        # on the far track only the dome shows above the waves; both tracks
+        # and the hidden tentacles start below the view. Speeds are per update.
+        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=FLOOR_Y + 10,
+             FarTransitStartY=deep, FarTransitEndY=FLOOR_Y - 252, TransitSpeed=15,
+             TentacleStartY=FLOOR_Y - 832, TentacleEndY=FLOOR_Y + 128, TentacleSpeed=25,
+             TentacleHP1=8, TentacleHP2=10, TentacleHP3=10, MainBodyHP=30),
         comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False,
              BlockRight=False))
-    tip = [box(160, 560)]
+    # A sheet collides only in the animations it is shown with: hidden sheets
+    # rest on "idle", which has no box. The idle and recover sheets take the
+    # slashes (counted by the tentacle AI, judged in pairs by the boss); the
+    # attack sheet alone hurts the heroine, with the reach of its pose.
     for letter in "AB":
-        # One sheet per component; the AI swaps the idle sheets by name.
-        # Three idle sheets (the AI picks one per cycle), each with the rest pose,
-        # the loop after a recovery and the one-shot "idling" that ends a cycle.
+        spike = letter == "A"
+
+        def sheet(rows, tex_h, cols=6):
+            out = [{"Name": "idle", "Loop": True, "AnimationData": frames(cols, 256, 640, cols * 256, tex_h,
+                                                                           [0, 1, 2, 3], 8)}]
+            for row, (name, n, fps, shape_of) in enumerate(rows, start=1):
+                cells = list(range(row * cols, row * cols + n))
+                out.append({"Name": name, "Loop": name == "idleloop",
+                            "AnimationData": tentacle_frames(cols, tex_h, cells, fps, shape_of, n, 70, spike)})
+            return out
+
         def idle(e):
-            return [{"Name": n, "Loop": loop, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 8, tip)}
-                    for n, loop, c in (("idle", True, [0, 1, 2, 3]), ("idleloop", True, [6, 7, 8, 9, 10, 11]),
-                                       ("idling", False, [12, 13, 14, 15, 16, 17]))]
+            return sheet([("idleloop", 6, 8, sway(4 + e)), ("idling", 6, 8, sway(6 + e))], 1920)
         if letter == "A":
-            attack = [{"Name": "idle", "Loop": True,
-                       "AnimationData": frames(6, 256, 640, 1536, 1920, [0, 1, 2, 3], 8, tip)},
-                      {"Name": "drawback", "Loop": False,
-                       "AnimationData": frames(6, 256, 640, 1536, 1920, [6, 7, 8, 9, 10, 11], 6, tip)},
-                      {"Name": "attack", "Loop": False,
-                       "AnimationData": frames(6, 256, 640, 1536, 1920, [12, 13, 14, 15, 16, 17], 4, tip)}]
+            attack = sheet([("drawback", 6, 6, lambda t: (-14 * t, 2, 560 - 120 * t)),
+                            ("attack", 6, 4, lambda t: (10 * (1 - t), 0, 440 + 190 * t))], 1920)
         else:
-            attack = [{"Name": "idle", "Loop": True,
-                       "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8, tip)},
-                      {"Name": "attack", "Loop": False,
-                       "AnimationData": frames(8, 256, 640, 2048, 1280, list(range(8, 16)), 5, tip)}]
-        recover = [{"Name": "idle", "Loop": True,
-                    "AnimationData": frames(6, 256, 640, 1536, 1280, [0, 1, 2, 3], 8, tip)},
-                   {"Name": "recover", "Loop": False,
-                    "AnimationData": frames(6, 256, 640, 1536, 1280, [6, 7, 8, 9, 10, 11], 6, tip)}]
+            attack = sheet([("attack", 8, 5, lambda t: (22 * math.sin(t * math.pi), 1,
+                                                       560 - 200 * math.sin(t * math.pi)))], 1280, cols=8)
+        recover = sheet([("recover", 6, 6, lambda t: (8 * (1 - t), 3, 420 + 140 * t))], 1280)
         p["tentacle_" + letter.lower()] = prefab(
             "Tentacle" + letter, "Enemy", transform(),
             *[complex_sprite("Boss/Tentacle%sIdleE%d.png" % (letter, e), 256, 640, 0.04, idle(e), "idle",
-                             L_ENEMY, [L_SLASH, L_PLAYER]) for e in (1, 2, 3)],
-            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, 0.04, attack, "attack", L_HAZARD,
+                             L_ENEMY, [L_SLASH]) for e in (1, 2, 3)],
+            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, 0.04, attack, "idle", L_HAZARD,
                            [L_PLAYER]),
-            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, 0.04, recover, "recover", L_ENEMY,
+            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, 0.04, recover, "idle", L_ENEMY,
                            [L_SLASH]),
-            stats(150, damage=20),
-            comp("Tentacle%sAI" % letter, IdleCycles=3),
-            comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
-                 BlockHorizontal=False, BlockRight=False))
-    mini_idle = [{"Name": n, "Loop": True, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 8, tip)}
-                 for n, c in (("idle", [0, 1, 2, 3]), ("idleloop", [6, 7, 8, 9, 10, 11]),
-                              ("idling", [12, 13, 14, 15, 16, 17]))]
-    mini_idle[2]["Loop"] = False  # "idling" ends an idle cycle
-    # Each sheet rests on its own "idle" row while another sheet is shown.
-    mini_rest = lambda h: {"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, h, [0, 1, 2, 3], 8,
-                                                                                 tip)}
-    mini_attack = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 2560, c, 6, tip)}
-                   for n, c in (("drawback", [6, 7, 8, 9, 10, 11]), ("attack", [12, 13, 14, 15, 16, 17]),
-                                ("recover", [18, 19, 20, 21, 22, 23]))]
-    mini_attack.insert(0, mini_rest(2560))
-    mini_emerge = [{"Name": n, "Loop": False, "AnimationData": frames(6, 256, 640, 1536, 1920, c, 6, tip)}
-                   for n, c in (("emerge", [6, 7, 8, 9, 10, 11]), ("submerge", [12, 13, 14, 15, 16, 17]),
-                                ("dead", [12, 13, 14, 15, 16, 17]))]
-    mini_emerge.insert(0, mini_rest(1920))
+            physics(False),
+            # Only for the red blink of a counted pair hit; nothing takes
+            # these hit points: slashes go to the tentacle AI's count.
+            stats(1),
+            comp("Tentacle%sAI" % letter, IdleCycles=3))
+    # The mini pair stands behind the ground (tiles are drawn at depth 0.05)
+    # so that lowered it hides in the shore and raised it stands on it.
+    def mini_sheet(tex, tex_h, rows):
+        out = [{"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, tex_h, [0, 1, 2, 3], 8)}]
+        for row, (name, loop, shape_of) in enumerate(rows, start=1):
+            out.append({"Name": name, "Loop": loop, "AnimationData": tentacle_frames(
+                6, tex_h, list(range(row * 6, row * 6 + 6)), 8 if name.startswith("idl") else 6, shape_of, 6, 44,
+                False)})
+        return complex_sprite(tex, 256, 640, 0.052, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER])
     p["tentacle_mini"] = prefab(
         "TentacleMini", "Enemy", transform(),
-        complex_sprite("Boss/MiniTentacleAIdleSS.png", 256, 640, 0.041, mini_idle, "idle", L_ENEMY, [L_SLASH]),
-        complex_sprite("Boss/MiniTentacleAAttackSS.png", 256, 640, 0.041, mini_attack, "attack", L_HAZARD,
-                       [L_PLAYER]),
-        complex_sprite("Boss/MiniTentacleAEmergeSS.png", 256, 640, 0.041, mini_emerge, "emerge", L_ENEMY,
-                       [L_SLASH]),
-        stats(40, damage=10), comp("TentacleMiniAI", IdleCycles=2))
-    # Enemy-tagged: the AI manager gives only enemies their target.
+        mini_sheet("Boss/MiniTentacleAIdleSS.png", 1920, [("idleloop", True, sway(6, 380)),
+                                                         ("idling", False, sway(9, 380))]),
+        mini_sheet("Boss/MiniTentacleAAttackSS.png", 2560,
+                   [("drawback", False, lambda t: (-12 * t, 2, 380 - 80 * t)),
+                    ("attack", False, lambda t: (12 * (1 - t), 0, 300 + 160 * t)),
+                    ("recover", False, lambda t: (6 * (1 - t), 3, 300 + 80 * t))]),
+        mini_sheet("Boss/MiniTentacleAEmergeSS.png", 1920, [("emerge", False, lambda t: (4, 3, 40 + 340 * t)),
+                                                           ("submerge", False, lambda t: (4, 3, 380 - 340 * t))]),
+        physics(False),
+        stats(3, damage=10),
+        comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
+             BlockHorizontal=False, BlockRight=False),
+        particles("ConePS", "death", "Spark.png", Offset=[0, 0], Duration=0.4, StartTint=[200, 160, 230],
+                  EndTint=[90, 60, 120], MaxParticles=40, EmissionRate=80, Angle=90.0),
+        comp("TentacleMiniAI", IdleCycles=2))
+    # Enemy-tagged: the AI manager gives only enemies their target. "MinY" is
+    # both the pair's offset at placement and their lowered height, so the
+    # controller stands at y 0; its death burst shows on the shore.
     p["akkorokamui_mini"] = prefab("AkkorokamuiMini", "Enemy", transform(),
-                                   comp("AkkorokamuiMiniAI", MinY=-700, MaxY=100))
+                                   physics(False), stats(1),
+                                   particles("ConePS", "death", "Spark.png", Offset=[0, FLOOR_Y + 100], Duration=0.6,
+                                             StartTint=[200, 160, 230], EndTint=[90, 60, 120], MaxParticles=60,
+                                             EmissionRate=100, Angle=90.0),
+                                   comp("AkkorokamuiMiniAI", MinY=FLOOR_Y - 100, MaxY=FLOOR_Y + 290))
     p["akkorokamui_orb"] = prefab(
         "AkkorokamuiOrb", "Enemy", transform(),
         animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
@@ -600,6 +663,10 @@ def boss_prefabs(p):
                     ("explode", 4, 7, 14, False)], "idle"),
         # dropped from above the arena, it falls onto its aim marker
         physics(True, vy=-200), collider([box(80, 80)], L_HAZARD, [L_PLAYER, L_SLASH, L_TRIGGER]),
+        # the burst where it lands
+        particles("SpherePS", "burst", "SoftDot.png", Duration=0.3, StartLifeTime=0.5, StartSize=30.0, EndSize=6.0,
+                  StartSpeed=260.0, EndSpeed=40.0, StartTint=[200, 120, 255], EndTint=[120, 60, 200],
+                  MaxParticles=40, EmissionRate=90),
         stats(1, damage=15), comp("AkkorokamuiOrbAI"))
     p["akkorokamui_aim"] = prefab("AkkorokamuiAim", "Default", transform(),
                                   animsprite("Boss/AkkorokamuiAim.png", 160, 160, 0.028, 1, 1,
@@ -621,11 +688,13 @@ def boss_prefabs(p):
     for k, letter in enumerate("abcd"):
         p["sea_waves_" + letter] = prefab(
             "SeaWaves" + letter.upper(), "Background", transform(0, -300 - 60 * k, 0),
-            animsprite("Seaside/SeaWaves.png", 2048, 160, 0.044 - 0.004 * k, 1, 4,
-                       [("idle", (k % 4), 3, 6, True)], "idle"),
+            # the crest 20 above the object, the water 380 below it
+            animsprite("Seaside/SeaWaves.png", 2048, 400, 0.044 - 0.004 * k, 1, 4,
+                       [("idle", (k % 4), 3, 6, True)], "idle", y=-120),
             comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
-    # In the AI's order: tentacle frame and bar, then body frame and bar.
-    p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 470),
+    # In the AI's order: tentacle frame and bar, then body frame and bar;
+    # both below the top letterbox bar.
+    p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 400),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, parallax=0.0),
                            sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, y=-64, parallax=0.0),
@@ -1019,15 +1088,21 @@ def levels(files):
             "Barriers": "prefab/%s_barriers.json" % fname,
             "TileMap": "prefab/%s_tiles.json" % fname,
         }
-    # The boss arena: one screen and a half of shore, the sea in front.
-    cols = 45
+    # The boss level: a stretch of shore where the mini tentacle pair rises,
+    # then the arena, one screen wide at the level's end, the sea in front.
+    # The camera stops at the level's end, so the heroine touching the boss
+    # (a low strip right of the arena's middle) finds the arena centred; the
+    # fight's barriers then hold her in view until it ends. Walls at both
+    # ends keep her on the shore before that.
+    cols = 60
     length = cols * TILE
+    boss_x = length - 960
     files["level_boss_tiles"] = tile_map("TileMap", "Seaside", cols, [("ledge", 8, 4, 9), ("ledge", 30, 4, 9)])
     bg = background("level_boss_bg", "Seaside", length)
     files.update(bg)
     objects = [{"Src": "prefab/%s.json" % b, "Position": bg[b]["data"][0]["Position"][:2] + [0]} for b in bg]
-    objects += [at("player", 300, FLOOR_Y + 100), at("akkorokamui", length // 2, -900),
-                at("akkorokamui_mini", length // 2, 0)] + lanterns([], [600])
+    objects += [at("player", 300, FLOOR_Y + 100), at("akkorokamui", boss_x, 0),
+                at("akkorokamui_mini", 1300, 0), at("dwall", -48), at("dwall", length + 48)] + lanterns([], [600])
     objects += covers()
     files["level_boss_triggers"] = {"Spawn Triggers": []}
     files["level_boss_barriers"] = {"Barriers": []}
@@ -1101,8 +1176,8 @@ def menus(p):
     m["menu_quit_header"] = panel("QuitHeader", "UI/QuitPanel.png", 0.28, 800, 400)
     m["menu_htp_header"] = panel("HTPHeader", "UI/Panel.png", 0.29)
     m["menu_tutorial"] = prefab("PanelTutorial", "Default", transform(0, 0),
-                                animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 2, 2,
-                                           [(str(i), i % 4, i % 4, 12, False) for i in range(8)], "0",
+                                animsprite("UI/HowToPlayPages.png", 1000, 636, 0.28, 4, 2,
+                                           [(str(i), i, i, 12, False) for i in range(8)], "0",
                                            parallax=0.0))
     m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -190, -90, 0.27, "Exit", w=300, h=84)
     m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", 190, -90, 0.27, "DoNothing", w=300, h=84)
@@ -1135,13 +1210,34 @@ def menus(p):
                                           ("PauseButtonMainMenuMenu", "ButtonMainMenu.png", "DoNothing"))):
         real = name.replace("RestartMenu", "Restart").replace("MainMenuMenu", "MainMenu")
         pm["pause_" + real] = button(real, tex, -680 + 340 * k, 430, 0.0028, act, tag="Pause", w=310, h=84)
-    for name, tex in (("RestartHeader", "UI/ConfirmPanel.png"), ("ReturnMenuHeader", "UI/ConfirmPanel.png")):
-        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0027, tag="Pause")
     pm["pause_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.0032, tag="Pause")
-    for src in ("menu_panel_bg", "menu_options_header", "menu_confirm",
-                "menu_yes", "menu_no", "menu_close", "menu_arrow_left", "menu_arrow_right", "menu_htp_header",
-                "menu_tutorial"):
-        pm[src.replace("menu_", "pause_")] = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"'))
+    # The panels are the main menu's pieces, drawn in front of the dimmer and
+    # the strip (background 0.0027, title 0.0026, page 0.00255, controls 0.0025)
+    # and placed below the slid-in strip (its lower edge at y 205): the
+    # confirmations lowered, the larger panels also shrunk.
+    def panel_piece(src, depth, scale=1.0, drop=0.0):
+        # (the pause menu answers its own choices: no button here acts itself)
+        piece = json.loads(json.dumps(m[src]).replace('"Default"', '"Pause"').replace('"Exit"', '"DoNothing"'))
+        for entry in piece["data"]:
+            if entry["ComponentName"] == "TransformComponent":
+                x, y, z = entry["Position"]
+                entry["Position"] = [x * scale, y * scale + drop, z]
+            elif "ModelView" in entry:
+                mv_ = entry["ModelView"]
+                mv_[0] *= scale
+                mv_[5] *= scale
+                mv_[11] = depth
+        return piece
+    for name, tex in (("RestartHeader", "UI/RestartPanel.png"), ("ReturnMenuHeader", "UI/ReturnMenuPanel.png")):
+        pm["pause_" + name] = screen(name, tex, 800, 400, 0.0026, y=-60, tag="Pause")
+    for src, depth in (("menu_confirm", 0.0027), ("menu_yes", 0.0025), ("menu_no", 0.0025)):
+        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, drop=-60)
+    options = ["menu_OptionsButton%s%s" % (opt, mark) for opt in ("FullScreen", "AudioSFX", "Music", "CamShake")
+               for mark in ("Tick", "Cross")]
+    for src, depth in ([("menu_panel_bg", 0.0027), ("menu_options_header", 0.0026), ("menu_htp_header", 0.0026),
+                        ("menu_tutorial", 0.00255), ("menu_close", 0.0025), ("menu_arrow_left", 0.0025),
+                        ("menu_arrow_right", 0.0025)] + [(o, 0.0025) for o in options]):
+        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, scale=0.82, drop=-150)
     p.update(pm)
     p["PauseMenu"] = {"objects": [{"Src": "prefab/%s.json" % n, "Position": pm[n]["data"][0]["Position"]}
                                   for n in pm]}
