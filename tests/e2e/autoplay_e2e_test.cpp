@@ -215,16 +215,17 @@ TEST(ScriptedPlayer, GetsIntoTheFirstLevelAndStrikesItsEnemiesDown) {
 }
 
 // The shipped first two levels, each ended early by its level-end object
-// (before the ambush arena, which does not let her out yet), then the
-// victory screen: both boards count what she did, and the run ends at the menu.
+// (before the ambush arena, which does not let her out yet), then the boss
+// level and the victory screen: every board counts what she did, and the run
+// ends at the menu.
 TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) {
   GameRun run(AutoPlayStyle{});
   run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
-  run.EndLevelAt("level1_2", 3300.0f, "victory");
+  run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
   run.Play(12000);
   std::vector<std::string> names;
   for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
-  ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2"})) << run.Table();
+  ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2", "level_boss"})) << run.Table();
   SCOPED_TRACE(run.Table());
   EXPECT_GE(run.Finished().front().kills, 1) << "a Kappa called up on the way";
   for (const LevelRecord& r : run.Finished()) {
@@ -242,7 +243,7 @@ TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) 
   EXPECT_EQ(states.back(), "MainMenuState");
 }
 
-// The same two levels, ended early, with a pause and restart in each and
+// The same levels, the first two ended early, with a pause and restart in each and
 // focus mode at every chance; and a run that dies in level 1-1 on purpose,
 // goes to the main menu from the game-over screen and plays again.
 TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedLevelsEndedEarly) {
@@ -258,12 +259,12 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   for (const auto& c : cases) {
     GameRun run(c.style);
     run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
-    run.EndLevelAt("level1_2", 3300.0f, "victory");
+    run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
     run.Play(20000);
     SCOPED_TRACE(run.Table());
     std::vector<std::string> names;
     for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
-    ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2", "level_boss"}));
     const std::vector<LevelRecord> levels = run.Finished();
     EXPECT_EQ(levels.front().restarts, c.restarts);
     EXPECT_EQ(levels.front().deaths, c.deaths);
@@ -285,9 +286,10 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   }
 }
 
-// Blocked by the shipped content for now: the second enemy of level 1-1 stays
-// in its attack, invulnerable, and the level's first arena cannot be cleared;
-// the boss fight cannot start. Enabled once the content lets a player through.
+// Blocked by the shipped content for now: in levels 1-1, 1-2, 2-1 and 2-3 the
+// ambush arena's far wall still stands after its last wave (its camera event
+// never ends), and in 2-2 a shield Kappa of the wave falls through the ground
+// and stays alive, so the ambush never ends. Enabled once a player gets out.
 TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
   GameRun run(AutoPlayStyle{});
   run.Play(kWholeRunFrames);

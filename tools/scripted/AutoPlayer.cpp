@@ -25,6 +25,7 @@
 #include "gameplay/PlayerSlowTimeBehaviour.h"
 #include "gameplay/TakeHitBehaviour.h"
 #include "gameplay/TakeHitDirectionBehaviour.h"
+#include "ai/AkkorokamuiAI.h"
 #include "ai/AkkorokamuiOrbAI.h"
 #include "ai/OnmorakiSpawnAI.h"
 #include "physics/AABB.h"
@@ -100,6 +101,8 @@ bool AiDead(const GameObject* object) {
 // An enemy (or the boss) still open to a stroke.
 bool IsLiveEnemy(const GameObject* object) {
   if (object->tag != kTagEnemy || IsShot(object)) return false;
+  // The sea boss keeps its hit points in two pools of its own.
+  if (const auto* boss = object->GetComponent<AkkorokamuiAI>()) return boss->bossState != BOSS_DYING;
   if (!Find<TakeHitBehaviour>(object)) return false;
   const auto* stats = Find<BaseStatComponent>(object);
   if (stats && stats->hitpoint <= 0) return false;
@@ -394,8 +397,14 @@ void AutoPlayer::CloseLevel(GameState& game) {
       }
     }
     const Vector2D at = end.object ? end.object->GetPosition() : Vector2D(end.x, end.y);
-    touching = touching || std::fabs(game.player->GetPosition().x - at.x) < 200.0f;
+    const Vector2D d = game.player->GetPosition() - at;
+    touching = touching || (std::fabs(d.x) < 200.0f && std::fabs(d.y) < 300.0f);
     record->reachedLevelEnd = touching;
+  }
+  // The boss level ends with the boss's death instead.
+  for (GameObject* object : AllObjects()) {
+    const auto* boss = object->GetComponent<AkkorokamuiAI>();
+    if (boss && boss->bossState == BOSS_DYING) record->reachedLevelEnd = true;
   }
 }
 
@@ -617,6 +626,51 @@ int AutoPlayer::WalkDirection(GameState& game, GameObject* target, bool& wantJum
   return way;
 }
 
+// The sea boss: walked up to until it rises, then a stroke across both
+// tentacles of a risen pair, and in its last phase across its risen body from
+// the right, the side it leaves open. True while the boss decides the turn.
+bool AutoPlayer::Boss(GameState& game, long frame) {
+  AkkorokamuiAI* boss = nullptr;
+  for (GameObject* object : AllObjects()) {
+    if (auto* found = object->GetComponent<AkkorokamuiAI>()) boss = found;
+  }
+  if (!boss || boss->state == AI_DEAD || !boss->GetOwner()) return false;
+  if (!boss->started) {
+    bool jump = false;
+    WalkDirection(game, nullptr, jump);
+    Hold('D', true);
+    Hold('A', false);
+    return true;
+  }
+  for (int key : {'A', 'D'}) Hold(key, false);
+  auto* slash = game.player->GetComponent<PlayerSlashBehaviour>();
+  const bool ready = slash && slash->allowed && !Global::slashLocked &&
+                     !(slash->cooldownTimer && slash->cooldownTimer->IsRunning()) &&
+                     !CameraManager::Instance().cinematicActive;
+  if (!ready) return true;
+  const bool pairA = boss->bossState == BOSS_TENTACLE_A;
+  const GameObject* left = pairA ? boss->tentacleA1 : boss->tentacleB1;
+  const GameObject* right = pairA ? boss->tentacleA2 : boss->tentacleB2;
+  const GameObject* body = boss->GetOwner();
+  const bool bodyUp = boss->phase == 3 && boss->bodyVulnerable &&
+                      body->GetPosition().y >= static_cast<float>(boss->nearTransitEndY);
+  const bool pairUp = (pairA || boss->bossState == BOSS_TENTACLE_B) && left && right &&
+                      left->GetPosition().y >= static_cast<float>(boss->tentacleEndY);
+  if (bodyUp) {
+    const Vector2D at = body->GetPosition();
+    stroke = Stroke{ClampToView(at + Vector2D(260.0f, 160.0f)), ClampToView(at + Vector2D(-260.0f, 120.0f)), 0};
+  } else if (pairUp) {
+    const float y = left->GetPosition().y + 60.0f;
+    stroke = Stroke{ClampToView(Vector2D(left->GetPosition().x - 120.0f, y)),
+                    ClampToView(Vector2D(right->GetPosition().x + 120.0f, y)), 0};
+  } else {
+    return true;
+  }
+  (void)frame;
+  ContinueStroke();
+  return true;
+}
+
 void AutoPlayer::Play(GameState& game, long frame) {
   ScoreManager& score = ScoreManager::Instance();
   if (!game.levelLive || !game.player) return;
@@ -672,6 +726,8 @@ void AutoPlayer::Play(GameState& game, long frame) {
     for (int key : {'A', 'D'}) Hold(key, false);
     return;
   }
+
+  if (Boss(game, frame)) return;
 
   // What is there to strike: the nearest enemy in view, else a breakable thing
   // close ahead.

@@ -89,6 +89,7 @@ class AutoPlayer {
   void GameOver(GameState& game, long frame);
   void ScoreBoard(long frame);
   void Play(GameState& game, long frame);
+  bool Boss(GameState& game, long frame);
 
   void Watch(GameState* game);
   void BeginAttempt(GameState& game);
