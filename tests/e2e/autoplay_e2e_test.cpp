@@ -243,8 +243,9 @@ TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) 
   EXPECT_EQ(states.back(), "MainMenuState");
 }
 
-// The same levels, the first two ended early, with a pause and restart in each and
-// focus mode at every chance; and a run that dies in level 1-1 on purpose,
+// The same levels, the first two ended early, with a pause and restart in each
+// and focus mode at every chance (these levels seldom give her the energy for
+// it; the whole-game run below counts its uses); and a run that dies in level 1-1 on purpose,
 // goes to the main menu from the game-over screen and plays again.
 TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedLevelsEndedEarly) {
   const struct {
@@ -258,7 +259,7 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   };
   for (const auto& c : cases) {
     GameRun run(c.style);
-    run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
+    run.EndLevelAt("level1_1", 6000.0f, "prefab/level1_2.json");
     run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
     run.Play(20000);
     SCOPED_TRACE(run.Table());

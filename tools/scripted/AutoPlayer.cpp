@@ -590,10 +590,12 @@ int AutoPlayer::WalkDirection(GameState& game, GameObject* target, bool& wantJum
       if (!pickUp || pickUp->taken) continue;
       const Vector2D p = object->GetPosition();
       const float dx = p.x - at.x;
-      if (std::fabs(dx) > 20.0f && std::fabs(dx) < 400.0f && std::fabs(p.y - at.y) < 150.0f) {
-        way = dx > 0 ? 1 : -1;
-        break;
-      }
+      const float dy = p.y - at.y;
+      if (std::fabs(dx) >= 600.0f || std::fabs(dy) >= 350.0f || !OnScreen(p, 0.0f)) continue;
+      // Under one floating overhead: jump for it.
+      if (dy > 80.0f && std::fabs(dx) < 60.0f) wantJump = true;
+      way = std::fabs(dx) <= 20.0f ? 0 : dx > 0 ? 1 : -1;
+      break;
     }
   }
   // Shots coming at her are jumped.
