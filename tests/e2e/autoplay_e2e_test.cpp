@@ -30,6 +30,13 @@ const std::vector<std::string> kShippedOrder = {"level1_1", "level1_2", "level2_
 // it is about three times what six levels of some 3000 frames and the menus
 // take; to be set from the measured run, with a quarter on top, once it can.
 constexpr long kWholeRunFrames = 60000;
+#if defined(__SANITIZE_ADDRESS__)
+// One whole run under the sanitizers is enough for the CI's time.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // Upper bound of the time from touching a level's end to the board's count.
 constexpr float kDoorSeconds = 4.0f;
 
@@ -248,6 +255,7 @@ TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) 
 // it; the whole-game run below counts its uses); and a run that dies in level 1-1 on purpose,
 // goes to the main menu from the game-over screen and plays again.
 TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedLevelsEndedEarly) {
+  if (kSanitized) GTEST_SKIP() << "one run under the sanitizers is enough";
   const struct {
     AutoPlayStyle style;
     int restarts;  // of level 1-1
@@ -297,12 +305,6 @@ TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
   ExpectWholeGame(run);
   for (const LevelRecord& r : run.Finished()) EXPECT_EQ(r.deaths, 0) << AutoPlayer::Describe(r);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Focus mode at every chance and a pause and restart in every level.
 TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
