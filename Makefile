@@ -4,17 +4,29 @@
 PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
+# What `make content` needs: the imaging package and the fonts the generator
+# draws with, and the libraries its sound and movie encoders are built against.
+CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-essential pkg-config \
+  libsndfile1-dev libvorbis-dev libogg-dev libtheora-dev
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build build-asan play test test-sanitize fuzz bench content clean
+.PHONY: deps content-deps build build-asan play test test-sanitize fuzz bench content clean
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the Debian packages of the list given, those that are missing.
+define install_missing
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+content-deps:
+	$(call install_missing,$(CONTENT_PACKAGES))
 
 build: deps
 	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -41,7 +53,7 @@ fuzz: deps
 bench: build
 	for b in build/bench/*_bench; do [ -x "$$b" ] && $$b; done
 
-content:
+content: content-deps
 	/usr/bin/python3 tools/content/generate.py
 
 clean:

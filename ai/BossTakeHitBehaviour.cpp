@@ -30,7 +30,10 @@ void BossTakeHitBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
   auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
   if (!stats || !other) return;
-  if (other->tag == kPlayerTag || stats->hitpoint <= 0 || other->tag != kPlayerSlashTag) return;
+  // The body's own hit points do not gate the pool: the boss controller
+  // refills the pool, and a fight must stay winnable however many slashes
+  // the body has taken.
+  if (other->tag == kPlayerTag || other->tag != kPlayerSlashTag) return;
   const auto* collider = other->GetComponent<ColliderComponent>();
   const Shape* first = collider && !collider->shapes.empty() ? collider->shapes.front() : nullptr;
   if (!first || first->type != SHAPE_LINE) return;
@@ -41,10 +44,17 @@ void BossTakeHitBehaviour::OnCollide(GameObject* other) {
     Block(angle);
     return;
   }
-  --Global::bossMainBodyHP;
-  KB_LOG(LOG_DEBUG, "BOSS HP : " << Global::bossMainBodyHP);
+  if (Global::bossMainBodyHP > 0) {
+    --Global::bossMainBodyHP;
+    KB_LOG(LOG_DEBUG, "BOSS HP : " << Global::bossMainBodyHP);
+  }
   AudioManager::Instance().PlaySound("Resources/Audio/SLASH_0" + std::to_string(RandomRange(1, 3)) + ".wav", 0.2f);
-  OnHit(other);
+  if (stats->hitpoint > 0) {
+    OnHit(other);
+  } else {
+    // The feedback of a hit, on a body whose own points ran out.
+    PlayHitEffect(static_cast<const LineSegment*>(first)->angle);
+  }
 }
 
 int RegisterBossTakeHitBehaviourProperties() {

@@ -20,6 +20,7 @@ bool tempSwordHUDTest = false;
 bool fullscreen = true;
 bool fullscreenToggleRequested = false;
 bool soundOn = true;
+bool musicOn = true;
 bool cheatsEnabled = true;
 bool quitRequested = false;
 bool windowInactive = false;
@@ -44,6 +45,12 @@ float totalTime = 0.0f;
 float timerFrequency = 0.0f;
 std::vector<GlobalVariable> registeredVariables;
 std::vector<ProfileCounter> profileCounters;
+
+void ClearFocusMode() {
+  slowDownTime = false;
+  focusActive = false;
+  slashLocked = false;
+}
 }  // namespace Global
 
 int DefineTestEnum() { return DebugBars::DefineEnumFromString("Test", "322,223,123"); }

@@ -42,6 +42,9 @@ extern bool tempSwordHUDTest;
 extern bool fullscreen;
 extern bool fullscreenToggleRequested;
 extern bool soundOn;
+// The player's music switch in the options; the game's own silences (the
+// doors at a level start) never turn the music on against it.
+extern bool musicOn;
 extern bool cheatsEnabled;
 extern bool quitRequested;
 extern bool windowInactive;
@@ -67,6 +70,10 @@ extern float totalTime;
 extern float timerFrequency;
 extern std::vector<GlobalVariable> registeredVariables;
 extern std::vector<ProfileCounter> profileCounters;
+
+// Focus mode off: the enemies' time runs, slashing is free, the full-screen
+// effect is gone. For every way out of a level, whatever focus mode was doing.
+void ClearFocusMode();
 
 }  // namespace Global
 

@@ -109,8 +109,7 @@ void GameState::Cleanup() {
   DeletePlayerState();
   delete console;
   console = nullptr;
-  Global::slowDownTime = false;
-  Global::focusActive = false;
+  Global::ClearFocusMode();
 }
 
 SpriteComponent* GameState::HudSprite(size_t position) const {
@@ -299,6 +298,8 @@ void GameState::UnloadLevel() {
   if (GLRenderSystem* renderer = SpriteRegistry::Instance().renderer) renderer->debugRects.clear();
   spriteLayer.clear();
   EmptyNewest(TileMapColliderSystem::Instance().lists);
+  // Focus mode went with the level's player; the next level starts without it.
+  Global::ClearFocusMode();
 
   // Everything these pointed at has been deleted.
   player = hud = cursor = nullptr;

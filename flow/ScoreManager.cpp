@@ -355,7 +355,8 @@ void ScoreManager::OpenDoors(float dt, int32_t nextStep) {
       ThawScene();
       AudioManager& audio = AudioManager::Instance();
       if (audio.IsMusicMuted()) {
-        audio.ToggleMusicMute();
+        // The doors' silence ends; music the player switched off stays off.
+        if (Global::musicOn) audio.ToggleMusicMute();
         audio.FadeInMusic();
         audio.PlayMusic("Resources/Audio/UnfazedByCalamity.ogg", 0.4f);
       }
@@ -496,6 +497,9 @@ void ScoreManager::ShowScoreBoard(float dt) {
     pickupsLineBase = v + Vector2D(-15.0f, -110.0f);
     PlaceLine(kPickupsLine, pickupsLineBase);
     MoveTo(continueButton, v + Vector2D(0.0f, -190.0f));
+    // The heading fades in while the board unrolls, so it must already be
+    // on the board rather than where its prefab put it.
+    MoveTo(scoreHeader, v + Vector2D(0.0f, 180.0f));
     if (scoreBoard)
       if (auto* sprite = scoreBoard->GetComponent<ComplexSpriteComponent>()) sprite->PlayAnimation("ScoreBGImage", true);
     PlaySound("SCORESCROLL", 0.4f);
@@ -647,6 +651,10 @@ void ScoreManager::HideScoreBoard(float dt) {
     const float a = 1.0f - std::sin(t / 0.3f * 0.5f * kPi);
     for (GameObject* picture : {scoreHeader, killedLabel, timeLabel, orbLabel, continueButton}) SetAlpha(picture, a);
     for (int line : {kTimeLine, kKillsLine, kPickupsLine}) SetLineText(line, "");
+  } else {
+    // The last fading frame leaves a trace of alpha; the pictures stay in
+    // the level below the next scene, so they end fully transparent.
+    for (GameObject* picture : {scoreHeader, killedLabel, timeLabel, orbLabel, continueButton}) SetAlpha(picture, 0.0f);
   }
   if (!scoreBoardOut) {
     MoveTo(scoreBoard, kOutOfSightX, kOutOfSightY);

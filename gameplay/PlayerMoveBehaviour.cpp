@@ -61,6 +61,9 @@ PlayerMoveBehaviour::PlayerMoveBehaviour() {
   messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnPlatformContact(other); };
   eventHandlers[EVENT_COLLISION] = [] {};
   eventHandlers[EVENT_TILE_CONTACT] = [this] { OnTileContact(); };
+  // The stats report the last hit point however it was lost (an explosion
+  // hurts them directly, not through TakeDamage).
+  eventHandlers[EVENT_DEATH] = [this] { Die(0); };
   footstepTimer = TimerManager::Instance().AddTimer<PlayerMoveBehaviour>(this, 0.35f, 1);
 }
 
@@ -90,6 +93,7 @@ void PlayerMoveBehaviour::Initialize() {
 
   damageEffect = MakeEffect("prefab/player_damage_effect.json");
   damageEffectSprite = damageEffect ? damageEffect->GetComponent<AnimationSpriteCom>() : nullptr;
+  if (damageEffectSprite) damageEffectSprite->visible = false;  // until a hit plays it
 
   ambushBanner = MakeEffect("prefab/player_ambush.json");
   ambushSprite = ambushBanner ? ambushBanner->GetComponent<AnimationSpriteCom>() : nullptr;
@@ -127,12 +131,11 @@ void PlayerMoveBehaviour::Update(float dt) {
   dashTimer -= dt;
 
   if (stats && stats->hitpoint <= 0) {
-    // Hurt past death without TakeDamage (an explosion hits the stats).
+    // Hurt past death without TakeDamage and before the stats' death event
+    // arrived: the same death sequence, once.
     KB_LOG(LOG_INFO, "NOT SUPPOSED TO BE HERE~");
     state = MOVE_DEAD;
-    if (sprite) sprite->Play("hit", false, true);
-    hurtTimer -= dt;
-    if (hurtTimer <= 0.0f && physics) physics->velocity.x = 0.0f;
+    Die(0);
   } else if (!Global::slowDownTime) {
     hurtTimer -= dt;
     if (hurtTimer > 0.0f) {
@@ -334,6 +337,7 @@ void PlayerMoveBehaviour::TakeDamage(int damage, float sourceX) {
   }
   if (damageEffectSprite) {
     damageEffectSprite->SetFlip(awayRight);
+    damageEffectSprite->visible = true;
     damageEffectSprite->Play("splatter", true, true);
   }
   PlaySound("Resources/Audio/YORINEHURT0" + std::to_string(GameRand() % 3 + 1) + ".wav", 0.3f);
@@ -345,7 +349,14 @@ void PlayerMoveBehaviour::TakeDamage(int damage, float sourceX) {
     physics->velocity = Vector2D(0.0f, 0.0f);
   }
 
-  if (stats->hitpoint > 0 || dead) return;
+  if (stats->hitpoint > 0) return;
+  Die(damage);
+}
+
+void PlayerMoveBehaviour::Die(int damage) {
+  GameObject* player = GetOwner();
+  if (dead || !player || !stats || stats->hitpoint > 0) return;
+  const Vector2D at = player->GetPosition();
   EventDispatcher::Instance().Dispatch<Vector2D>(at, kPlayerDeathEvent);
   Global::playerDead = true;
   dead = true;

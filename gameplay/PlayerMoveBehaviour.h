@@ -45,6 +45,9 @@ class PlayerMoveBehaviour : public Component<PlayerMoveBehaviour> {
   // decides the side of the splatter. Running out of hit points starts the
   // death sequence; 999999 (a fall out of the level) fades to black at once.
   void TakeDamage(int damage, float sourceX);
+  // The death sequence, once, when the hit points are gone however they were
+  // lost; the fall's damage (999999) fades to black at once.
+  void Die(int damage);
   void Heal(int amount);
   void PlayAmbushAlert();
 

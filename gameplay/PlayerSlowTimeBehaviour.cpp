@@ -67,9 +67,17 @@ Vector2D PositionOf(const GameObject* object) { return object ? object->GetPosit
 
 float ZeroTiny(float v) { return std::fabs(v) < FLT_EPSILON ? 0.0f : v; }
 
+// While a lit stroke sits in camera-relative coordinates its line is drawn
+// screen-fixed (model element (2,2) 0), so it shows where it was drawn.
+void SetScreenFixed(SpriteComponent* line, bool fixed) { line->modelView.m[10] = fixed ? 0.0f : 1.0f; }
+
 }  // namespace
 
-PlayerSlowTimeBehaviour::~PlayerSlowTimeBehaviour() = default;
+PlayerSlowTimeBehaviour::~PlayerSlowTimeBehaviour() {
+  // Going in the middle of focus mode (the level unloads): the flags it holds
+  // must not outlive it.
+  if (focusOn || introRunning) Global::ClearFocusMode();
+}
 
 bool PlayerSlowTimeBehaviour::BindEnd(AnimationSpriteCom* sprite, const char* animation,
                                       void (PlayerSlowTimeBehaviour::*handler)()) {
@@ -309,6 +317,7 @@ void PlayerSlowTimeBehaviour::StartBlackFade() {
   for (const FocusQueueEntry& entry : queuedSlashes) {
     if (!entry.line) continue;
     if (GameObject* slash = entry.line->GetOwner()) slash->SetPosition(slash->GetPosition() + CameraTranslation());
+    SetScreenFixed(entry.line, true);
     entry.line->visible = false;
     entry.line->alpha = 0.0f;
   }
@@ -355,6 +364,7 @@ void PlayerSlowTimeBehaviour::PopSlash() {
     entry.line->visible = true;
     entry.line->alpha = 1.0f;
     if (GameObject* slash = entry.line->GetOwner()) slash->SetPosition(slash->GetPosition() - CameraTranslation());
+    SetScreenFixed(entry.line, false);
   }
   SpriteComponent* black = blackOverlay ? blackOverlay->GetComponent<SpriteComponent>() : nullptr;
   if (black) {

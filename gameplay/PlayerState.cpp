@@ -86,9 +86,16 @@ void PlayerState::Init(GameObject* object) {
     Global::osCursorShown = false;
   }
 
+  // Both wait hidden (a sprite starts visible) until their sequence shows them.
   reviveObject = MakeObject("prefab/player_revive.json");
-  if (AnimationSpriteCom* sprite = AnimatedSprite(reviveObject)) sprite->SetFlip(true);
+  if (AnimationSpriteCom* sprite = AnimatedSprite(reviveObject)) {
+    sprite->SetFlip(true);
+    sprite->visible = false;
+  }
   sighObject = MakeObject("prefab/player_sigh.json");
+  if (sighObject) {
+    for (SpriteComponent* sprite : sighObject->GetSpriteComponents()) sprite->visible = false;
+  }
 }
 
 void PlayerState::MapMouse() {

@@ -34,7 +34,10 @@ const LineSegment* StrokeOf(const GameObject* slash) {
 GameObject* CreateEffectObject(const char* path, AnimationSpriteCom** sprite) {
   GameObject* object = GameObjectFactory::Instance().CreatePrefab(path);
   if (object) object->InitializeComponents();
-  if (sprite) *sprite = object ? object->GetComponent<AnimationSpriteCom>() : nullptr;
+  AnimationSpriteCom* made = object ? object->GetComponent<AnimationSpriteCom>() : nullptr;
+  // Hidden until its first hit plays it: it would stand at the origin.
+  if (made) made->visible = false;
+  if (sprite) *sprite = made;
   return object;
 }
 
@@ -66,11 +69,15 @@ void TakeHitBehaviour::OnHit(GameObject* other) {
 void TakeHitBehaviour::PlayHitEffect(float angle) {
   PositionEffects(angle);
   if (slashEffectSprite) {
+    slashEffectSprite->visible = true;
     slashEffectSprite->Play("slash", true, true);
     slashEffectSprite->SetFlip(GameRand() % 2 == 0);
   }
   if (damageEffect) {
-    if (damageEffectSprite) damageEffectSprite->Play("splatter", true, true);
+    if (damageEffectSprite) {
+      damageEffectSprite->visible = true;
+      damageEffectSprite->Play("splatter", true, true);
+    }
     damageEffect->SetAngle(angle - 180.0f);  // back along the stroke
   }
 }

@@ -92,6 +92,7 @@ void TakeHitDirectionBehaviour::Block(float angle) {
   const Vector2D at = self->GetPosition();
   if (blockEffect) blockEffect->SetPosition(Vector2D(at.x + offset, at.y));
   if (blockEffectSprite) {
+    blockEffectSprite->visible = true;
     blockEffectSprite->Play("spark", true, true);
     blockEffectSprite->SetFlip(angle < 90.0f);
   }

@@ -93,6 +93,9 @@ void MainMenuState::Init() {
   ParticleSystemManager::Instance().layers.push_back(&particleLayer);
 
   AudioManager& audio = AudioManager::Instance();
+  // Whatever silence the level left behind, the music follows the player's
+  // switch here.
+  if (audio.IsMusicMuted() == Global::musicOn) audio.ToggleMusicMute();
   audio.FadeInMusic();
   audio.PlayMusic("Resources/Audio/Mainmenu.ogg", 0.4f);
 

@@ -21,7 +21,9 @@ std::vector<OptionToggle> OptionToggle::BuildAll() {
   return {
       {Global::fullscreen, "OptionsButtonFullScreenCross", "OptionsButtonFullScreenTick"},
       {!GroupMuted(audio.sfxGroup), "OptionsButtonAudioSFXCross", "OptionsButtonAudioSFXTick"},
-      {!GroupMuted(audio.musicGroup), "OptionsButtonMusicCross", "OptionsButtonMusicTick"},
+      // The player's choice, not the group: the game silences the music for
+      // a moment at a level start whatever the choice.
+      {Global::musicOn, "OptionsButtonMusicCross", "OptionsButtonMusicTick"},
       {Global::isCameraShake, "OptionsButtonCamShakeCross", "OptionsButtonCamShakeTick"},
       {false, "PanelButtonClose", "PanelButtonClose"},
   };
@@ -81,7 +83,8 @@ bool OptionToggle::Run(std::vector<OptionToggle>& toggles, int& selected, const 
       audio.ToggleSfxMute();
       break;
     case MUSIC:
-      audio.ToggleMusicMute();
+      Global::musicOn = !Global::musicOn;
+      if (audio.IsMusicMuted() == Global::musicOn) audio.ToggleMusicMute();
       break;
     case CAMERA_SHAKE:
       Global::isCameraShake = !Global::isCameraShake;

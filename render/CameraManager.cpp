@@ -106,6 +106,12 @@ void CameraManager::InitLevel() {
   for (GameObject* object : {leftBarrier, rightBarrier, topBar, bottomBar}) {
     if (object) object->InitializeComponents();
   }
+  // Both bars come from one prefab whose picture lies above its edge line;
+  // the bottom bar is that bar mirrored, so its picture lies below.
+  if (bottomBar) {
+    const Vector2D scale = bottomBar->GetScale();
+    bottomBar->SetScale(Vector2D(scale.x, -scale.y));
+  }
   SetBars(kBarOpenY);
 }
 

@@ -7,6 +7,7 @@
 #include "render/FrameBuilder.h"
 #include "render/GLRenderSystem.h"
 #include "render/SpriteRegistry.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -21,9 +22,13 @@ const bool kFontLoaderInstalled = [] {
 
 void LoadAtlas(GLRenderSystem& rs, const std::string& file, uint32_t size) {
   FontManager& fm = FontManager::Instance();
-  fm.LoadFont(file, size);
+  if (!fm.FindFont(file, size)) fm.LoadFont(file, size);
   FontAtlas* atlas = fm.FindFont(file, size);
-  if (!atlas || atlas->texture) return;
+  if (!atlas) return;
+  if (atlas->texture && (atlas->texture->GLName() || !rs.HasGL())) return;
+  // Loaded before the window had a GL context: a texture without pixels on
+  // the GPU, which draws nothing. Upload it now.
+  rs.ReleaseTexture(atlas->texture);
   atlas->texture = rs.CreateFontTexture(static_cast<int>(atlas->atlasWidth), static_cast<int>(atlas->atlasHeight),
                                         atlas->pixels.data());
 }

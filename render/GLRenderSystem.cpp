@@ -109,6 +109,7 @@ GLRenderWindow* GLRenderSystem::CreateRenderWindow(bool fullscreen) {
     return nullptr;
   }
   glReady = true;
+  LoadFonts();  // the device's fonts were made before there was a context to upload them to
   KB_LOG(LOG_INFO, "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
                              << reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   return window;

@@ -9,6 +9,7 @@ uniform vec2 uTileSize;
 uniform uvec4 uGrid;  // columns, rows, atlas columns, atlas rows
 
 out vec2 vUV;
+flat out vec4 vCellUV;  // the atlas cell's UV rectangle: left, top, right, bottom
 
 const vec2 kCorners[4] = vec2[4](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(-0.5, 0.5), vec2(0.5, 0.5));
 
@@ -23,5 +24,7 @@ void main() {
   vec4 clip = uProjection * (uCamera * vec4(centre + c * uTileSize, 0.0, 1.0));
   gl_Position = vec4(clip.xy, 0.0, clip.w);
   vec2 atlasCell = vec2(float(atlas % texColumns), float(atlas / texColumns));
-  vUV = (atlasCell + vec2(c.x + 0.5, 0.5 - c.y)) / vec2(float(texColumns), float(texRows));
+  vec2 atlasSize = vec2(float(texColumns), float(texRows));
+  vUV = (atlasCell + vec2(c.x + 0.5, 0.5 - c.y)) / atlasSize;
+  vCellUV = vec4(atlasCell / atlasSize, (atlasCell + 1.0) / atlasSize);
 }

@@ -80,12 +80,20 @@ TEST_F(BossTakeHitTest, UnblockedSlashesLowerThePoolAndLogIt) {
   EXPECT_EQ(text.str().find("BOSS HP : 6"), std::string::npos);
 }
 
-TEST_F(BossTakeHitTest, NothingLandsOnADeadBodyOrFromOtherObjects) {
+// The pool is the boss's life, not the body's own points: with those used
+// up a slash still lowers the pool, down to 0 and no further.
+TEST_F(BossTakeHitTest, SlashesLowerThePoolWhateverTheBodysOwnPointsButNotBelowZero) {
   Collide(takeHit, Spawn("prefab/player.json"));
   EXPECT_EQ(Global::bossMainBodyHP, 10);
   stats->hitpoint = 0;
-  Slash(2, 90.0f);
-  EXPECT_EQ(Global::bossMainBodyHP, 10);
+  Global::bossMainBodyHP = 2;
+  for (int i = 0; i < 3; ++i) {
+    Sounds();
+    Slash(2, 90.0f);
+    EXPECT_EQ(Count(Sounds(), "Resources/Audio/SLASH_0"), 1) << i;
+  }
+  EXPECT_EQ(Global::bossMainBodyHP, 0);
+  EXPECT_EQ(stats->hitpoint, 0);
 }
 
 }  // namespace

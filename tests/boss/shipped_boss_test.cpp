@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ai/BossTakeHitBehaviour.h"
 #include "engine/AudioManager.h"
+#include "gameplay/SlashStatComponent.h"
+#include "physics/LineSegment.h"
 
 namespace {
 
@@ -135,6 +138,52 @@ TEST(ShippedBossPrefabs, TentacleSheetsCollideOnlyWhenShown) {
       }
     }
   }
+}
+
+// Slashes that land while the third phase refills the body pool wear down
+// the body's own hit points; the pool must still fall to every slash after,
+// and the boss be beaten.
+TEST_F(ShippedBossTest, SlashesDuringTheLastRefillNeverMakeTheBossUnbeatable) {
+  GameObject* boss = Spawn("prefab/akkorokamui.json");
+  ASSERT_NE(boss, nullptr);
+  auto* ai = boss->GetComponent<AkkorokamuiAI>();
+  auto* takeHit = boss->GetComponent<BossTakeHitBehaviour>();
+  auto* stats = boss->GetComponent<BaseStatComponent>();
+  ASSERT_TRUE(ai && takeHit && stats);
+  GameObject* slash = Spawn("prefab/slash.json");
+  ASSERT_NE(slash, nullptr);
+  slash->GetComponent<SlashStatComponent>()->direction = 2;  // straight up: never blocked by side
+  static_cast<LineSegment*>(slash->GetComponent<ColliderComponent>()->shapes.front())->angle = 90.0f;
+  GameObject* player = Spawn("prefab/player.json");
+  Frame();
+  ai->OnCollide(player);
+  // No cinematic holds the refill here.
+  CameraManager& camera = CameraManager::Instance();
+  const auto frame = [&] {
+    camera.letterboxState = 0;
+    camera.cinematicActive = false;
+    Frame();
+  };
+
+  // The third phase's refill, the body's own points mostly spent already.
+  ai->phase = 3;
+  ai->refilling = true;
+  ai->bodyVulnerable = false;
+  Global::bossMainBodyHP = 0;
+  stats->hitpoint = 100;
+  for (int i = 0; i < 150; ++i) {
+    Collide(takeHit, slash);
+    frame();
+  }
+  for (int i = 0; i < 1000 && !ai->bodyVulnerable; ++i) frame();
+  ASSERT_TRUE(ai->bodyVulnerable) << "the refill never ended";
+  EXPECT_LE(stats->hitpoint, 0);
+  const int pool = Global::bossMainBodyHP;
+  ASSERT_GT(pool, 0);
+  for (int i = 0; i < pool; ++i) Collide(takeHit, slash);
+  EXPECT_EQ(Global::bossMainBodyHP, 0);
+  frame();
+  EXPECT_EQ(ai->bossState, BOSS_DYING);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/AIManager.h"
 #include "engine/TimerManager.h"
 #include "physics/PhysicsManager.h"
@@ -116,6 +119,54 @@ TEST_F(CameraLetterbox, UnloadForgetsHiddenHudSprites) {
   cm.letterboxState = 2;
   ASSERT_GT(RunLetterbox(kDt), 0);
   EXPECT_TRUE(cm.hiddenHudSprites.empty());
+}
+
+
+// The shipped bars on a 1920 x 1080 screen: open, nothing of them is on it;
+// closed, two bands from the screen's edges inwards.
+class ShippedLetterbox : public CameraTestWorld {
+ protected:
+  void SetUp() override {
+    CameraTestWorld::SetUp();
+    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
+    ComponentFactory::Instance().RegisterCreators();
+    GameObjectFactory::Instance().RegisterTags();
+    Global::gameWidth = 1920;
+    Global::gameHeight = 1080;
+    StartLevel(3000.0f);
+  }
+  struct Span {
+    float left, right, bottom, top;
+  };
+  // Where a bar's picture lies on the screen (the bars do not move with the camera).
+  static Span OnScreen(const GameObject* bar) {
+    Matrix4 m;
+    bar->GetSpriteComponents().front()->GetWorldMatrix(m);
+    EXPECT_EQ(m.At(2, 2), 0.0f) << "a bar moves with the camera";
+    const float hw = std::fabs(m.At(0, 0)) / 2.0f, hh = std::fabs(m.At(1, 1)) / 2.0f;
+    return {m.At(0, 3) - hw, m.At(0, 3) + hw, m.At(1, 3) - hh, m.At(1, 3) + hh};
+  }
+};
+
+TEST_F(ShippedLetterbox, OpenBarsAreOffTheScreenAndClosedOnesReachItsEdges) {
+  CameraManager& cm = CameraManager::Instance();
+  ASSERT_NE(cm.topBar, nullptr);
+  ASSERT_NE(cm.bottomBar, nullptr);
+  EXPECT_GE(OnScreen(cm.topBar).bottom, 540.0f);
+  EXPECT_LE(OnScreen(cm.bottomBar).top, -540.0f);
+
+  cm.letterboxState = 1;
+  for (int i = 0; i < 1000 && cm.letterboxState != 0; ++i) Frames(1);
+  ASSERT_EQ(cm.topBar->GetPosition().y, 430.0f);
+  const Span top = OnScreen(cm.topBar), bottom = OnScreen(cm.bottomBar);
+  EXPECT_LE(top.left, -960.0f);
+  EXPECT_GE(top.right, 960.0f);
+  EXPECT_NEAR(top.bottom, 460.0f, 1.0f);  // a band of 80 at the top
+  EXPECT_GE(top.top, 600.0f);
+  EXPECT_NEAR(bottom.top, -460.0f, 1.0f);
+  EXPECT_LE(bottom.bottom, -600.0f);
+  EXPECT_LE(bottom.left, -960.0f);
+  EXPECT_GE(bottom.right, 960.0f);
 }
 
 }  // namespace

@@ -279,6 +279,11 @@ const LookedUpSprite kLookedUpSprites[] = {
     {"prefab/tentacle_mini.json", "ComplexSpriteComponent", "TentacleAAttackSS", {"idle", "drawback", "attack",
      "recover"}, {"drawback", "attack", "recover"}},
     {"prefab/tentacle_mini.json", "ComplexSpriteComponent", "TentacleAEmergeSS", {"idle", "emerge"}, {"emerge"}},
+    {"prefab/ScoreBGImage.json", "ComplexSpriteComponent", "ScoreBoard", {"ScoreBGImage"}, {"ScoreBGImage"}},
+    {"prefab/ScoreBGImageInverse.json", "ComplexSpriteComponent", "ScoreBoard", {"ScoreBGImage"}, {"ScoreBGImage"}},
+    {"prefab/player.json", "AnimationSpriteComponent", "Yorine", {"dead", "dead1", "dead2"}, {"dead", "dead1", "dead2"}},
+    {"prefab/PauseButtonRestart.json", "AnimationSpriteComponent", "", {"idle", "hover", "pressed"}, {}},
+    {"prefab/PauseButtonMainMenu.json", "AnimationSpriteComponent", "", {"idle", "hover", "pressed"}, {}},
 };
 
 // The tag, the sprite count the code indexes, and the components it finds
@@ -302,6 +307,16 @@ const LookedUpObject kLookedUpObjects[] = {
     {"prefab/akkorokamui_launch.json", "Default", 1, {"PhysicsComponent"}},
     {"prefab/hud_boss.json", "HUD", 4, {}},
     {"prefab/hud.json", "HUD", 6, {}},
+    // Found as plain sprites: the score labels fade and pop, the tutorial
+    // picture fades, the menu hides and pulses its prompt.
+    {"prefab/killedScore.json", "Default", 1, {"SpriteComponent"}},
+    {"prefab/timeScore.json", "Default", 1, {"SpriteComponent"}},
+    {"prefab/soulScore.json", "Default", 1, {"SpriteComponent"}},
+    {"prefab/scoreHeader.json", "Default", 1, {"SpriteComponent"}},
+    {"prefab/tut_sign/tut_sign_image.json", "Default", 1, {"SpriteComponent", "!AnimationSpriteComponent"}},
+    {"prefab/menu_press_start.json", "Default", 1, {"SpriteComponent", "!AnimationSpriteComponent"}},
+    {"prefab/ScoreBGImage.json", "Default", 1, {"ComplexSpriteComponent"}},
+    {"prefab/ScoreBGImageInverse.json", "Default", 1, {"ComplexSpriteComponent"}},
 };
 
 bool IsSprite(const std::string& kind) {

@@ -421,17 +421,22 @@ TEST_F(PlayerMoveTest, AFallOutOfTheLevelFadesToBlackAtOnce) {
   EXPECT_NE(sprite->GetPlayLabel(), "dead1");
 }
 
-TEST_F(PlayerMoveTest, HitPointsGoneWithoutTakeDamageMakeTheStateDead) {
-  stats->hitpoint = 0;  // an explosion writes the stats directly
-  body->velocity.x = 300.0f;
-  move->hurtTimer = 0.1f;
-  Frame();
-  EXPECT_EQ(move->state, MOVE_DEAD);
-  EXPECT_EQ(sprite->GetPlayLabel(), "hit");
-  EXPECT_FLOAT_EQ(body->velocity.x, 300.0f);
-  Frames(6);
-  EXPECT_FLOAT_EQ(body->velocity.x, 0.0f);
-  EXPECT_NE(LogText().find("NOT SUPPOSED TO BE HERE~"), std::string::npos);
+// Hit points gone without TakeDamage (written directly, or taken through
+// the stats by an explosion) run the same death sequence, once.
+TEST_F(PlayerMoveTest, HitPointsGoneWithoutTakeDamageRunTheDeathSequenceOnce) {
+  for (const bool throughStats : {false, true}) {
+    Global::playerDead = Global::gameOver = false;
+    move->Initialize();
+    stats->hitpoint = throughStats ? 1 : 0;
+    if (throughStats) stats->TakeDamage(1);  // queues the stats' death event
+    Frame();
+    EXPECT_EQ(sprite->GetPlayLabel(), "hit") << throughStats;
+    EXPECT_TRUE(Global::playerDead) << throughStats;
+    EXPECT_TRUE(move->dead) << throughStats;
+    Frames(300);
+    EXPECT_TRUE(Global::gameOver) << throughStats;
+    EXPECT_NE(sprite->GetPlayLabel(), "hit") << throughStats << ": the sequence went on";
+  }
 }
 
 TEST_F(PlayerMoveTest, FocusModeFreezesTheInputAndTheHurtButNotCheatsOrCooldown) {

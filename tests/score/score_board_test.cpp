@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,73 @@ TEST_F(BareScoreBoardTest, MissingBoardFilesNeitherCrashNorHang) {
   EXPECT_NE(log.find("prefab/ScoreBGImage.json"), std::string::npos) << log;
   EXPECT_NE(log.find("Player Revive"), std::string::npos) << log;
   EXPECT_TRUE(CameraManager::Instance().inputEnabled);
+}
+
+
+// The shipped board and its pictures, as a player sees them: the scroll
+// unrolls long enough for the heading to fade in fully, everything stands
+// in the world around the view centre (so the camera's shake moves it), the
+// pops grow a label by a few percent, and nothing is left visible after.
+class ShippedScoreBoardTest : public ScoreBoardTest {
+  std::string DataFolder() const override { return "../../game"; }
+};
+
+TEST_F(ShippedScoreBoardTest, BoardUnrollsAroundTheViewAndLeavesNothingBehind) {
+  StartLevel("prefab/player_revive.json");
+  RunStep(SCORE_DOORS_CLOSE);
+  RunStep(SCORE_DOORS_OPEN);
+  Global::camMatrix.At(0, 3) = -kView.x;
+  Global::camMatrix.At(1, 3) = -kView.y;
+  score.kills = 2;
+  score.step = SCORE_WAIT_PLAYER;
+  RunBoardStep(SCORE_WAIT_PLAYER);
+  RunBoardStep(SCORE_CLOSE_LEVEL);
+  ASSERT_EQ(score.step, SCORE_BOARD_IN);
+  int frames = 0;
+  for (; score.step == SCORE_BOARD_IN && frames < 600; ++frames) BoardFrame();
+  ASSERT_EQ(score.step, SCORE_COUNT_UP);
+  EXPECT_GE(frames, 54);  // 0.9 s
+  EXPECT_LT(frames, 120);
+  EXPECT_GT(Alpha(score.scoreHeader), 0.99f);
+
+  const auto world = [](const GameObject* object) {
+    Matrix4 m;
+    Sprite(object)->GetWorldMatrix(m);
+    return m;
+  };
+  for (const GameObject* picture :
+       {score.scoreBoard, score.scoreHeader, score.killedLabel, score.timeLabel, score.orbLabel, score.continueButton}) {
+    const Matrix4 m = world(picture);
+    EXPECT_EQ(m.At(2, 2), 1.0f) << picture->name << " is not placed in the world";
+    EXPECT_LT(std::fabs(m.At(0, 3) - kView.x), 200.0f) << picture->name;
+    EXPECT_LT(std::fabs(m.At(1, 3) - kView.y), 200.0f) << picture->name;
+  }
+  // The board holds the three labels and the prompt.
+  const float boardHalfW = world(score.scoreBoard).At(0, 0) / 2.0f;
+  const float boardHalfH = world(score.scoreBoard).At(1, 1) / 2.0f;
+  EXPECT_GT(boardHalfW, 300.0f);
+  EXPECT_GT(boardHalfH, 240.0f);
+  EXPECT_LT(boardHalfW, 960.0f);
+  EXPECT_LT(boardHalfH, 540.0f);
+
+  const float restWidth = world(score.killedLabel).At(0, 0);
+  EXPECT_GT(restWidth, 100.0f);
+  float widest = restWidth;
+  for (int i = 0; !score.continueReady && i < 10000; ++i) {
+    BoardFrame();
+    widest = std::max(widest, world(score.killedLabel).At(0, 0));
+  }
+  EXPECT_GT(widest, restWidth);
+  EXPECT_LT(widest, restWidth * 1.15f);
+
+  InputManager::Instance().state->down['A'] = 1;
+  RunBoardStep(SCORE_COUNT_UP);
+  InputManager::Instance().state->down['A'] = 0;
+  RunBoardStep(SCORE_BOARD_OUT);
+  ASSERT_EQ(score.step, SCORE_OPEN_LEVEL);
+  for (const GameObject* picture :
+       {score.scoreHeader, score.killedLabel, score.timeLabel, score.orbLabel, score.continueButton})
+    EXPECT_EQ(Alpha(picture), 0.0f) << picture->name;
 }
 
 }  // namespace

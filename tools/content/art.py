@@ -282,6 +282,10 @@ def tile_atlas(name, top, soil, deep, ledge, seed):
     for i, c in cells.items():
         sh.put(i, c)
     save(sh, "Resources/Textures/%s/%sTiles.png" % (name, name))
+    # The earth under the lowest tile row, stretched along the ground: the
+    # deep fill's colour darkening downward.
+    save(vgradient(8, 256, [(0, deep), (1, mix(deep, INK, 0.6))]),
+         "Resources/Textures/%s/%sGroundFill.png" % (name, name))
 
 
 # ---------------------------------------------------------------- characters
@@ -1048,8 +1052,16 @@ def ui():
             c.circle(1080, y, 30, SCARF)
         sh.put(i, c)
     save(sh, "Resources/Textures/UI/ScoreBoard.png")
-    for fname, label in (("ScoreHeader", "Stage Clear"), ("KilledLabel", "Foes slain"),
-                         ("TimeLabel", "Time"), ("OrbLabel", "Souls"), ("ContinueLabel", "Press any key"),
+    # The counted labels: a plate with its caption on top and a dark window
+    # below, where the board writes the number in white.
+    for fname, label in (("KilledLabel", "Foes"), ("TimeLabel", "Time"), ("OrbLabel", "Souls")):
+        c = Canvas(300, 320)
+        c.rect(10, 14, 296, 316, (0, 0, 0, 80), radius=26)
+        c.rect(4, 4, 290, 306, with_alpha(PAPER, 250), outline=WOOD, width=8, radius=26)
+        c.text(147, 62, label, 60, INK, stroke=2, stroke_fill=CREAM)
+        c.rect(30, 118, 264, 282, with_alpha(INK, 235), outline=SCARF, width=5, radius=18)
+        save(c, "Resources/Textures/UI/%s.png" % fname)
+    for fname, label in (("ScoreHeader", "Stage Clear"), ("ContinueLabel", "Press any key"),
                          ("GameOverLabel", "Fallen...")):
         c = Canvas(600, 120)
         c.text(300, 60, label, 72, INK if fname != "GameOverLabel" else SCARF, stroke=3, stroke_fill=CREAM)

@@ -192,6 +192,7 @@ def player_prefabs(p):
     anims = [("idle", 0, 7, 10, True), ("walk", 8, 15, 14, True), ("run", 8, 15, 14, True), ("jump", 16, 19, 12, False),
              ("fall", 24, 27, 12, True), ("dash", 32, 35, 16, False), ("attack", 40, 45, 18, False),
              ("alert", 40, 42, 10, False), ("hit", 48, 51, 12, False), ("dead1", 56, 59, 10, False),
+             ("dead", 56, 59, 10, False),  # played on every object whose hit points run out
              ("dead2", 60, 63, 8, False)]
     p["player"] = prefab(
         "Player", "Player", transform(0, 0, 0),
@@ -288,24 +289,30 @@ def player_prefabs(p):
                                     animsprite("Effects/Flash.png", 1920, 1080, 0.0094, 6, 1,
                                                [("idle", 5, 5, 12, False), ("flash", 0, 5, 20, False)], "idle",
                                                parallax=0.0))
+    # Placed on the lit strokes, which the focus code holds in screen
+    # coordinates while they light: screen-fixed.
     p["rureridi_flash"] = prefab("RureridiFlash", "Default", transform(),
                                  animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
-                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle"))
-    for name, row, label in (("ulti_yorine_throw", 1, "throw"), ("ulti_yorine_idle", 0, "idle")):
+                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle",
+                                            parallax=0.0))
+    # The focus code stands these where the heroine is (and her partner above
+    # her) while her own sprite is hidden: world sprites of her focus pose and
+    # of the partner, not the screen-fixed face cut-ins.
+    for name in ("ulti_yorine_throw", "ulti_yorine_idle"):
         p[name] = prefab(name, "Default", transform(),
-                         animsprite("Player/YorineUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
-                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=200,
-                                    parallax=0.0))
-    for name, label in (("ulti_rureridi_catch", "catch"), ("ulti_rureridi_idle", "idle"),
-                        ("ulti_rureridi_end", "end")):
+                         animsprite("Player/YorineFocusSpriteSheet.png", 192, 192, 0.0093, 4, 2,
+                                    [("idle", 0, 3, 8, True), ("throw", 0, 3, 12, False)], "idle", y=20))
+    for name in ("ulti_rureridi_catch", "ulti_rureridi_idle", "ulti_rureridi_end"):
         p[name] = prefab(name, "Default", transform(),
-                         animsprite("Player/RureridiUltiFaceSpriteSheet.png", 640, 240, 0.0093, 4, 1,
-                                    [("idle", 0, 3, 12, False), (label, 0, 3, 12, False)], "idle", y=-200,
-                                    parallax=0.0))
+                         animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.0093, 8, 8,
+                                    [("idle", 0, 7, 12, True), ("catch", 8, 13, 18, False),
+                                     ("end", 40, 45, 16, False)], "idle"))
     # A focus orb is only shown: the focus code flies it, spends it and stops
-    # its trail; nothing collects it.
+    # its trail; nothing collects it. It flies in screen coordinates (its
+    # trail is offset by the camera), so its sprite is screen-fixed.
     p["ulti_orb"] = prefab("UltiOrb", "Default", transform(),
-                           animsprite("Effects/SoulOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
+                           animsprite("Effects/SoulOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle",
+                                      parallax=0.0),
                            particles("SpherePS", "trail", "SoftDot.png", PlayOnAwake=True, Looping=True,
                                      StartLifeTime=0.4, StartSize=20.0, EndSize=2.0, StartSpeed=30.0,
                                      EndSpeed=0.0, StartTint=[170, 230, 255], EndTint=[90, 140, 255],
@@ -559,8 +566,8 @@ def boss_prefabs(p):
     # Before the fight the body lies deep under the sea ("FarTransitStartY")
     # and only reaches the shore with a low strip at the heroine's feet,
     # right of the arena's middle: walking in touches it and starts the fight.
-    deep = FLOOR_Y - 952
-    touch = [box(140, 80, 160, FLOOR_Y + 10 - deep)]
+    deep = BOSS_FLOOR_Y - 952
+    touch = [box(140, 80, 160, BOSS_FLOOR_Y + 10 - deep)]
     body.insert(1, {"Name": "hide", "Loop": False, "AnimationData": frames(4, 512, 448, 2048, 1792, [4], 8, touch)})
     p["akkorokamui"] = prefab(
         "Akkorokamui", "Enemy", transform(0, 0, 0),
@@ -574,12 +581,12 @@ def boss_prefabs(p):
         # only have to outlast them (at 0 it would play its death and go).
         stats(9999, damage=20),
         # Heights are world y (the level places the boss at y 0, the floor
-        # is FLOOR_Y): on the near track the face comes up at the shore line,
+        # is BOSS_FLOOR_Y): on the near track the face comes up at the shore line,
         # on the far track only the dome shows above the waves; both tracks
         # and the hidden tentacles start below the view. Speeds are per update.
-        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=FLOOR_Y + 10,
-             FarTransitStartY=deep, FarTransitEndY=FLOOR_Y - 252, TransitSpeed=15,
-             TentacleStartY=FLOOR_Y - 832, TentacleEndY=FLOOR_Y + 128, TentacleSpeed=25,
+        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=BOSS_FLOOR_Y + 10,
+             FarTransitStartY=deep, FarTransitEndY=BOSS_FLOOR_Y - 252, TransitSpeed=15,
+             TentacleStartY=BOSS_FLOOR_Y - 832, TentacleEndY=BOSS_FLOOR_Y + 128, TentacleSpeed=25,
              TentacleHP1=8, TentacleHP2=10, TentacleHP3=10, MainBodyHP=30),
         comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False,
              BlockRight=False))
@@ -652,10 +659,10 @@ def boss_prefabs(p):
     # controller stands at y 0; its death burst shows on the shore.
     p["akkorokamui_mini"] = prefab("AkkorokamuiMini", "Enemy", transform(),
                                    physics(False), stats(1),
-                                   particles("ConePS", "death", "Spark.png", Offset=[0, FLOOR_Y + 100], Duration=0.6,
+                                   particles("ConePS", "death", "Spark.png", Offset=[0, BOSS_FLOOR_Y + 100], Duration=0.6,
                                              StartTint=[200, 160, 230], EndTint=[90, 60, 120], MaxParticles=60,
                                              EmissionRate=100, Angle=90.0),
-                                   comp("AkkorokamuiMiniAI", MinY=FLOOR_Y - 100, MaxY=FLOOR_Y + 290))
+                                   comp("AkkorokamuiMiniAI", MinY=BOSS_FLOOR_Y - 100, MaxY=BOSS_FLOOR_Y + 290))
     p["akkorokamui_orb"] = prefab(
         "AkkorokamuiOrb", "Enemy", transform(),
         animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
@@ -783,10 +790,9 @@ def world_prefabs(p):
                            collider([box(300, 300, 0, 100)], L_TRIGGER, [L_PLAYER], static=False,
                                     solid=(0, 0, 0, 0)),
                            comp("TutorialSignComponent", ImageName=T + "Tutorial/TutMove.png", Duration=4.0))
+    # The sign finds its picture as a plain sprite and fades it in and out.
     p["tut_sign/tut_sign_image"] = prefab("TutorialSignImage", "Default", transform(),
-                                          animsprite("Tutorial/TutMove.png", 480, 200, 0.0048, 1, 1,
-                                                     [("idle", 0, 0, 12, True), ("appear", 0, 0, 12, False),
-                                                      ("idle2", 0, 0, 12, True)], "idle", y=260))
+                                          sprite("Tutorial/TutMove.png", 480, 200, 0.0048, y=260))
     p["level_particles"] = prefab("LevelParticles", "Default", transform(),
                                   particles("ConePS", "leaves", "Leaf.png", PlayOnAwake=True, Looping=True,
                                             Duration=5.0, StartLifeTime=6.0, StartSpeed=60.0, EndSpeed=40.0,
@@ -811,31 +817,48 @@ def ui_prefabs(p):
                                   ("flash", 0, 1, 12, False)], "idle", x=794, y=-50, parallax=0.0),
                       sprite("UI/HudFocusCover.png", 264, 44, 0.0035, x=1160, y=-19, parallax=0.0),
                       sprite("UI/HudHealthBar.png", 300, 24, 0.0042, x=974, y=20, parallax=0.0))
-    p["BlackRect"] = screen("BlackRect", "UI/Black.png", 1920, 60, 0.0011)
+    # A letterbox bar: the camera moves its edge line between y 510 (open)
+    # and 430 (closed) and mirrors the bottom bar, so the picture lies beyond
+    # that line, 30 out from it: an open bar is just off a 1080-high screen.
+    # Tall and wide enough to reach past the screen's edges.
+    p["BlackRect"] = prefab("BlackRect", "Default", transform(),
+                            sprite("UI/Black.png", 4000, 600, 0.0011, y=330, parallax=0.0))
+    # The game state moves the splash to (0, 100) and the two buttons to
+    # x -120 and +120: the picture is drawn 100 lower so that it covers the
+    # screen, and the buttons are narrower than the 240 between them.
     p["GameOverSplash"] = prefab("GameOverSplash", "Default", transform(),
-                                 sprite("UI/GameOverSplash.png", 1920, 1080, 0.003, parallax=0.0),
-                                 sprite("UI/GameOverLabel.png", 600, 120, 0.0029, y=200, parallax=0.0))
-    p["PauseButtonRestart"] = button("PauseButtonRestart", "ButtonRestart.png", 0, -120, 0.0028, "Restart")
+                                 sprite("UI/GameOverSplash.png", 1920, 1080, 0.003, y=-100, parallax=0.0),
+                                 sprite("UI/GameOverLabel.png", 600, 120, 0.0029, y=100, parallax=0.0))
+    p["PauseButtonRestart"] = button("PauseButtonRestart", "ButtonRestart.png", 0, -120, 0.0028, "Restart",
+                                     w=210, h=56)
     p["PauseButtonMainMenu"] = button("PauseButtonMainMenu", "ButtonMainMenu.png", 0, -240, 0.0028,
-                                      "ReturnToMenu")
-    p["ContinueButton"] = button("ContinueButton", "ButtonContinue.png", 0, -360, 0.0018, "DoNothing")
+                                      "ReturnToMenu", w=210, h=56)
+    # The score board and its pictures are placed in the world, around the
+    # view centre, so they shake with the camera.
+    p["ContinueButton"] = button("ContinueButton", "ButtonContinue.png", 0, -360, 0.0018, "DoNothing", w=300, h=80,
+                                 parallax=1.0)
     p["DoorLeft"] = prefab("DoorLeft", "Default", transform(-960, 0),
                            sprite("UI/DoorLeft.png", 960, 1080, 0.0021, x=-480, parallax=0.0))
     p["DoorRight"] = prefab("DoorRight", "Default", transform(960, 0),
                             sprite("UI/DoorRight.png", 960, 1080, 0.0021, x=480, parallax=0.0))
-    p["ScoreBGImage"] = prefab("ScoreBGImage", "Default", transform(0, 0),
-                               animsprite("UI/ScoreBoard.png", 1100, 760, 0.0019, 2, 4,
-                                          [("idle", 0, 0, 12, False), ("play", 0, 7, 14, False)], "idle",
-                                          parallax=0.0))
-    p["ScoreBGImageInverse"] = prefab("ScoreBGImageInverse", "Default", transform(0, 0),
-                                      animsprite("UI/ScoreBoard.png", 1100, 760, 0.0019, 2, 4,
-                                                 [("idle", 7, 7, 12, False), ("play", 0, 7, 14, False)], "idle",
-                                                 parallax=0.0))
-    for name, tex, y in (("scoreHeader", "ScoreHeader.png", 260), ("killedScore", "KilledLabel.png", 100),
-                         ("timeScore", "TimeLabel.png", -20), ("soulScore", "OrbLabel.png", -140)):
-        p[name] = prefab(name, "Default", transform(-150 if name != "scoreHeader" else 0, y),
-                         sprite("UI/" + tex, 600 if name == "scoreHeader" else 400, 120 if name == "scoreHeader"
-                                else 80, 0.0018, parallax=0.0))
+    # The scroll unrolls for a second (the heading fades in meanwhile) and
+    # rolls up in half a second.
+    def score_board(name, cells, fps):
+        board = comp("ComplexSpriteComponent", Texture=T + "UI/ScoreBoard.png", PlayLabel="ScoreBGImage", IsStatic=False,
+                     CollisionIndex=0, CollisionWithVector=[], CollisionOPCodeVector=[],
+                     ModelView=mv(900, 622, 0, 0, 0.0019))
+        board["Animations"] = [{"Name": "ScoreBGImage", "Loop": False,
+                                "AnimationData": frames(2, 1100, 760, 2200, 3040, cells, fps)}]
+        return prefab(name, "Default", transform(0, 0), board)
+    p["ScoreBGImage"] = score_board("ScoreBGImage", list(range(8)) + [7, 7, 7], 10)
+    p["ScoreBGImageInverse"] = score_board("ScoreBGImageInverse", list(range(7, -1, -1)), 14)
+    p["scoreHeader"] = prefab("scoreHeader", "Default", transform(0, 260),
+                              sprite("UI/ScoreHeader.png", 600, 120, 0.0018))
+    # A pop sets a label's scale to (150 + p, 160 + p), so its size is the
+    # transform's scale and its picture a unit quad.
+    for name, tex in (("killedScore", "KilledLabel.png"), ("timeScore", "TimeLabel.png"),
+                      ("soulScore", "OrbLabel.png")):
+        p[name] = prefab(name, "Default", transform(0, 0, sx=150, sy=160), sprite("UI/" + tex, 1, 1, 0.0018))
     # Revealed in this order, each over the ones before.
     p["EndingScreen"] = prefab("EndingScreen", "Default", transform(),
                                *[sprite("UI/%s.png" % tex, 1920, 1080, 0.003 - 0.0001 * k, parallax=0.0)
@@ -870,13 +893,21 @@ def ui_prefabs(p):
 # ------------------------------------------------------------------ stages
 TILE = 64
 ROWS = 12
-GROUND = 5  # rows 0..5 solid: the floor surface at y = 5 * 64 + 32 = 352
+# Rows 0..GROUND solid: the floor surface at y = 1 * 64 + 32 = 96. The camera
+# centre never goes below y 340, so the floor sits in the lower part of the
+# view and the play has the screen above it.
+GROUND = 1
 FLOOR_Y = GROUND * TILE + TILE // 2
+# The boss arena keeps its own floor: the boss moves between heights of its own.
+BOSS_GROUND = 5
+BOSS_FLOOR_Y = BOSS_GROUND * TILE + TILE // 2
 
 
-def tile_map(name, theme, cols, features):
+def tile_map(name, theme, cols, features, ground=GROUND):
     """Collision and atlas maps, top row first. `features` is a list of
-    ("hill", x0, width, height), ("ledge", x0, width, row) and ("pit", x0, width)."""
+    ("hill", x0, width, height), ("ledge", x0, width, rows above the floor) and
+    ("pit", x0, width)."""
+    GROUND = ground
     h = [GROUND] * cols          # top solid row per column (-1: none)
     slope = {}                    # (col, row) -> tile code
     ledges = {}
@@ -889,7 +920,8 @@ def tile_map(name, theme, cols, features):
                     h[c] = max(h[c], GROUND + 1 + k)
                 slope[(x0 + w - 1 - k, GROUND + 1 + k)] = 6
         elif f[0] == "ledge":
-            _, x0, w, row = f
+            _, x0, w, up = f
+            row = GROUND + up
             for c in range(x0, x0 + w):
                 ledges[(c, row)] = 99
         elif f[0] == "pit":
@@ -918,10 +950,37 @@ def tile_map(name, theme, cols, features):
         last = (c + 1, r) not in ledges
         tex[r][c] = (27 if first and last else 24 if first else 26 if last else 25) + 1
     flat_c = [v for row in reversed(coll) for v in row]
+    runs = [[c0, c1] for c0, c1 in solid_runs(h)]
     flat_t = [v for row in reversed(tex) for v in row]
     return prefab(name, "TileMap",
                   comp("TileMapComponent", CollisionMap=flat_c, TextureMap=flat_t, TileDim=[TILE, TILE], Column=cols,
-                       Row=ROWS, TexColumn=8, TexRow=8, Texture=T + "%s/%sTiles.png" % (theme, theme)))
+                       Row=ROWS, TexColumn=8, TexRow=8, Texture=T + "%s/%sTiles.png" % (theme, theme))), runs
+
+
+def solid_runs(heights):
+    """(first, last) columns of each stretch of ground between pits."""
+    runs, start = [], None
+    for c, top in enumerate(heights + [-1]):
+        if top >= 0 and start is None:
+            start = c
+        elif top < 0 and start is not None:
+            runs.append((start, c - 1))
+            start = None
+    return runs
+
+
+def ground_fill(files, theme, runs):
+    """Earth below the tile map's lowest row under each stretch of ground, deep
+    enough for the lowest view of the camera; the pits stay open. One prefab
+    per width; the objects to place."""
+    objects = []
+    for c0, c1 in runs:
+        w = (c1 - c0 + 1) * TILE
+        name = "ground_fill/%s_%d" % (theme, c1 - c0 + 1)
+        files[name] = prefab("GroundFill", "Default", transform(),
+                             sprite("%s/%sGroundFill.png" % (theme, theme), w, 640, 0.055, y=-320))
+        objects.append(at(name, c0 * TILE - TILE // 2 + w // 2, -TILE // 2))
+    return objects
 
 
 def background(name, theme, length):
@@ -969,18 +1028,18 @@ def trigger(name, x, width, waves=(), prespawns=(), points=(), barrier=False):
 
 
 LEVELS = [
-    # name, file, theme, columns, features, next
-    ("Forest 1", "level1_1", "Forest", 140,
-     [("hill", 30, 12, 2), ("ledge", 50, 5, 9), ("ledge", 58, 4, 10), ("hill", 96, 10, 1)], "prefab/level1_2.json"),
-    ("Forest 2", "level1_2", "Forest", 150,
-     [("hill", 20, 8, 2), ("pit", 44, 3), ("ledge", 43, 5, 8), ("ledge", 70, 6, 9), ("hill", 110, 14, 3)],
+    # "Name" (the game state picks the ambience by it), file, theme, columns, features, next
+    ("level1_1", "level1_1", "Forest", 140,
+     [("hill", 30, 12, 2), ("ledge", 50, 5, 4), ("ledge", 58, 4, 5), ("hill", 96, 10, 1)], "prefab/level1_2.json"),
+    ("level1_2", "level1_2", "Forest", 150,
+     [("hill", 20, 8, 2), ("pit", 44, 3), ("ledge", 43, 5, 3), ("ledge", 70, 6, 4), ("hill", 110, 14, 3)],
      "prefab/level2_1.json"),
-    ("Seaside 1", "level2_1", "Seaside", 140,
-     [("hill", 24, 10, 1), ("ledge", 40, 6, 9), ("pit", 62, 2), ("hill", 90, 12, 2)], "prefab/level2_2.json"),
-    ("Seaside 2", "level2_2", "Seaside", 150,
-     [("ledge", 28, 5, 9), ("hill", 50, 16, 3), ("ledge", 80, 4, 10), ("pit", 100, 3)], "prefab/level2_3.json"),
-    ("Seaside 3", "level2_3", "Seaside", 130,
-     [("hill", 18, 10, 2), ("ledge", 46, 6, 9), ("hill", 76, 8, 1)], "prefab/level_boss.json"),
+    ("level2_1", "level2_1", "Seaside", 140,
+     [("hill", 24, 10, 1), ("ledge", 40, 6, 4), ("pit", 62, 2), ("hill", 90, 12, 2)], "prefab/level2_2.json"),
+    ("level2_2", "level2_2", "Seaside", 150,
+     [("ledge", 28, 5, 4), ("hill", 50, 16, 3), ("ledge", 80, 4, 5), ("pit", 100, 3)], "prefab/level2_3.json"),
+    ("level2_3", "level2_3", "Seaside", 130,
+     [("hill", 18, 10, 2), ("ledge", 46, 6, 4), ("hill", 76, 8, 1)], "prefab/level_boss.json"),
 ]
 
 
@@ -1053,7 +1112,7 @@ def lanterns(features, xs):
 def levels(files):
     for k, (title, fname, theme, cols, features, nxt) in enumerate(LEVELS):
         length = cols * TILE
-        files[fname + "_tiles"] = tile_map("TileMap", theme, cols, features)
+        files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols, features)
         bg = background(fname + "_bg", theme, length)
         files.update(bg)
         placed, triggers, barriers, arena_max = enemies_for(k, length, features)
@@ -1071,6 +1130,7 @@ def levels(files):
         objects += [at("tentacle_emerge_smash", arena_max, -2000)]
         if theme == "Forest":
             objects += [at("level_particles", 0, 600)]
+        objects += ground_fill(files, theme, runs)
         objects += covers()
         files[fname + "_triggers"] = {"Spawn Triggers": triggers}
         files[fname + "_barriers"] = barriers
@@ -1097,12 +1157,17 @@ def levels(files):
     cols = 60
     length = cols * TILE
     boss_x = length - 960
-    files["level_boss_tiles"] = tile_map("TileMap", "Seaside", cols, [("ledge", 8, 4, 9), ("ledge", 30, 4, 9)])
+    files["level_boss_tiles"], runs = tile_map("TileMap", "Seaside", cols, [("ledge", 8, 4, 4), ("ledge", 30, 4, 4)],
+                                               BOSS_GROUND)
     bg = background("level_boss_bg", "Seaside", length)
     files.update(bg)
     objects = [{"Src": "prefab/%s.json" % b, "Position": bg[b]["data"][0]["Position"][:2] + [0]} for b in bg]
-    objects += [at("player", 300, FLOOR_Y + 100), at("akkorokamui", boss_x, 0),
-                at("akkorokamui_mini", 1300, 0), at("dwall", -48), at("dwall", length + 48)] + lanterns([], [600])
+    objects += [at("player", 300, BOSS_FLOOR_Y + 100), at("akkorokamui", boss_x, 0),
+                at("akkorokamui_mini", 1300, 0), at("dwall", -48), at("dwall", length + 48)]
+    # Lanterns are placed on the levels' floor; the arena's lies higher.
+    objects += [dict(o, Position=[o["Position"][0], o["Position"][1] + BOSS_FLOOR_Y - FLOOR_Y, o["Position"][2]])
+                for o in lanterns([], [600])]
+    objects += ground_fill(files, "Seaside", runs)
     objects += covers()
     files["level_boss_triggers"] = {"Spawn Triggers": []}
     files["level_boss_barriers"] = {"Barriers": []}
@@ -1110,7 +1175,7 @@ def levels(files):
         "Name": "Boss",
         # The fight ends the level; the end marker sits out of reach and only
         # carries the way to the victory screen.
-        "Checkpoint": [{"ID": 1, "Src": "prefab/checkpoint.json", "Position": [200, FLOOR_Y, 0]},
+        "Checkpoint": [{"ID": 1, "Src": "prefab/checkpoint.json", "Position": [200, BOSS_FLOOR_Y, 0]},
                        {"ID": 2, "NextLevel": "victory", "Src": "prefab/level_end.json",
                         "Position": [length - 100, 5000, 0]}],
         "Camera Limit": [{"Min": [0, 0], "Max": [length, 0]}],
@@ -1141,12 +1206,8 @@ def menus(p):
     m["menu_logo"] = screen("Logo", "Menu/Title.png", 900, 300, 0.6, y=260)
     m["menu_white"] = screen("WhiteRect", "UI/White.png", 1920, 1080, 0.0012)
     m["menu_black"] = screen("BlackRect", "UI/Black.png", 1920, 1080, 0.5)
-    m["menu_press_start"] = prefab("ButtonPressStart", "Default", transform(0, -330),
-                                   animsprite("Menu/PressStart.png", 600, 90, 0.55, 1, 1,
-                                              [("idle", 0, 0, 12, True), ("hover", 0, 0, 12, True),
-                                               ("pressed", 0, 0, 12, False)], "idle", parallax=0.0),
-                                   comp("ButtonComponent", Hover=A + "Hover.wav", Idle="DoNothing",
-                                        Release="DoNothing"))
+    # The menu pulses and hides the prompt through its plain sprite.
+    m["menu_press_start"] = screen("ButtonPressStart", "Menu/PressStart.png", 600, 90, 0.55, y=-330)
     m["menu_flower"] = prefab("ButtonFlower", "Default", transform(0, -40),
                               sprite("Menu/Flower.png", 260, 260, 0.54, parallax=0.0))
     # One row, left to right in the order Left/Right step through the panels;
@@ -1158,7 +1219,9 @@ def menus(p):
            ("ButtonOptions", "ButtonOptions.png", "MMOptions", "optionText", "OptionsText.png"))
     for k, (name, tex, act, label, label_tex) in enumerate(row):
         m["menu_" + name] = button(name, tex, -720 + 360 * k, -420, 0.53, act, w=330, h=88, sized=True)
-        m["menu_" + label] = screen(label, "Menu/" + label_tex, 900, 110, 0.53, y=-320)
+        # Low enough to clear the buttons, high enough that an open panel
+        # (bottom edge at y -338) covers it.
+        m["menu_" + label] = screen(label, "Menu/" + label_tex, 655, 80, 0.53, y=-298)
     # Panel pieces sit where they show; they start hidden.
     panel = lambda name, tex, depth, w=1100, h=700: screen(name, tex, w, h, depth)
 
