@@ -227,7 +227,7 @@ TEST(ScriptedPlayer, GetsIntoTheFirstLevelAndStrikesItsEnemiesDown) {
 // ends at the menu.
 TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) {
   GameRun run(AutoPlayStyle{});
-  run.EndLevelAt("level1_1", 4600.0f, "prefab/level1_2.json");
+  run.EndLevelAt("level1_1", 6000.0f, "prefab/level1_2.json");
   run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
   run.Play(12000);
   std::vector<std::string> names;
