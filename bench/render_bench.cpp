@@ -104,7 +104,7 @@ void BM_BuildFrame(benchmark::State& state) {
   FramePlan plan;
   for (auto _ : state) {
     plan.Clear();
-    builder.BuildLayers(plan, scene.layers);
+    builder.BuildLayers(plan, FrameContext(), scene.layers);
     benchmark::DoNotOptimize(plan.commands.data());
   }
   state.counters["draws"] = plan.DrawCount(CommandKind::Sprites);
@@ -122,7 +122,7 @@ void BM_Submit(benchmark::State& state, bool naive) {
   Scene scene = MakeScene(rs, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   FrameBuilder builder;
   FramePlan plan, oneEach;
-  builder.BuildLayers(plan, scene.layers);
+  builder.BuildLayers(plan, FrameContext(), scene.layers);
   OneDrawPerSprite(plan, oneEach);
   const FramePlan& submitted = naive ? oneEach : plan;
   for (auto _ : state) {

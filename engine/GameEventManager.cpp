@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
-#include <tuple>
-#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -21,27 +19,34 @@ void GameEventManager::Update(float) {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   if (!factory.nameIndexes.empty()) {
     GameObjectFactory::NameIndex* index = factory.nameIndexes.back();
+    auto topChanged = [&] { return factory.nameIndexes.empty() || factory.nameIndexes.back() != index; };
     auto it = index->begin();
     while (it != index->end()) {
       const std::string name = it->first;
       GameObject* object = it->second;
       // A handler may change the scene under the walk: stop when another
-      // state is on top; otherwise find the object's entry again (entries may
-      // have come and gone around it) and go on from there.
-      auto refind = [&]() {
+      // state is on top. Entries filed meanwhile leave `it` valid; only when
+      // entries left the index is the object's entry looked up again, and
+      // when it is gone the walk goes on after its name.
+      bool filed = true;
+      auto recheck = [&](uint64_t unfiledBefore) {
+        if (factory.UnfiledCount() == unfiledBefore) return;
         const auto [first, last] = index->equal_range(name);
         const auto self = std::find_if(first, last, [object](const auto& entry) { return entry.second == object; });
-        return std::make_pair(self, last);
+        filed = self != last;
+        it = filed ? self : last;
       };
+      uint64_t unfiled = factory.UnfiledCount();
       object->ProcessEvents();
-      if (factory.nameIndexes.empty() || factory.nameIndexes.back() != index) break;
-      auto [self, last] = refind();
-      if (self != last) {
+      if (topChanged()) break;
+      recheck(unfiled);
+      if (filed) {
+        unfiled = factory.UnfiledCount();
         object->ProcessMessages();
-        if (factory.nameIndexes.empty() || factory.nameIndexes.back() != index) break;
-        std::tie(self, last) = refind();
+        if (topChanged()) break;
+        recheck(unfiled);
       }
-      it = self != last ? std::next(self) : last;
+      if (filed) ++it;
     }
   }
   EndTiming(start);

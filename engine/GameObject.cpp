@@ -105,6 +105,7 @@ void GameObject::DeleteComponents() {
 
 void GameObject::LinkTransform(GameObject* object, TransformComponent* transform) {
   if (!object || !transform) return;
+  TransformComponent::NoteChange();
   for (const auto& [key, list] : object->componentMap) {
     for (BaseComponent* component : list) {
       if (auto* layer = dynamic_cast<Layer*>(component)) {

@@ -136,18 +136,26 @@ void GameObjectFactory::AddObject(GameObject* object) {
   if (object) File(object);
 }
 
+void GameObjectFactory::Unfile(NameIndex& index, GameObject* object) {
+  // Under its name unless it was renamed after filing; then by a full walk.
+  auto is = [object](const auto& e) { return e.second == object; };
+  const auto [first, last] = index.equal_range(object->name);
+  auto it = std::find_if(first, last, is);
+  if (it == last) it = std::find_if(index.begin(), index.end(), is);
+  if (it == index.end()) return;
+  index.erase(it);
+  ++unfiled;
+}
+
 void GameObjectFactory::Destroy(GameObject* object) {
   if (!object) return;
   object->DestroyComponents();
   for (size_t s = 0; s < objectLists.size(); ++s) {
     ObjectList& list = *objectLists[s];
-    if (std::find(list.begin(), list.end(), object) == list.end()) continue;
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
-    if (s < nameIndexes.size()) {
-      NameIndex& index = *nameIndexes[s];
-      const auto it = std::find_if(index.begin(), index.end(), [object](const auto& e) { return e.second == object; });
-      if (it != index.end()) index.erase(it);
-    }
+    const auto found = std::find(list.begin(), list.end(), object);
+    if (found == list.end()) continue;
+    list.erase(std::remove(found, list.end(), object), list.end());
+    if (s < nameIndexes.size()) Unfile(*nameIndexes[s], object);
     break;
   }
   // Deleted even when no list held it: nobody else would free it.
@@ -167,7 +175,10 @@ void GameObjectFactory::ClearTop(bool shutdown) {
     delete list[i];
   }
   list.clear();
-  if (!nameIndexes.empty()) nameIndexes.back()->clear();
+  if (!nameIndexes.empty() && !nameIndexes.back()->empty()) {
+    nameIndexes.back()->clear();
+    ++unfiled;
+  }
 }
 
 void GameObjectFactory::ClearTopObjects() { ClearTop(false); }
@@ -175,6 +186,7 @@ void GameObjectFactory::ClearTopObjects() { ClearTop(false); }
 void GameObjectFactory::ShutdownTopObjects() { ClearTop(true); }
 
 void GameObjectFactory::RemoveObjectLists(NameIndex* index, ObjectList* list) {
+  ++unfiled;
   nameIndexes.erase(std::remove(nameIndexes.begin(), nameIndexes.end(), index), nameIndexes.end());
   objectLists.erase(std::remove(objectLists.begin(), objectLists.end(), list), objectLists.end());
 }

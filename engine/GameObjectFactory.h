@@ -41,6 +41,9 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   void ClearTopObjects();
   void ShutdownTopObjects();
   void RemoveObjectLists(NameIndex* index, ObjectList* list);
+  // Grows whenever entries leave a name index, so that a walk over an index
+  // knows when its iterators may have gone.
+  uint64_t UnfiledCount() const { return unfiled; }
 
   std::map<int32_t, std::string> idToTag;
   std::map<std::string, int32_t> tagToId;
@@ -52,4 +55,7 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   virtual ~GameObjectFactory() = default;
   void File(GameObject* object);
   void ClearTop(bool shutdown);
+  void Unfile(NameIndex& index, GameObject* object);
+
+  uint64_t unfiled = 0;
 };

@@ -18,6 +18,7 @@ void TransformComponent::Deserialize(const rapidjson::Value& data, int& index) {
 }
 
 void TransformComponent::UpdateMatrix() {
+  ++changes;
   matrix.m[3] = position.x;
   matrix.m[7] = position.y;
   matrix.m[11] = position.z;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Matrix4.h"
 #include "engine/Vector2D.h"
@@ -22,8 +24,14 @@ class TransformComponent : public Component<TransformComponent> {
   // Rebuilds the matrix; recomputes the cached cosine and sine only while
   // trigStale is set.
   void UpdateMatrix();
+  // Grows with every matrix update (and every re-link or model-matrix change
+  // of a drawn component), so that a world matrix worked out earlier in the
+  // frame knows whether it may have gone stale.
+  static uint64_t Changes() { return changes; }
+  static void NoteChange() { ++changes; }
 
   Matrix4 matrix;
+  inline static uint64_t changes = 0;
   Vector3D position;
   Vector2D scale;
   float angle = 0.0f;

@@ -358,6 +358,8 @@ bool GameState::ChangeLevel() {
     if (player) player->SetPosition(checkpoint);
     CameraManager::Instance().DropPassedEvents(checkpoint.x);
   }
+  // Textures only the last level used go; the ones both use stay loaded.
+  SpriteRegistry::Instance().ReleaseUnusedTextures();
   return true;
 }
 

@@ -124,10 +124,7 @@ bool CameraBarrierEvent::Cinematic(float) {
     tentacle->SetPositionY(tentacle->GetPosition().y + 10.0f);
   }
 
-  // Without a tentacle there is nothing to wait for: the smash runs at once,
-  // so the arena still opens.
-  const ComplexSpriteComponent* tentacleSprite = tentacle ? tentacle->GetComponent<ComplexSpriteComponent>() : nullptr;
-  if (!tentacleSprite || static_cast<int>(tentacleSprite->frameIndex) >= 20) Smash();
+  if (SmashDue()) Smash();
 
   if (tentacle && countdown < 100) tentacle->SetPositionY(tentacle->GetPosition().y - 20.0f);
 
@@ -159,6 +156,21 @@ bool CameraBarrierEvent::Cinematic(float) {
   cm.ResumeAI();
   cm.ThawWorld();
   return true;
+}
+
+bool CameraBarrierEvent::SmashDue() {
+  // The smash lands on the emerge animation's twentieth frame. Without a
+  // tentacle, without its emerge animation or with one that ends sooner there
+  // is nothing more to wait for: it runs now, so the arena still opens.
+  const ComplexSpriteComponent* sprite = tentacle ? tentacle->GetComponent<ComplexSpriteComponent>() : nullptr;
+  if (sprite && static_cast<int>(sprite->frameIndex) >= 20) return true;
+  const bool waitable = sprite && sprite->playLabel == "TENTACLEEMERGE" && sprite->isPlaying;
+  if (!waitable && !shortEmergeReported && sprite) {
+    KB_LOG(LOG_WARNING, "Arena event: \"TentacleEmergeSmash\" has no \"TENTACLEEMERGE\" animation that reaches "
+                        "frame 20; the barricade is smashed without waiting for it");
+    shortEmergeReported = true;
+  }
+  return !waitable;
 }
 
 void CameraBarrierEvent::Smash() {

@@ -35,10 +35,12 @@ class CameraBarrierEvent : public CameraEvent {
   bool emerged = false;
   bool wallsGone = false;
   bool soundPlayed = false;
+  bool shortEmergeReported = false;
   GameObject* tentacle = nullptr;
   std::array<GameObject*, kMaxWalls> walls{};
 
  private:
+  bool SmashDue();
   void Smash();
   void FadeWalls();
 };

@@ -27,6 +27,19 @@ ViewRect ViewRect::FromGlobals() {
   return v;
 }
 
+FrameContext FrameContext::FromGlobals() {
+  FrameContext f;
+  f.view = ViewRect::FromGlobals();
+  f.camera = Global::camMatrix;
+  f.focusActive = Global::focusActive;
+  f.playerDead = Global::playerDead;
+  f.effectAmount = Global::effectAmount;
+  f.inEditor = Global::inEditor;
+  f.drawDebug = Global::drawDebug;
+  f.playbackState = Global::playbackState;
+  return f;
+}
+
 FrameBuilder::FrameBuilder() : thresholds(DefaultParticleThresholds()) {
   std::sort(thresholds.begin(), thresholds.end(), std::greater<float>());
   batch.reserve(kMaxSpritesPerDraw);
@@ -72,25 +85,26 @@ bool FrameBuilder::SortsBefore(float za, const Texture* a, float zb, const Textu
   return (a ? a->Id() : 0u) > (b ? b->Id() : 0u);
 }
 
-bool FrameBuilder::EffectActive() { return Global::focusActive || Global::playerDead; }
+bool FrameBuilder::EffectActive(const FrameContext& frame) { return frame.focusActive || frame.playerDead; }
 
-bool FrameBuilder::Drawable(const SpriteDraw& s) {
-  return s.visible && !(s.record.alpha < kMinAlpha) && (s.ownerActivity == 0 || Global::inEditor);
+bool FrameBuilder::Drawable(const SpriteDraw& s, const FrameContext& frame) {
+  return s.visible && !(s.record.alpha < kMinAlpha) && (s.ownerActivity == 0 || frame.inEditor);
 }
 
 void FrameBuilder::FlushBatch(FramePlan& plan, CommandKind kind, const Texture* texture, const std::string* name,
-                              bool record) {
+                              const FrameContext* frame) {
   if (batch.empty()) return;
   plan.AddSprites(kind, texture, batch.data(), static_cast<uint32_t>(batch.size()));
-  if (record && recorder && Global::playbackState == Global::PLAYBACK_RECORD) {
-    recorder->RecordBatch(batch.data(), batch.size(), name ? *name : std::string(), Global::camMatrix.m[3],
-                          Global::camMatrix.m[7]);
+  if (frame && recorder && frame->playbackState == Global::PLAYBACK_RECORD) {
+    recorder->RecordBatch(batch.data(), batch.size(), name ? *name : std::string(), frame->view.camX,
+                          frame->view.camY);
   }
   batch.clear();
 }
 
-void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers) {
-  const bool effect = EffectActive();
+void FrameBuilder::BuildLayers(FramePlan& plan, const FrameContext& frame,
+                               const std::vector<std::vector<SpriteDraw>>& layers) {
+  const bool effect = EffectActive(frame);
   if (effect) plan.AddMarker(CommandKind::BeginEffectTarget, Program::Sprite);
   afterEffect.clear();
   bool tilesDone = false;
@@ -101,7 +115,7 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<Sp
     const size_t n = layer.size();
     size_t i = 0;
     while (i < n) {
-      if (!Drawable(layer[i])) {
+      if (!Drawable(layer[i], frame)) {
         ++i;
         continue;
       }
@@ -111,7 +125,7 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<Sp
       for (; j < n; ++j) {
         const SpriteDraw& s = layer[j];
         if (s.texture != batchTexture) break;
-        if (!Drawable(s)) continue;
+        if (!Drawable(s, frame)) continue;
         if (effect && s.afterEffect) {
           afterEffect.push_back(&s);
           continue;
@@ -119,19 +133,19 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<Sp
         const float z = s.record.Depth();
         if (!tilesDone && z < kTileDepth) break;
         if (ti < nT && thresholds[ti] > z) break;
-        if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::Sprites, batchTexture, batchName, true);
+        if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::Sprites, batchTexture, batchName, &frame);
         batch.push_back(s.record);
-        if (Global::focusActive && s.ownerTag == kTagBackground) {
+        if (frame.focusActive && s.ownerTag == kTagBackground) {
           SpriteInstance& r = batch.back();
           r.tint[0] = r.tint[1] = r.tint[2] = 0.0f;
           r.tintAmount = 0.7f;
         }
       }
-      FlushBatch(plan, CommandKind::Sprites, batchTexture, batchName, true);
+      FlushBatch(plan, CommandKind::Sprites, batchTexture, batchName, &frame);
       i = j;
       if (!tilesDone && i < n && layer[i].record.Depth() < kTileDepth) {
         tilesDone = true;
-        BuildTileMaps(plan);
+        BuildTileMaps(plan, frame.view);
       }
       if (ti < nT && i < n && thresholds[ti] > layer[i].record.Depth()) {
         BuildParticles(plan, thresholds[ti]);
@@ -147,7 +161,7 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<Sp
   DrawCommand end;
   end.kind = CommandKind::EndEffectTarget;
   end.program = Program::Effect;
-  end.value = Global::focusActive ? 0.5f : Global::effectAmount;
+  end.value = frame.focusActive ? 0.5f : frame.effectAmount;
   plan.commands.push_back(end);
   BuildParticles(plan, kFinalParticleDepth);
 
@@ -155,65 +169,67 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const std::vector<std::vector<Sp
   while (k < afterEffect.size()) {
     const Texture* texture = afterEffect[k]->texture;
     for (; k < afterEffect.size() && afterEffect[k]->texture == texture; ++k) {
-      if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::AfterEffectSprites, texture, nullptr, false);
+      if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::AfterEffectSprites, texture, nullptr, nullptr);
       batch.push_back(afterEffect[k]->record);
     }
-    FlushBatch(plan, CommandKind::AfterEffectSprites, texture, nullptr, false);
+    FlushBatch(plan, CommandKind::AfterEffectSprites, texture, nullptr, nullptr);
   }
   afterEffect.clear();
 }
 
-void FrameBuilder::BuildReplay(FramePlan& plan) {
+void FrameBuilder::BuildReplay(FramePlan& plan, FrameContext& frame) {
   if (!recorder || recorder->Empty()) {
     Global::playbackState = Global::PLAYBACK_OFF;
     return;
   }
-  RecordedFrame& frame = recorder->Front();
+  RecordedFrame& recorded = recorder->Front();
   // Written after this frame's camera upload, so it shows from the next frame on.
-  Global::camMatrix.m[3] = frame.cameraX;
-  Global::camMatrix.m[7] = frame.cameraY;
+  Global::camMatrix.m[3] = recorded.cameraX;
+  Global::camMatrix.m[7] = recorded.cameraY;
+  frame.view.camX = recorded.cameraX;
+  frame.view.camY = recorded.cameraY;
   bool tilesDone = false;
-  for (const RecordedBatch& b : frame.batches) {
+  for (const RecordedBatch& b : recorded.batches) {
     const Texture* texture = textureLookup ? textureLookup(b.textureName) : nullptr;
     plan.AddSprites(CommandKind::ReplaySprites, texture, b.records.data(), static_cast<uint32_t>(b.records.size()));
     if (!tilesDone && !b.records.empty() && b.records.back().Depth() < kTileDepth) {
       tilesDone = true;
-      BuildTileMaps(plan);
+      BuildTileMaps(plan, frame.view);
     }
   }
   recorder->PopFront();
 }
 
-void FrameBuilder::BuildDebugSprites(FramePlan& plan, const std::vector<DebugRectDraw>& rects) {
-  if (!Global::drawDebug || rects.empty()) return;
+void FrameBuilder::BuildDebugSprites(FramePlan& plan, const FrameContext& frame,
+                                     const std::vector<DebugRectDraw>& rects) {
+  if (!frame.drawDebug || rects.empty()) return;
   const Texture* texture = rects.front().texture;
   batch.clear();
   for (const DebugRectDraw& r : rects) {
-    if (!r.visible || !(r.ownerActivity == 0 || Global::inEditor)) continue;
-    if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::DebugSprites, texture, nullptr, false);
+    if (!r.visible || !(r.ownerActivity == 0 || frame.inEditor)) continue;
+    if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::DebugSprites, texture, nullptr, nullptr);
     batch.push_back(r.record);
   }
-  FlushBatch(plan, CommandKind::DebugSprites, texture, nullptr, false);
+  FlushBatch(plan, CommandKind::DebugSprites, texture, nullptr, nullptr);
 }
 
 void FrameBuilder::BuildCircles(FramePlan& plan, const std::vector<CircleRecord>& circles) {
   if (!circles.empty()) plan.AddCircles(circles.data(), static_cast<uint32_t>(circles.size()));
 }
 
-void FrameBuilder::BuildOutlines(FramePlan& plan, const std::vector<DebugOutline>& outlines) {
-  if (Global::drawDebug && !outlines.empty()) plan.AddOutlines(outlines.data(), static_cast<uint32_t>(outlines.size()));
+void FrameBuilder::BuildOutlines(FramePlan& plan, const FrameContext& frame, const std::vector<DebugOutline>& outlines) {
+  if (frame.drawDebug && !outlines.empty()) plan.AddOutlines(outlines.data(), static_cast<uint32_t>(outlines.size()));
 }
 
-void FrameBuilder::BuildLines(FramePlan& plan, const std::vector<DebugLine>& lines) {
-  if (Global::drawDebug && !lines.empty()) plan.AddLines(lines.data(), static_cast<uint32_t>(lines.size()));
+void FrameBuilder::BuildLines(FramePlan& plan, const FrameContext& frame, const std::vector<DebugLine>& lines) {
+  if (frame.drawDebug && !lines.empty()) plan.AddLines(lines.data(), static_cast<uint32_t>(lines.size()));
 }
 
-void FrameBuilder::BuildTileMaps(FramePlan& plan) {
+void FrameBuilder::BuildTileMaps(FramePlan& plan, const ViewRect& v) {
   plan.AddMarker(CommandKind::TileMaps, Program::Tile);
   if (!tileMapSource) return;
   tileScratch.clear();
   tileMapSource(tileScratch);
-  const ViewRect v = ViewRect::FromGlobals();
   for (const TileMapDraw& map : tileScratch) {
     const float tw = std::trunc(map.tileDim.x);
     const float th = std::trunc(map.tileDim.y);
@@ -298,19 +314,19 @@ void FrameBuilder::BuildFonts(FramePlan& plan) {
   }
 }
 
-void FrameBuilder::BuildFrame(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers,
+void FrameBuilder::BuildFrame(FramePlan& plan, FrameContext frame, const std::vector<std::vector<SpriteDraw>>& layers,
                               const std::vector<DebugRectDraw>& rects, const std::vector<CircleRecord>& circles,
                               const std::vector<DebugOutline>& outlines, const std::vector<DebugLine>& lines) {
-  std::copy(Global::camMatrix.m, Global::camMatrix.m + 16, plan.camera);
-  if (Global::playbackState == Global::PLAYBACK_REPLAY) {
-    BuildReplay(plan);
+  std::copy(frame.camera.m, frame.camera.m + 16, plan.camera);
+  if (frame.playbackState == Global::PLAYBACK_REPLAY) {
+    BuildReplay(plan, frame);
   } else {
-    BuildLayers(plan, layers);
+    BuildLayers(plan, frame, layers);
   }
-  BuildDebugSprites(plan, rects);
+  BuildDebugSprites(plan, frame, rects);
   BuildCircles(plan, circles);
   BuildFonts(plan);
   plan.AddMarker(CommandKind::DebugBars, Program::Sprite);
-  BuildOutlines(plan, outlines);
-  BuildLines(plan, lines);
+  BuildOutlines(plan, frame, outlines);
+  BuildLines(plan, frame, lines);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Global.h"
 #include "engine/Matrix4.h"
 #include "engine/Vector2D.h"
 #include "render/FramePlan.h"
@@ -63,6 +64,20 @@ struct ViewRect {
   static ViewRect FromGlobals();
 };
 
+// What the frame builder reads of the game for one frame, gathered once
+// before it starts (the render system takes it from the globals).
+struct FrameContext {
+  ViewRect view;
+  Matrix4 camera;  // uploaded with the frame
+  bool focusActive = false;
+  bool playerDead = false;
+  float effectAmount = 0.0f;  // the effect's strength while the player is dead
+  bool inEditor = false;      // nothing is hidden for being out of view
+  bool drawDebug = false;
+  Global::PlaybackState playbackState = Global::PLAYBACK_OFF;
+  static FrameContext FromGlobals();
+};
+
 // Builds the frame's passes and batches from plain draw data, with no GL.
 // Tile maps, particles and text reach it through the source hooks, which
 // other systems install; an unset hook contributes nothing.
@@ -77,24 +92,27 @@ class FrameBuilder {
 
   // The layer order: larger z first, then the texture with the larger id.
   static bool SortsBefore(float za, const Texture* a, float zb, const Texture* b);
-  static bool EffectActive();
-  static bool Drawable(const SpriteDraw& s);
+  static bool EffectActive(const FrameContext& frame);
+  static bool Drawable(const SpriteDraw& s, const FrameContext& frame);
 
   // The layer pass (or the replay while replaying), in frame order.
-  void BuildLayers(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers);
-  // Replays the oldest recorded frame; an empty recording ends the replay.
-  void BuildReplay(FramePlan& plan);
-  void BuildDebugSprites(FramePlan& plan, const std::vector<DebugRectDraw>& rects);
+  void BuildLayers(FramePlan& plan, const FrameContext& frame, const std::vector<std::vector<SpriteDraw>>& layers);
+  // Replays the oldest recorded frame; an empty recording ends the replay
+  // (Global::playbackState goes off). The recorded camera goes to
+  // Global::camMatrix for the next frame's upload and to `frame`'s view for
+  // the rest of this one.
+  void BuildReplay(FramePlan& plan, FrameContext& frame);
+  void BuildDebugSprites(FramePlan& plan, const FrameContext& frame, const std::vector<DebugRectDraw>& rects);
   void BuildCircles(FramePlan& plan, const std::vector<CircleRecord>& circles);
   void BuildFonts(FramePlan& plan);
-  void BuildOutlines(FramePlan& plan, const std::vector<DebugOutline>& outlines);
-  void BuildLines(FramePlan& plan, const std::vector<DebugLine>& lines);
-  void BuildTileMaps(FramePlan& plan);
+  void BuildOutlines(FramePlan& plan, const FrameContext& frame, const std::vector<DebugOutline>& outlines);
+  void BuildLines(FramePlan& plan, const FrameContext& frame, const std::vector<DebugLine>& lines);
+  void BuildTileMaps(FramePlan& plan, const ViewRect& view);
   void BuildParticles(FramePlan& plan, float depth);
 
   // The whole frame after the camera upload: layers or replay, debug sprites,
   // circles, text, debug bars, outlines, lines.
-  void BuildFrame(FramePlan& plan, const std::vector<std::vector<SpriteDraw>>& layers,
+  void BuildFrame(FramePlan& plan, FrameContext frame, const std::vector<std::vector<SpriteDraw>>& layers,
                   const std::vector<DebugRectDraw>& rects, const std::vector<CircleRecord>& circles,
                   const std::vector<DebugOutline>& outlines, const std::vector<DebugLine>& lines);
 
@@ -112,8 +130,9 @@ class FrameBuilder {
   FrameRecorder* recorder = nullptr;
 
  private:
+  // `frame` non-null: the batch is recorded while recording.
   void FlushBatch(FramePlan& plan, CommandKind kind, const Texture* texture, const std::string* name,
-                  bool record);
+                  const FrameContext* frame);
   std::vector<SpriteInstance> batch;
   std::vector<const SpriteDraw*> afterEffect;
   std::vector<TileMapDraw> tileScratch;

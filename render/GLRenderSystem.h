@@ -9,6 +9,7 @@
 #include "render/FramePlan.h"
 #include "render/FrameRecorder.h"
 #include "render/RenderSystem.h"
+#include "render/TextureDecoder.h"
 
 class DebugRectComponent;
 class FTFontComponent;
@@ -37,6 +38,9 @@ struct ShaderProgram {
 // drawing, and the GL objects (back-buffer and effect targets, programs,
 // per-instance buffers, sampler). Without a context (headless runs, or no
 // display) everything runs except the GL calls, so frames are still built.
+// Its sources, by responsibility: GLRenderSystem.cpp (life, device, window,
+// frame order), GLRenderPrograms.cpp, GLRenderTextures.cpp, GLRenderVideo.cpp,
+// GLRenderDebugBars.cpp, GLRenderGather.cpp and GLRenderSubmit.cpp.
 class GLRenderSystem : public RenderSystem {
  public:
   GLRenderSystem();
@@ -71,6 +75,13 @@ class GLRenderSystem : public RenderSystem {
   Texture* CreateTextureFromPixels(int width, int height, const uint8_t* rgba, bool mipmaps);
   void UpdateTexturePixels(const Texture* texture, const uint8_t* rgba);
   void ReleaseTexture(Texture* texture);
+  // Lets a loaded texture's GL storage go; the object stays and is made again
+  // from its file when drawn or looked up (Restore).
+  void EvictTexture(Texture* texture);
+  // Starts decoding a texture that has no GL storage (no wait).
+  void Prefetch(Texture* texture);
+  // Gives it its storage again, waiting for its decoding if need be.
+  bool Restore(Texture* texture);
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
   // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
@@ -136,9 +147,23 @@ class GLRenderSystem : public RenderSystem {
   void BindProgram(Program p);
   void BindRecords(Layout layout, uint32_t first);
   void BindTexture(const Texture* texture);
+  uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
+  void MakeMipmaps(const Texture* texture);
   void DrawEffect(float amount);
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
+  static float ElapsedMs(int64_t start);
+  // What the sprite shader reads of a record: the world matrix's x and y rows
+  // and camera factor, the opacity, texture rectangle, tint and flip (68 bytes).
+  struct PackedSprite {
+    float x[4];
+    float y[4];
+    float uv[4];
+    float tint[4];
+    uint32_t flip;
+  };
+  void PackSprites(const std::vector<SpriteInstance>& records);
+  const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;
   bool glReady = false;
@@ -159,8 +184,22 @@ class GLRenderSystem : public RenderSystem {
   const ShaderProgram* programTable[kProgramCount] = {};
   Layout boundLayout = Layout::None;
   uint32_t boundFirst = 0;
-  uint32_t vec4Offsets[3] = {};  // circles, outlines, lines inside vec4Buffer
+  uint32_t vec4Offsets[3] = {};
+  float pixelsPerUnit[2] = {1.0f, 1.0f};  // circles, outlines, lines inside vec4Buffer
 
+  TextureDecoder decoder;
+  std::unordered_map<const Texture*, std::future<TextureDecoder::Result>> pendingDecodes;
+  // The world matrices the activity pass worked out, layer by layer, and the
+  // transform change count they were made at.
+  struct SpriteWorld {
+    const SpriteComponent* sprite;
+    Matrix4 world;
+  };
+  std::vector<std::vector<SpriteWorld>> worlds;
+  uint64_t worldsStamp = 0;
+  bool worldsKept = false;
+  std::vector<PackedSprite> packedSprites;
+  bool baseInstance = false;  // draws can name their first instance (GL 4.2 or the extension)
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;
 };

@@ -71,6 +71,13 @@ void ParticleSystemManager::ClearNewestLayer() {
   pending.clear();
 }
 
+void ParticleSystemManager::ForEachTexture(const std::function<void(const Texture*)>& visit) const {
+  for (const ParticleLayer* layer : layers) {
+    for (const auto& [key, system] : *layer) visit(system->texture);
+  }
+  for (const ParticleSystem* system : pending) visit(system->texture);
+}
+
 void ParticleSystemManager::GatherDraws(float depth, std::vector<ParticleSystemDraw>& out) const {
   for (size_t i = 0; i < layers.size(); ++i) {
     const auto [first, last] = layers[i]->equal_range(depth);

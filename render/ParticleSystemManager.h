@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/Singleton.h"
 
 class ParticleSystem;
+class Texture;
 struct ParticleSystemDraw;
 
 // The depth key hash: 32-bit FNV-1a over the float's bytes, -0.0 as 0.0.
@@ -38,6 +40,8 @@ class ParticleSystemManager : public Plugin, public Singleton<ParticleSystemMana
   // The renderer's particle pass: the systems filed under exactly `depth`,
   // layer by layer (frozen ones too).
   void GatherDraws(float depth, std::vector<ParticleSystemDraw>& out) const;
+  // Every filed or pending system's texture (for the texture cache's sweep).
+  void ForEachTexture(const std::function<void(const Texture*)>& visit) const;
 
   uint32_t startIndex = 0;
   std::vector<ParticleLayer*> layers;

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Matrix4.h"
+#include "engine/TransformComponent.h"
 #include "engine/Vector2D.h"
 #include "engine/Vector3D.h"
 #include "render/FramePlan.h"
@@ -30,7 +31,10 @@ class SpriteComponent : public Component<SpriteComponent>, public Layer {
   virtual void Update(float dt);
   virtual void SetTexture(const std::string& name);
   virtual std::string GetTexture() const { return textureName; }
-  virtual void SetModelView(const Matrix4& m) { modelView = m; }
+  virtual void SetModelView(const Matrix4& m) {
+    modelView = m;
+    TransformComponent::NoteChange();
+  }
   virtual Matrix4 GetModelView() const { return modelView; }
   virtual void SetConstBuf(float u, float v) { uvOffset = Vector2D(u, v); }
   virtual Vector2D GetConstBuf() const { return uvOffset; }

@@ -1,12 +1,20 @@
 #include "render/SpriteRegistry.h"
 
 #include <algorithm>
+#include <unordered_set>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Logger.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
+#include "render/ParticleSystemManager.h"
+#include "render/SpriteComponent.h"
+#include "render/Texture.h"
 
 SpriteRegistry& SpriteRegistry::Instance() {
   static SpriteRegistry instance;
@@ -46,11 +54,39 @@ void SpriteRegistry::RemoveLayer(SpriteList& list) {
   if (!renderer) return;
   auto& layers = renderer->spriteLayers;
   layers.erase(std::remove(layers.begin(), layers.end(), &list), layers.end());
+  // The last state went: what the next one needs it loads (or takes back) itself.
+  if (layers.empty()) ReleaseUnusedTextures();
+}
+
+void SpriteRegistry::ReleaseUnusedTextures() {
+  if (!renderer) return;
+  std::unordered_set<const Texture*> used;
+  for (const SpriteList* layer : renderer->spriteLayers) {
+    if (!layer) continue;
+    for (const SpriteComponent* sprite : *layer) used.insert(sprite->texture);
+  }
+  for (const DebugRectComponent* rect : renderer->debugRects) used.insert(rect->texture);
+  ParticleSystemManager::Instance().ForEachTexture([&used](const Texture* t) { used.insert(t); });
+  if (renderer->builder.tileMapSource) {
+    std::vector<TileMapDraw> maps;
+    renderer->builder.tileMapSource(maps);
+    for (const TileMapDraw& map : maps) used.insert(map.texture);
+  }
+  for (auto& [name, texture] : textures) {
+    if (texture && !used.count(texture)) renderer->EvictTexture(texture);
+  }
+#if defined(__GLIBC__)
+  // Decoded pictures are large; give what they left behind back to the system.
+  malloc_trim(0);
+#endif
 }
 
 Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
   const auto it = textures.find(fileName);
-  if (it != textures.end()) return it->second;
+  if (it != textures.end()) {
+    if (it->second && !it->second->Resident() && renderer) renderer->Prefetch(it->second);
+    return it->second;
+  }
   if (!renderer) return nullptr;
   Texture* texture = renderer->LoadTexture(fileName);
   // Reported once: the failure is cached and the file is not tried again.

@@ -45,6 +45,11 @@ class SpriteRegistry {
   // Releases every cached texture and forgets them all, so nothing can hand
   // out a released one.
   void ReleaseTextures();
+  // Lets go of the GL storage of every cached texture that no sprite, debug
+  // rectangle, particle system or tile map uses now; such a texture is made
+  // again from its file when it is looked up or drawn. Called when a level or
+  // the last state goes, before the next one loads.
+  void ReleaseUnusedTextures();
 
   std::map<std::string, Texture*> textures;
   GLRenderSystem* renderer = nullptr;

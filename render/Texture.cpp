@@ -119,3 +119,46 @@ bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& 
   height = h;
   return true;
 }
+
+bool Texture::ReadSize(const std::string& path, std::vector<uint8_t>& bytes, int& width, int& height,
+                       std::string& reason) {
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) {
+    reason = "cannot be opened";
+    return false;
+  }
+  const std::streamoff size = file.tellg();
+  if (size < 0 || size > static_cast<std::streamoff>(kMaxFileBytes)) {
+    reason = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(size));
+  file.seekg(0);
+  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    reason = "cannot be read";
+    return false;
+  }
+  const std::string ext = LowerExtension(path);
+  if (!LooksLike(ext, bytes)) {
+    reason = ext.empty() ? "no image extension" : "not a ." + ext + " file";
+    return false;
+  }
+  int w = 0, h = 0, channels = 0;
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
+    reason = FailureReason();
+    return false;
+  }
+  if (w <= 0 || h <= 0) {
+    reason = "empty image";
+    return false;
+  }
+  if (w > kMaxSide || h > kMaxSide) {
+    reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+             " pixels a side";
+    return false;
+  }
+  width = w;
+  height = h;
+  return true;
+}

@@ -32,17 +32,27 @@ class CameraBarrier : public CameraTestWorld {
   }
 
   // The level's arena objects, made before its barrier file is read.
-  void MakeArena(int wallCount, bool withTentacle) {
+  // The tentacle plays a looping "idle" and an emerge animation of
+  // `emergeFrames` frames (none at all with 0).
+  void MakeArena(int wallCount, bool withTentacle, int emergeFrames = 30) {
     for (int i = 0; i < wallCount; ++i) walls.push_back(MakeObject("DWall", 0.0f, 100.0f * i, 1));
     if (withTentacle) {
       tentacle = MakeObject("TentacleEmergeSmash", 0.0f, -1000.0f);
       tentacleSprite = new ComplexSpriteComponent();
-      ComplexAnimation emerge;
-      emerge.name = "TENTACLEEMERGE";
-      emerge.frames.resize(30);
-      for (AnimationData& frame : emerge.frames) frame.fps = 2.0f;  // two frames of 1/60 s each
-      tentacleSprite->animations.push_back(std::move(emerge));
+      ComplexAnimation idle;
+      idle.name = "idle";
+      idle.loop = true;
+      idle.frames.resize(4);
+      tentacleSprite->animations.push_back(std::move(idle));
+      if (emergeFrames > 0) {
+        ComplexAnimation emerge;
+        emerge.name = "TENTACLEEMERGE";
+        emerge.frames.resize(static_cast<size_t>(emergeFrames));
+        for (AnimationData& frame : emerge.frames) frame.fps = 2.0f;  // two frames of 1/60 s each
+        tentacleSprite->animations.push_back(std::move(emerge));
+      }
       tentacle->AddComponent(tentacleSprite);
+      tentacleSprite->PlayAnimation("idle", true);
     }
     CameraManager::Instance().LoadBarriers("arena.json");
   }
@@ -180,6 +190,25 @@ TEST_F(CameraBarrier, ArenaWithoutTentacleOrWallsStillFinishes) {
   Frames(1);
   EXPECT_FALSE(AIManager::Instance().paused);
 }
+
+// The smash waits for the emerge animation's twentieth frame; a tentacle whose
+// emerge animation ends sooner, or that has none, must not leave the game in
+// the cinematic with the controls off for good.
+class CameraBarrierEmerge : public CameraBarrier, public testing::WithParamInterface<int> {};
+
+TEST_P(CameraBarrierEmerge, ShortOrMissingEmergeAnimationStillSmashesAndReleases) {
+  MakeArena(2, true, GetParam());
+  StartLevel(500.0f);
+  CameraManager& cm = CameraManager::Instance();
+  WalkTo(1600.0f);
+  cm.ReleaseFrontBarrier();
+  ASSERT_TRUE(RunUntilFinished(1));
+  EXPECT_TRUE(cm.inputEnabled);
+  for (GameObject* wall : walls) EXPECT_EQ(wall->GetPosition().x, -999999.0f);
+  EXPECT_LE(tentacle->GetPosition().y, -500.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmergeFrames, CameraBarrierEmerge, testing::Values(8, 0));
 
 TEST_F(CameraBarrier, OnlyTwelveWallsAreTaken) {
   testing::internal::CaptureStderr();

@@ -13,6 +13,7 @@
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/Random.h"
 #include "engine/Global.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
@@ -47,6 +48,7 @@ class ShippedLevelRun : public testing::Test {
       creators.erase(it);
     }
     Global::maxFPS = 0;
+    SeedGameRand(1);  // each run plays the same, whatever ran before it in the process
     Engine::Instance().Init(kWidth, kHeight, false);
     StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
     state = dynamic_cast<GameState*>(StateManager::Instance().mainState);
@@ -114,6 +116,7 @@ class ShippedLevelRun : public testing::Test {
   // One stroke from `a` to `b` (world points taken now), dragged over four
   // frames, then the slash's cool-down.
   void Stroke(const Vector2D& a, const Vector2D& b) {
+    ReleaseWalk();
     MouseTo(a);
     Frame();
     Post(WindowMessageKind::LButtonDown);
@@ -144,6 +147,61 @@ class ShippedLevelRun : public testing::Test {
     return ok;
   }
 
+  // The enemy nearest to her that a player sees on screen and can cut (not
+  // still under ground or in its shell), leaving out `spared`; or null.
+  GameObject* NearestTarget(const std::function<bool(GameObject*)>& spared = nullptr) const {
+    const float cx = CameraManager::Instance().CameraX();
+    const float cy = -Global::camMatrix.m[7];
+    GameObject* nearest = nullptr;
+    for (GameObject* e : Enemies()) {
+      const Vector2D at = e->GetPosition();
+      if (e->GetComponent<BaseStatComponent>()->invulnerable || (spared && spared(e))) continue;
+      if (std::fabs(at.x - cx) > 600.0f || std::fabs(at.y - cy) > 330.0f) continue;
+      if (!nearest || std::fabs(at.x - PlayerAt().x) < std::fabs(nearest->GetPosition().x - PlayerAt().x)) {
+        nearest = e;
+      }
+    }
+    return nearest;
+  }
+  // Eight frames of walking toward `vk`, jumping when she has not got on (a
+  // step, a ledge or a pit's far edge in the way) or is below her floor.
+  // The key stays held from step to step (tapping it again would dash).
+  void Walk(int vk, float floorY) {
+    const float from = PlayerAt().x;
+    if (heldKey != vk) {
+      ReleaseWalk();
+      Key(vk, true);
+      heldKey = vk;
+    }
+    Frames(8);
+    if (std::fabs(PlayerAt().x - from) < 4.0f || PlayerAt().y < floorY - 40.0f) {
+      Key(kKeyW, true);
+      Frames(6);
+      Key(kKeyW, false);
+      Frames(10);
+    }
+  }
+  void ReleaseWalk() {
+    if (heldKey) Key(heldKey, false);
+    heldKey = 0;
+  }
+  // One step of a player going right through the level: cut the nearest
+  // enemy on screen (but the spared), else walk on (toward the far side of
+  // a held ambush when its enemies are there).
+  void PlayStep(float floorY, const std::function<bool(GameObject*)>& spared = nullptr) {
+    const CameraManager& camera = CameraManager::Instance();
+    if (GameObject* target = NearestTarget(spared); target && camera.inputEnabled) {
+      StrokeUpThrough(target);
+      return;
+    }
+    int vk = kKeyD;
+    for (GameObject* e : Enemies()) {
+      const float dx = e->GetPosition().x - PlayerAt().x;
+      if (camera.ambushLock && std::fabs(dx) > 250.0f && !(spared && spared(e))) vk = dx > 0.0f ? kKeyD : kKeyA;
+    }
+    Walk(vk, floorY);
+  }
+
   static bool Alive(GameObject* o) {
     const auto* stats = o ? o->GetComponent<BaseStatComponent>() : nullptr;
     return stats && stats->hitpoint > 0;
@@ -172,5 +230,6 @@ class ShippedLevelRun : public testing::Test {
   GameState* state = nullptr;
   long frame = 0;
   int strokes = 0;
+  int heldKey = 0;  // the walking key Walk holds down
   std::vector<std::string> trace;
 };

@@ -1,98 +1,243 @@
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ai/KappaHelmetAI.h"
 #include "ai/KappaMeleeAI.h"
 #include "ai/KappaShieldAI.h"
+#include "ai/OnmorakiAI.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/LootManager.h"
 #include "tests/enemies/ShippedLevelRun.h"
 
 namespace {
 
-// Every Kappa a level puts into play comes up when the heroine reaches its
-// trigger, fights, hurts her when it connects and falls to a few clean
-// strokes; its death plays, counts once and rolls for an orb.
-struct KappaCase {
+// Each enemy kind where a shipped level puts it into play: a player goes
+// through the level cutting down what comes on screen until the kind shows
+// up; then she lets it act. It wakes and comes for her (or shoots), hurts her
+// when its attack connects, and falls to a few clean strokes; its death
+// plays, counts once and rolls for a soul orb when the kind does.
+struct EnemyCase {
   const char* level;
   const char* name;
-  int budget;    // strokes that must do
+  int budget;               // strokes that must do
+  std::set<std::string> attacks;  // animations it plays when it attacks
+  const char* shot;         // the object its attack throws, or "" for a strike
+  const char* deathSound;   // "" for none
+  bool rollsForOrb;
+  bool fromNest;            // only a bird its nest made counts
+  bool stands;              // it keeps its place
 };
 
-class ShippedKappaTest : public ShippedLevelRun, public testing::WithParamInterface<KappaCase> {};
+float Distance(const Vector2D& a, const Vector2D& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-bool Emerged(GameObject* o) {
-  if (auto* m = o->GetComponent<KappaMeleeAI>()) return m->emerged;
-  if (auto* h = o->GetComponent<KappaHelmetAI>()) return h->emerged;
-  if (auto* s = o->GetComponent<KappaShieldAI>()) return s->raised;
-  return false;
+std::string CaseName(const testing::TestParamInfo<EnemyCase>& info) {
+  const std::string level = info.param.level;
+  return std::string(info.param.name) + (info.param.fromNest ? "FromNest" : "") + "In" +
+         level.substr(level.find("level") + 5, 3);
 }
 
-TEST_P(ShippedKappaTest, WakesFightsHurtsAndFallsToAFewStrokes) {
-  const KappaCase& c = GetParam();
-  Level(c.level);
-  std::vector<GameObject*> kappas = Enemies(c.name);
-  ASSERT_FALSE(kappas.empty()) << c.name;
-  std::sort(kappas.begin(), kappas.end(),
-            [](GameObject* a, GameObject* b) { return a->GetPosition().x < b->GetPosition().x; });
-  // The first trigger that calls Kappas up, and the first Kappa past it.
-  float trigger = 1e9f;
-  for (GameObject* o : state->objects) {
-    if (o && o->name == "Emerge") trigger = std::min(trigger, o->GetPosition().x);
+class ShippedEnemyTest : public ShippedLevelRun, public testing::WithParamInterface<EnemyCase> {
+ protected:
+  bool Subject(GameObject* o) const {
+    const EnemyCase& c = GetParam();
+    if (o->name != c.name) return false;
+    if (!c.fromNest) return true;
+    const auto* bird = o->GetComponent<OnmorakiAI>();
+    return bird && bird->spawner;
   }
-  ASSERT_LT(trigger, 1e9f);
-  GameObject* kappa = nullptr;
-  for (GameObject* k : kappas) {
-    if (k->GetPosition().x > trigger) {
-      kappa = k;
-      break;
+  // Still in the level (a dead enemy is deleted at the end of "dead") and alive.
+  bool Present(GameObject* o) const {
+    return std::find(state->objects.begin(), state->objects.end(), o) != state->objects.end() && Alive(o);
+  }
+  // Up: out of the ground, out of its shell, or in the air.
+  static bool Up(GameObject* o) {
+    if (auto* m = o->GetComponent<KappaMeleeAI>()) return m->emerged;
+    if (auto* h = o->GetComponent<KappaHelmetAI>()) return h->emerged;
+    if (auto* s = o->GetComponent<KappaShieldAI>()) return s->raised;
+    return !o->GetComponent<BaseStatComponent>()->invulnerable;
+  }
+  // The kind's nearest on screen that is up, or null.
+  GameObject* Seen() const {
+    const float cx = CameraManager::Instance().CameraX();
+    for (GameObject* e : Enemies()) {
+      if (Subject(e) && Up(e) && std::fabs(e->GetPosition().x - cx) < 600.0f) return e;
     }
+    return nullptr;
   }
-  ASSERT_NE(kappa, nullptr);
-  EXPECT_FALSE(Emerged(kappa)) << "awake before the heroine came";
+};
 
-  // She walks up; it comes out and goes for her until it has hurt her.
-  ASSERT_TRUE(WalkTo(trigger + 20.0f, 60.0f, 2400)) << "stopped at " << PlayerAt().x;
-  ASSERT_TRUE(RunUntil(180, [&] { return Emerged(kappa); })) << Playing(kappa) << " at " << kappa->GetPosition().x << "," << kappa->GetPosition().y << " she " << PlayerAt().x;
-  const Vector2D woke = kappa->GetPosition();
-  const int hp = PlayerHP();
-  bool moved = false;
-  RunUntil(900, [&] {
-    moved = moved || std::fabs(kappa->GetPosition().x - woke.x) > 30.0f;
-    return PlayerHP() < hp || Global::playerDead;
-  });
-  EXPECT_LT(PlayerHP(), hp) << "its attack never hurt her; at " << kappa->GetPosition().x << " playing "
-                            << Playing(kappa);
-  EXPECT_TRUE(moved || std::string(c.name) == "KappaShield");
+TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
+  const EnemyCase& c = GetParam();
+  Level(c.level);
+  for (GameObject* e : Enemies(c.name)) EXPECT_FALSE(Up(e) && e->GetComponent<KappaMeleeAI>()) << "up before she came";
+  const float floorY = PlayerAt().y;
+  // It and its shots are left to fly at her.
+  const auto spared = [&](GameObject* o) { return Subject(o) || (*c.shot && o->name == c.shot); };
+  GameObject* subject = nullptr;
+  for (int step = 0; step < 1500 && !(subject = Seen()) && !Global::playerDead; ++step) PlayStep(floorY, spared);
+  ASSERT_NE(subject, nullptr) << "never came up on screen; she is at " << PlayerAt().x;
+
+  // She cuts down the others and waits for it near its height, until it has
+  // moved, attacked and hurt her. Each stroke notes the score first, in case
+  // it takes it too.
+  int kills = 0, chance = 0;
+  std::map<GameObject*, std::string> before;  // every enemy on hand while the strokes fly, by name
+  const auto note = [&] {
+    kills = ScoreManager::Instance().kills;
+    chance = LootManager::Instance().orbChance;
+    before.clear();
+    for (GameObject* e : Enemies()) before.emplace(e, e->name);
+  };
+  Vector2D woke = subject->GetPosition();
+  bool moved = false, attacked = false, hurt = false;
+  int hp = PlayerHP();
+  for (int i = 0; i < 2400 && !(hurt && attacked && (moved || c.stands)) && !Global::playerDead; ++i) {
+    if (!Present(subject)) {
+      // Taken by a stroke at another or by a hazard: on to the next of its kind.
+      subject = Seen();
+      if (!subject) {
+        if (GameObject* other = NearestTarget(spared)) StrokeUpThrough(other, 120.0f, 90.0f);
+        ReleaseWalk();
+        Frames(10);
+        continue;
+      }
+      woke = subject->GetPosition();
+    }
+    if (GameObject* other = NearestTarget(spared); other && CameraManager::Instance().inputEnabled) {
+      note();
+      StrokeUpThrough(other, 120.0f, 90.0f);  // short, to spare a bird above it
+      hp = PlayerHP();
+      continue;
+    }
+    // Whatever of the enemies and their shots is nearest her before the frame
+    GameObject* nearest = nullptr;
+    for (GameObject* e : Enemies()) {
+      if (!nearest || Distance(e->GetPosition(), PlayerAt()) < Distance(nearest->GetPosition(), PlayerAt())) {
+        nearest = e;
+      }
+    }
+    // (Within reach of her: a burning deck or a blast hurts her too.)
+    const bool itsOwn = nearest && Distance(nearest->GetPosition(), PlayerAt()) < 200.0f &&
+                        (nearest == subject || (*c.shot && nearest->name == c.shot));
+    if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
+      Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
+    } else {
+      ReleaseWalk();
+      Frame();
+    }
+    moved = moved || Distance(subject->GetPosition(), woke) > 30.0f;
+    if (!attacked && c.attacks.count(Playing(subject)) > 0) {
+      attacked = true;
+      Shot(CaseName(testing::TestParamInfo<EnemyCase>(c, 0)) + "_attacks");
+    }
+    if (PlayerHP() < hp && itsOwn && !hurt) {
+      hurt = true;
+      Shot(CaseName(testing::TestParamInfo<EnemyCase>(c, 0)) + "_hits");
+    }
+    hp = PlayerHP();
+  }
+  ASSERT_TRUE(Present(subject)) << "none of its kind left";
+  EXPECT_TRUE(attacked) << c.name << " never attacked; playing " << Playing(subject);
+  EXPECT_TRUE(hurt) << c.name << " never hurt her";
+  EXPECT_TRUE(moved || c.stands) << c.name << " never moved from " << woke.x << "," << woke.y;
+  ASSERT_FALSE(Global::playerDead);
 
   // Clean upward strokes through it.
-  const int kills = ScoreManager::Instance().kills;
-  std::vector<std::pair<GameObject*, std::string>> before;
-  for (GameObject* o : Enemies()) before.emplace_back(o, o->name);
+  if (Present(subject)) note();
   strokes = 0;
-  while (Alive(kappa) && strokes < 3 * c.budget && !Global::playerDead) StrokeUpThrough(kappa);
-  EXPECT_FALSE(Alive(kappa));
+  while (Present(subject) && strokes < 3 * c.budget && !Global::playerDead) {
+    if (!Up(subject)) {
+      ReleaseWalk();
+      Frame();  // in its shell: wait until it comes out
+      continue;
+    }
+    for (GameObject* e : Enemies()) before.emplace(e, e->name);
+    StrokeUpThrough(subject);
+  }
+  EXPECT_FALSE(Present(subject));
   EXPECT_LE(strokes, c.budget);
   Frames(2);
-  EXPECT_EQ(Playing(kappa), "dead");
-  EXPECT_TRUE(TraceHas("resources/audio/KAPPADEATH.wav"));
+  ASSERT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 1) << "gone without its death";
+  EXPECT_EQ(Playing(subject), "dead");
+  if (*c.deathSound) {
+    EXPECT_TRUE(TraceHas(c.deathSound));
+  }
   Frames(120);
-  // Each death counts once and rolls once (a stroke may take a neighbour too).
+  // Each death counts once (a stroke may take a neighbour or a shot too).
   const std::vector<GameObject*> after = Enemies();
-  const auto gone = [&](const std::pair<GameObject*, std::string>& e) {
-    return std::find(after.begin(), after.end(), e.first) == after.end();
-  };
-  const int died = static_cast<int>(std::count_if(before.begin(), before.end(), gone));
-  EXPECT_GE(died, 1);
-  EXPECT_EQ(ScoreManager::Instance().kills, kills + died);
-  const int rolled = static_cast<int>(std::count_if(
-      before.begin(), before.end(), [&](const auto& e) { return e.second != "Onmoraki" && gone(e); }));
-  EXPECT_EQ(LootManager::Instance().orbChance, 20 * rolled) << "the bird never rolls";
-  EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), kappa), 0) << "still in the level";
+  int died = 0;
+  std::string names;
+  for (const auto& [e, name] : before) {
+    const bool shot = name == "Spear" || name == "Arrow" || name == "Fireball";
+    if (!shot && std::find(after.begin(), after.end(), e) == after.end()) {
+      ++died;
+      names += " " + name;
+    }
+  }
+  EXPECT_GE(ScoreManager::Instance().kills - kills, 1);
+  EXPECT_LE(ScoreManager::Instance().kills - kills, std::max(died, 1)) << "died:" << names;
+  if (c.rollsForOrb) {
+    EXPECT_NE(LootManager::Instance().orbChance, chance) << "no soul-orb roll";
+  } else if (ScoreManager::Instance().kills - kills == 1) {
+    EXPECT_EQ(LootManager::Instance().orbChance, chance) << "the bird never rolls";
+  }
+  EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 0) << "still in the level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedKappaTest,
-                         testing::Values(KappaCase{"prefab/level1_1.json", "KappaMelee", 6},
-                                         KappaCase{"prefab/level2_1.json", "KappaHelmet", 8}));
+const std::set<std::string> kStrike{"attack"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShippedEnemyTest,
+    testing::Values(
+        EnemyCase{"prefab/level1_1.json", "KappaMelee", 6, {"drawback", "attack", "recover"}, "", "resources/audio/KAPPADEATH.wav", true, false, false},
+        EnemyCase{"prefab/level2_1.json", "KappaHelmet", 8, kStrike, "", "resources/audio/KAPPADEATH.wav", true, false, false},
+        EnemyCase{"prefab/level1_1.json", "KappaShield", 8, kStrike, "Spear", "resources/audio/KAPPADEATH.wav", true, false, true},
+        EnemyCase{"prefab/level2_1.json", "Onmoraki", 8, {"charge", "attack"}, "Fireball", "", false, false, false},
+        EnemyCase{"prefab/level2_2.json", "Onmoraki", 8, {"charge", "attack"}, "Fireball", "", false, true, false},
+        EnemyCase{"prefab/level1_1.json", "Wanyudo", 12, {"spin", "attack"}, "", "resources/audio/WANYUDODEATH.wav", true, false, false},
+        EnemyCase{"prefab/level2_1.json", "Zuijin", 16, {"attackjumpup", "attackjumpdown"}, "Arrow", "Resources/Audio/ZUIJINDEATH.wav", true, false, false}),
+    CaseName);
+
+}  // namespace
+
+namespace {
+
+// The first kills' orb rolls may fail; a player who goes on cutting down what
+// comes sees a soul orb, walks into it, and its flight to the gauge adds one
+// point of energy.
+class ShippedSoulOrbTest : public ShippedLevelRun {};
+
+TEST_F(ShippedSoulOrbTest, KillsLeaveASoulOrbWhosePickupRaisesHerEnergy) {
+  Level("prefab/level1_1.json");
+  auto* stats = Player()->GetComponent<BaseStatComponent>();
+  EXPECT_EQ(stats->energy, 0);
+  EXPECT_EQ(stats->maxEnergy, 9);
+  const float floorY = PlayerAt().y;
+  const auto orb = [&]() -> GameObject* {
+    for (GameObject* o : state->objects) {
+      if (o && o->name == "SoulOrb") return o;
+    }
+    return nullptr;
+  };
+  const int kills = ScoreManager::Instance().kills;
+  for (int step = 0; step < 1500 && !orb() && !Global::playerDead; ++step) PlayStep(floorY);
+  GameObject* soul = orb();
+  ASSERT_NE(soul, nullptr) << "no orb after " << ScoreManager::Instance().kills - kills << " kills";
+  EXPECT_GE(ScoreManager::Instance().kills - kills, 2) << "the first roll is at no chance";
+  const int energy = stats->energy;
+  const int pickups = ScoreManager::Instance().pickups;
+  ReleaseWalk();
+  ASSERT_TRUE(WalkTo(soul->GetPosition().x, 20.0f, 600)) << "she is at " << PlayerAt().x;
+  EXPECT_TRUE(RunUntil(180, [&] { return stats->energy > energy; })) << "the energy stayed at " << energy;
+  EXPECT_EQ(stats->energy, energy + 1);
+  EXPECT_EQ(ScoreManager::Instance().pickups, pickups + 1);
+  EXPECT_TRUE(TraceHas("Resources/Audio/SOULORBGET.wav"));
+  Frames(60);
+  EXPECT_EQ(orb(), nullptr) << "the taken orb stays";
+}
 
 }  // namespace

@@ -94,6 +94,45 @@ TEST_F(Delivery, ObjectsFiledOrDestroyedDuringTheWalk) {
   EXPECT_EQ(log, (std::vector<std::string>{"A event 0", "B event 0", "C event 1"}));
 }
 
+// Many objects share the empty name in a level; removals among them must not
+// lose the walk's place or visit a removed object.
+TEST_F(Delivery, RemovalsAndFilingsAmongObjectsOfOneName) {
+  std::vector<GameObject*> x;
+  for (int i = 0; i < 4; ++i) x.push_back(MakeObject(""));
+  GameObject* z = MakeObject("Z");
+  auto listen = [&](GameObject* object, const std::string& label) {
+    auto* probe = static_cast<ProbeComponent*>(object->components[0]);
+    probe->eventHandlers[0] = [&, label] { log.push_back(label + " event"); };
+    probe->messageHandlers[0] = [&, label](GameObject*) { log.push_back(label + " message"); };
+    object->PostEvent(0, false);
+    object->PostMessage(0, nullptr, 0);
+    return probe;
+  };
+  for (int i = 0; i < 4; ++i) listen(x[static_cast<size_t>(i)], "x" + std::to_string(i));
+  listen(z, "z");
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  // x0 removes x2, which is ahead of the walk; x1's events file a new object
+  // of the same name (visited after the others of that name) and remove x0,
+  // which is behind; x1's messages remove x3, ahead again.
+  auto* p0 = static_cast<ProbeComponent*>(x[0]->components[0]);
+  p0->eventHandlers[0] = [&] {
+    log.push_back("x0 event");
+    factory.Destroy(x[2]);
+  };
+  auto* p1 = static_cast<ProbeComponent*>(x[1]->components[0]);
+  p1->eventHandlers[0] = [&] {
+    log.push_back("x1 event");
+    listen(MakeObject(""), "late");
+    factory.Destroy(x[0]);
+  };
+  p1->messageHandlers[0] = [&](GameObject*) {
+    log.push_back("x1 message");
+    factory.Destroy(x[3]);
+  };
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"x0 event", "x0 message", "x1 event", "x1 message", "late event", "late message", "z event", "z message"}));
+}
+
 TEST_F(Delivery, NothingInEditorOrReplay) {
   GameObject* a = MakeObject("A");
   Listen(a, log);

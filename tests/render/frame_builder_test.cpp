@@ -54,14 +54,12 @@ class FrameBuilderTest : public ::testing::Test {
     Global::gameWidth = 1280;
     Global::gameHeight = 720;
     Global::camMatrix = Matrix4();
-    Global::focusActive = false;
-    Global::playerDead = false;
-    Global::effectAmount = 0.0f;
     Global::playbackState = Global::PLAYBACK_OFF;
-    Global::drawDebug = false;
-    Global::inEditor = false;
     builder.recorder = &recorder;
+    ctx.view.halfW = 640.0f;  // a 1280 x 720 view around the origin
+    ctx.view.halfH = 360.0f;
   }
+  FrameContext ctx;
   Texture a{0, 1, 1}, b{0, 1, 1}, c{0, 1, 1};
   FrameBuilder builder;
   FrameRecorder recorder;
@@ -71,19 +69,19 @@ class FrameBuilderTest : public ::testing::Test {
 std::string Id(const Texture& t, int n) { return std::to_string(t.Id()) + "x" + std::to_string(n); }
 
 TEST_F(FrameBuilderTest, TileMapsAndParticlePassesSlotInAtTheirDepths) {
-  builder.BuildLayers(plan, {{At(0.06f, &a), At(0.04f, &b), At(0.02f, &c)}});
+  builder.BuildLayers(plan, ctx, {{At(0.06f, &a), At(0.04f, &b), At(0.02f, &c)}});
   const std::vector<std::string> expected = {"S" + Id(a, 1), "T",      "P0.051", "P0.049",   "P0.045",
                                              "P0.043",      "S" + Id(b, 1), "P0.028", "S" + Id(c, 1), "P0.0322"};
   EXPECT_EQ(Describe(plan), expected);
 
   // Nothing below the tile depth: no tile pass; the final particles still come.
   plan.Clear();
-  builder.BuildLayers(plan, {{At(0.5f, &a), At(0.06f, &a)}});
+  builder.BuildLayers(plan, ctx, {{At(0.5f, &a), At(0.06f, &a)}});
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"S" + Id(a, 2), "P0.0322"}));
 
   // The passes hold across layers: the second layer's low sprite triggers nothing new above it.
   plan.Clear();
-  builder.BuildLayers(plan, {{At(0.01f, &a)}, {At(0.5f, &b), At(0.001f, &b)}});
+  builder.BuildLayers(plan, ctx, {{At(0.01f, &a)}, {At(0.5f, &b), At(0.001f, &b)}});
   const std::vector<std::string> twoLayers = {"T",      "P0.051", "P0.049", "P0.045", "P0.043", "P0.028",
                                               "S" + Id(a, 1), "S" + Id(b, 1), "P0.009", "P0.0065", "P0.0057",
                                               "S" + Id(b, 1), "P0.0322"};
@@ -92,7 +90,7 @@ TEST_F(FrameBuilderTest, TileMapsAndParticlePassesSlotInAtTheirDepths) {
 
 TEST_F(FrameBuilderTest, BatchesSplitAtCapacityAndTextureButNotAtHiddenSprites) {
   std::vector<SpriteDraw> many(600, At(0.5f, &a));
-  builder.BuildLayers(plan, {many});
+  builder.BuildLayers(plan, ctx, {many});
   ASSERT_EQ(plan.DrawCount(CommandKind::Sprites), 2u);
   EXPECT_EQ(plan.commands[0].count, 500u);
   EXPECT_EQ(plan.commands[1].count, 100u);
@@ -105,19 +103,19 @@ TEST_F(FrameBuilderTest, BatchesSplitAtCapacityAndTextureButNotAtHiddenSprites) 
   layer[2].record.alpha = 0.0009f;
   layer[3].ownerActivity = 1;
   layer[4].record.alpha = 0.001f;
-  builder.BuildLayers(plan, {layer});
+  builder.BuildLayers(plan, ctx, {layer});
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"S" + Id(a, 2), "P0.0322"}));
 
   // In the editor the activity state no longer hides anything.
   plan.Clear();
-  Global::inEditor = true;
-  builder.BuildLayers(plan, {layer});
+  ctx.inEditor = true;
+  builder.BuildLayers(plan, ctx, {layer});
   EXPECT_EQ(Describe(plan)[0], "S" + Id(a, 3));
-  Global::inEditor = false;
+  ctx.inEditor = false;
 
   // A texture change ends a batch.
   plan.Clear();
-  builder.BuildLayers(plan, {{At(0.5f, &a), At(0.5f, &b), At(0.5f, &a)}});
+  builder.BuildLayers(plan, ctx, {{At(0.5f, &a), At(0.5f, &b), At(0.5f, &a)}});
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"S" + Id(a, 1), "S" + Id(b, 1), "S" + Id(a, 1), "P0.0322"}));
 }
 
@@ -134,7 +132,7 @@ TEST_F(FrameBuilderTest, SortIsDepthDescendingThenTextureAndStable) {
 }
 
 TEST_F(FrameBuilderTest, EffectPathDrawsIntoTargetThenAfterEffectSprites) {
-  Global::focusActive = true;
+  ctx.focusActive = true;
   SpriteDraw bg = At(0.5f, &a);
   bg.ownerTag = 4;  // Background
   bg.record.tint[0] = 200;
@@ -143,7 +141,7 @@ TEST_F(FrameBuilderTest, EffectPathDrawsIntoTargetThenAfterEffectSprites) {
   cursor.afterEffect = true;
   SpriteDraw hud = At(0.2f, &b);
   hud.afterEffect = true;
-  builder.BuildLayers(plan, {{bg, cursor, hud}});
+  builder.BuildLayers(plan, ctx, {{bg, cursor, hud}});
   EXPECT_EQ(Describe(plan),
             (std::vector<std::string>{"B", "S" + Id(a, 1), "E0.5", "P0.0322", "A" + Id(a, 1), "A" + Id(b, 1)}));
   const SpriteInstance& drawn = plan.sprites[plan.commands[1].first];
@@ -153,18 +151,18 @@ TEST_F(FrameBuilderTest, EffectPathDrawsIntoTargetThenAfterEffectSprites) {
 
   // The death sequence uses the global amount and no darkening.
   plan.Clear();
-  Global::focusActive = false;
-  Global::playerDead = true;
-  Global::effectAmount = 0.25f;
-  builder.BuildLayers(plan, {{bg, cursor}});
+  ctx.focusActive = false;
+  ctx.playerDead = true;
+  ctx.effectAmount = 0.25f;
+  builder.BuildLayers(plan, ctx, {{bg, cursor}});
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"B", "S" + Id(a, 1), "E0.2", "P0.0322", "A" + Id(a, 1)}));
   EXPECT_FLOAT_EQ(plan.commands[2].value, 0.25f);
   EXPECT_FLOAT_EQ(plan.sprites[plan.commands[1].first].tintAmount, 0.2f);
 
   // Without the effect the after-effect flag means nothing.
   plan.Clear();
-  Global::playerDead = false;
-  builder.BuildLayers(plan, {{bg, cursor}});
+  ctx.playerDead = false;
+  builder.BuildLayers(plan, ctx, {{bg, cursor}});
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"S" + Id(a, 2), "P0.0322"}));
 }
 
@@ -206,20 +204,20 @@ TEST_F(FrameBuilderTest, ActivityStatesAtTheViewBounds) {
 }
 
 TEST_F(FrameBuilderTest, RecordThreeFramesAndReplayThem) {
-  Global::playbackState = Global::PLAYBACK_RECORD;
+  ctx.playbackState = Global::PLAYBACK_RECORD;
   for (int f = 0; f < 3; ++f) {
-    Global::camMatrix.m[3] = static_cast<float>(-10 * f);
+    Global::camMatrix.m[3] = ctx.view.camX = static_cast<float>(-10 * f);
     recorder.OpenFrame(1.0f / 60.0f, Global::camMatrix.m[3], Global::camMatrix.m[7]);
     std::vector<SpriteDraw> layer(f + 1, At(0.5f, &a, static_cast<float>(f)));
     const std::string name = "tex" + std::to_string(f);
     for (SpriteDraw& s : layer) s.textureName = &name;
     plan.Clear();
-    builder.BuildFrame(plan, {layer}, {}, {}, {}, {});
+    builder.BuildFrame(plan, ctx, {layer}, {}, {}, {}, {});
   }
   ASSERT_EQ(recorder.Size(), 3u);
   EXPECT_EQ(recorder.Back().batches.at(0).textureName, "tex2");
 
-  Global::playbackState = Global::PLAYBACK_REPLAY;
+  Global::playbackState = ctx.playbackState = Global::PLAYBACK_REPLAY;
   std::vector<std::string> looked;
   builder.textureLookup = [&](const std::string& n) -> const Texture* {
     looked.push_back(n);
@@ -228,7 +226,7 @@ TEST_F(FrameBuilderTest, RecordThreeFramesAndReplayThem) {
   const std::vector<SpriteDraw> live = {At(0.5f, &c)};
   for (int f = 0; f < 3; ++f) {
     plan.Clear();
-    builder.BuildFrame(plan, {live}, {}, {}, {}, {});
+    builder.BuildFrame(plan, ctx, {live}, {}, {}, {}, {});
     ASSERT_EQ(plan.DrawCount(CommandKind::ReplaySprites), 1u) << f;
     EXPECT_EQ(plan.DrawCount(CommandKind::Sprites), 0u);
     EXPECT_EQ(plan.commands[0].count, static_cast<uint32_t>(f + 1));
@@ -239,11 +237,12 @@ TEST_F(FrameBuilderTest, RecordThreeFramesAndReplayThem) {
   EXPECT_EQ(looked, (std::vector<std::string>{"tex0", "tex1", "tex2"}));
   // The used-up recording ends the replay; the frame after shows the live scene.
   plan.Clear();
-  builder.BuildFrame(plan, {live}, {}, {}, {}, {});
+  builder.BuildFrame(plan, ctx, {live}, {}, {}, {}, {});
   EXPECT_EQ(Global::playbackState, Global::PLAYBACK_OFF);
   EXPECT_EQ(plan.DrawCount(CommandKind::ReplaySprites) + plan.DrawCount(CommandKind::Sprites), 0u);
+  ctx.playbackState = Global::playbackState;  // as the next frame gathers it
   plan.Clear();
-  builder.BuildFrame(plan, {live}, {}, {}, {}, {});
+  builder.BuildFrame(plan, ctx, {live}, {}, {}, {}, {});
   EXPECT_EQ(plan.DrawCount(CommandKind::Sprites), 1u);
 }
 
@@ -253,11 +252,11 @@ TEST_F(FrameBuilderTest, RecordingIsCappedOldestFirstAndEffectSpritesAreNotRecor
   ASSERT_EQ(recorder.Size(), 2u);
   EXPECT_EQ(recorder.Front().frameTime, 1.0f);
 
-  Global::playbackState = Global::PLAYBACK_RECORD;
-  Global::focusActive = true;
+  ctx.playbackState = Global::PLAYBACK_RECORD;
+  ctx.focusActive = true;
   SpriteDraw after = At(0.5f, &a);
   after.afterEffect = true;
-  builder.BuildLayers(plan, {{At(0.5f, &b), after}});
+  builder.BuildLayers(plan, ctx, {{At(0.5f, &b), after}});
   EXPECT_EQ(recorder.Back().batches.size(), 1u);
 }
 
@@ -269,8 +268,7 @@ TEST_F(FrameBuilderTest, ReplayRunsTheTilePassAfterTheFirstLowBatch) {
   recorder.RecordBatch(&high, 1, "a", 0, 0);
   recorder.RecordBatch(&low, 1, "a", 0, 0);
   recorder.RecordBatch(&low, 1, "a", 0, 0);
-  Global::playbackState = Global::PLAYBACK_REPLAY;
-  builder.BuildReplay(plan);
+  builder.BuildReplay(plan, ctx);
   EXPECT_EQ(Describe(plan), (std::vector<std::string>{"R0x1", "R0x1", "T", "R0x1"}));
   EXPECT_TRUE(recorder.Empty());
 }
@@ -288,7 +286,7 @@ TEST_F(FrameBuilderTest, TilePassCullsCellsAroundTheCamera) {
   draw.texRows = 2;
   draw.textureMap = &map;
   builder.tileMapSource = [&](std::vector<TileMapDraw>& out) { out.push_back(draw); };
-  builder.BuildTileMaps(plan);
+  builder.BuildTileMaps(plan, ctx.view);
   // Columns 0..10 (< (640 + 32) / 64 = 10.5) and rows 0..5 (< 392 / 64 = 6.1) around the origin.
   ASSERT_EQ(plan.DrawCount(CommandKind::Tiles), 1u);
   EXPECT_EQ(plan.tiles.size(), 11u * 7u - 1u);
@@ -301,11 +299,11 @@ TEST_F(FrameBuilderTest, TilePassCullsCellsAroundTheCamera) {
   std::vector<uint32_t> shortMap(5, 1);
   draw.textureMap = &shortMap;
   plan.Clear();
-  builder.BuildTileMaps(plan);
+  builder.BuildTileMaps(plan, ctx.view);
   EXPECT_EQ(plan.tiles.size(), 5u);
   draw.tileDim = Vector2D(0.5f, 64.0f);
   plan.Clear();
-  builder.BuildTileMaps(plan);
+  builder.BuildTileMaps(plan, ctx.view);
   EXPECT_EQ(plan.tiles.size(), 0u);
 }
 
@@ -356,12 +354,12 @@ TEST_F(FrameBuilderTest, DebugSpritesUseTheFirstTextureAndOnlyWithDebugDrawing) 
   rects[0].texture = &a;
   rects[1].texture = &b;
   rects[2].visible = false;
-  builder.BuildFrame(plan, {}, rects, {}, {}, {});
+  builder.BuildFrame(plan, ctx, {}, rects, {}, {}, {});
   EXPECT_EQ(plan.DrawCount(CommandKind::DebugSprites), 0u);
   plan.Clear();
-  Global::drawDebug = true;
-  Global::focusActive = true;  // they go to the back buffer after the effect
-  builder.BuildFrame(plan, {}, rects, {}, {}, {});
+  ctx.drawDebug = true;
+  ctx.focusActive = true;  // they go to the back buffer after the effect
+  builder.BuildFrame(plan, ctx, {}, rects, {}, {}, {});
   const std::vector<std::string> d = Describe(plan);
   const auto it = std::find(d.begin(), d.end(), "D" + Id(a, 2));
   ASSERT_NE(it, d.end());

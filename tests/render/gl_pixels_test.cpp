@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "render/SpriteComponent.h"
+#include "render/SpriteRegistry.h"
 #include "render/Texture.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -203,3 +207,82 @@ TEST(GLPixels, DebugPrimitivesDrawOutlinesLinesAndCircles) {
 }
 
 }  // namespace
+
+// A loaded texture gets mipmaps only once a sprite draws it at well under its
+// size; one nobody uses lets its GL storage go when the last state leaves and
+// comes back, as the same texture, when it is looked up and drawn again.
+TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("tb.png"), 32, 32, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent sprite;
+  sprite.SetTexture("tb.png");
+  Texture* tex = sprite.texture;
+  ASSERT_NE(tex, nullptr);
+  std::vector<SpriteComponent*> layer{&sprite};
+  registry.AddLayer(layer);
+  auto drawAt = [&](float size) {
+    sprite.modelView.m[0] = sprite.modelView.m[5] = size;
+    rs.BuildFrame(rs.plan);
+    rs.Submit(rs.plan);
+  };
+  struct Case {
+    float size;
+    bool mipmaps;
+  };
+  // 32 texels over 32, 26 (still the full-size level) and 8 pixels.
+  for (const Case c : {Case{32.0f, false}, Case{26.0f, false}, Case{8.0f, true}}) {
+    drawAt(c.size);
+    EXPECT_EQ(tex->HasMipmaps(), c.mipmaps) << c.size;
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32 - static_cast<int>(c.size) / 4), 255, 0, 0)) << c.size;
+  }
+
+  registry.ReleaseUnusedTextures();  // in use: stays
+  EXPECT_TRUE(tex->Resident());
+  registry.RemoveLayer(layer);  // the last layer: nothing uses it now
+  EXPECT_FALSE(tex->Resident());
+  EXPECT_EQ(tex->GLName(), 0u);
+
+  sprite.SetTexture("tb.png");  // decoding again, uploaded when drawn
+  EXPECT_EQ(sprite.texture, tex);
+  layer = {&sprite};
+  registry.AddLayer(layer);
+  drawAt(64.0f);
+  EXPECT_TRUE(tex->Resident());
+  EXPECT_NE(tex->GLName(), 0u);
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 5), 255, 0, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 58), 0, 0, 255));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
+// A file whose header reads but whose picture does not decode (cut short)
+// draws as nothing, and is not tried again every frame.
+TEST(GLPixels, TextureWhosePictureDoesNotDecodeDrawsNothing) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255};
+  WriteTwoColourPng(dir.File("cut.png"), 32, 32, red, red);
+  std::filesystem::resize_file(dir.File("cut.png"), 60);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  Texture* tex = rs.LoadTexture("cut.png");
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(tex->Width(), 32);
+  FramePlan plan;
+  SpriteInstance quad = Quad(0, 0, 64, 64);
+  plan.AddSprites(CommandKind::Sprites, tex, &quad, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    rs.Submit(plan);
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 0));
+    EXPECT_TRUE(tex->Resident());
+    EXPECT_EQ(tex->GLName(), 0u);
+  }
+  rs.ReleaseTexture(tex);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -35,9 +36,17 @@ class TickingSprite : public SpriteComponent {
       owner->AddComponent(extra);
       extra->Initialize();
     }
+    if (moveModel) {
+      Matrix4 m = modelView;
+      m.m[3] += 50.0f;
+      SetModelView(m);
+    }
+    if (moveOwner) owner->SetPosition(Vector2D(owner->GetComponent<TransformComponent>()->position.x + 50.0f, 0.0f));
   }
   std::vector<float> ticks;
   bool spawn = false;
+  bool moveModel = false;  // moves itself by 50 on every update, as an animation end might
+  bool moveOwner = false;  // moves its object by 50
 };
 
 // A headless render system, one loaded state and its sprite layer.
@@ -247,6 +256,39 @@ TEST_F(SpriteSceneTest, LayerIsSortedInPlaceByDepthThenTextureAndBatched) {
   rs->BuildFrame(rs->plan);
   EXPECT_EQ(rs->plan.DrawCount(CommandKind::Sprites), 3u);
   EXPECT_EQ(rs->plan.sprites.size(), 5u);
+}
+
+// The world matrices the activity pass works out are drawn only if nothing
+// moved before the drawing; a sprite's own update may move it.
+TEST_F(SpriteSceneTest, SpritesMovedByTheirOwnUpdateAreDrawnWhereTheyWent) {
+  for (const bool viaOwner : {false, true}) {
+    GameObject* still = MakeSprite(10, 0, 10, 10, 0.2f);
+    GameObject* mover = GameObjectFactory::Instance().CreateFromComponents({"TransformComponent"});
+    auto* sprite = new TickingSprite();
+    sprite->modelView.m[0] = sprite->modelView.m[5] = 10.0f;
+    mover->AddComponent(sprite);
+    sprite->Initialize();
+    if (viaOwner) {
+      GameObject::LinkTransform(mover, mover->GetComponent<TransformComponent>());
+      mover->GetComponent<TransformComponent>()->scale = Vector2D(1.0f, 1.0f);
+      mover->SetPosition(Vector2D(100.0f, 0.0f));
+      sprite->moveOwner = true;
+    } else {
+      sprite->modelView.m[3] = 100.0f;
+      sprite->moveModel = true;
+    }
+    for (int frame = 1; frame <= 2; ++frame) {
+      rs->Update(0.016f);
+      rs->BuildFrame(rs->plan);
+      std::vector<float> xs;
+      for (const SpriteInstance& r : rs->plan.sprites) xs.push_back(r.world[3]);
+      std::sort(xs.begin(), xs.end());
+      EXPECT_EQ(xs, (std::vector<float>{10.0f, 100.0f + 50.0f * static_cast<float>(frame)}))
+          << (viaOwner ? "moved by its object, frame " : "moved itself, frame ") << frame;
+    }
+    GameObjectFactory::Instance().Destroy(still);
+    GameObjectFactory::Instance().Destroy(mover);
+  }
 }
 
 TEST_F(SpriteSceneTest, ActivityOfRealObjectsAtTheViewBounds) {

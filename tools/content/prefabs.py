@@ -199,8 +199,10 @@ def player_prefabs(p):
         animsprite("Player/YorineSpriteSheet.png", 192, 192, 0.025, cols, 8, anims, "idle", y=20),
         physics(True),
         collider([box(60, 150)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
-        stats(100, energy=100, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
-        comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=20, DashSpeed=1800.0, DashCD=0.6),
+        # Energy comes one point a soul orb into a gauge that is full at 9;
+        # a focus takes 3 of it, a dash one.
+        stats(100, energy=9, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
+        comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=1, DashSpeed=1800.0, DashCD=0.6),
         comp("PlayerSlashBehaviour", SlashJSON="prefab/slash.json", MinSlashDist=60.0, SlashThickness=40.0,
              FadeDuration=0.25, RureridiFadeDuration=0.3, DmgApplyAtAlpha=0.6, SlashCD=0.15,
              RureridiJSON="prefab/rureridi.json", MaxFocusSlash=3),
@@ -706,10 +708,13 @@ def boss_prefabs(p):
                            sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0),
                            sprite("UI/BossHudFrame.png", 440, 60, 0.0045, y=-64, parallax=0.0),
                            sprite("UI/BossBodyBar.png", 400, 32, 0.004, y=-64, parallax=0.0))
-    # Barricade cinematic of the arena events.
+    # Barricade cinematic of the arena events: the camera event smashes the
+    # walls from the emerge animation's twentieth frame, so it rises straight
+    # (eight frames), coils back and strikes on frame 20, and rests there.
+    rise_coil_strike = [8] * 8 + [9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15]
     smash = [{"Name": "idle", "Loop": True, "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8)},
              {"Name": "TENTACLEEMERGE", "Loop": False,
-              "AnimationData": frames(8, 256, 640, 2048, 1280, list(range(8, 16)), 5)}]
+              "AnimationData": frames(8, 256, 640, 2048, 1280, rise_coil_strike, 12)}]
     p["tentacle_emerge_smash"] = prefab(
         "TentacleEmergeSmash", "Default", transform(0, -2000),
         complex_sprite("Boss/TentacleBAttackSS.png", 256, 640, 0.02, smash, "idle", 0, []))
@@ -1037,7 +1042,7 @@ LEVELS = [
     ("level2_1", "level2_1", "Seaside", 140,
      [("hill", 24, 10, 1), ("ledge", 40, 6, 4), ("pit", 62, 2), ("hill", 90, 12, 2)], "prefab/level2_2.json"),
     ("level2_2", "level2_2", "Seaside", 150,
-     [("ledge", 28, 5, 4), ("hill", 50, 16, 3), ("ledge", 80, 4, 5), ("pit", 100, 3)], "prefab/level2_3.json"),
+     [("ledge", 28, 5, 4), ("hill", 50, 16, 3), ("ledge", 80, 4, 5), ("pit", 90, 3)], "prefab/level2_3.json"),
     ("level2_3", "level2_3", "Seaside", 130,
      [("hill", 18, 10, 2), ("ledge", 46, 6, 4), ("hill", 76, 8, 1)], "prefab/level_boss.json"),
 ]
@@ -1064,13 +1069,21 @@ def ground_at(features, x):
 
 
 def flat_spot(features, x, step=64):
-    """The first x from `x` on whose column and both neighbours are flat at
-    one height; and that height."""
+    """The first x from `x` on whose column and the three columns to each
+    side are flat at one height (no pit between them); and that height."""
     while True:
         y, ok = ground_at(features, x)
-        if ok and all(ground_at(features, x + d) == (y, True) for d in (-TILE * 3, TILE * 3)):
+        if ok and all(ground_at(features, x + d) == (y, True) for d in range(-TILE * 3, TILE * 3 + 1, TILE)):
             return x, y
         x += step
+
+
+def pits_between(features, a, b):
+    """The pits (first x, end x) with ground missing between x a and x b, or
+    within three columns of either."""
+    lo, hi = min(a, b) - TILE * 3, max(a, b) + TILE * 3
+    return [(f[1] * TILE, (f[1] + f[2]) * TILE) for f in features
+            if f[0] == "pit" and f[1] * TILE < hi and (f[1] + f[2]) * TILE > lo]
 
 
 def enemies_for(k, length, features):
@@ -1081,17 +1094,30 @@ def enemies_for(k, length, features):
     arena_min, arena_max = length - 3400, length - 1480
     first, y1 = flat_spot(features, 2300)
     second, y2 = flat_spot(features, 4300)
+    spawn, y3 = flat_spot(features, 3700)
     stand = 80  # a Kappa's centre above the ground it stands on
     at_x = lambda x: (x, ground_at(features, x)[0] + stand + 20)
+    ambush = arena_min + 700
+    held = ambush - 130  # the camera's x as she reaches the trigger's left side
+    # The first trigger's second Kappa walks to the heroine: no pit on its way.
+    pair = first + 350 + 300 * k
+    for pit_start, _ in pits_between(features, first, pair):
+        pair = min(pair, pit_start - TILE * 3)
     triggers = [
         trigger("Emerge", first - 500, 200, prespawns=[(melee, (first, y1 + stand)),
-                                                       (melee, (first + 350 + 300 * k, y1 + stand))]),
-        trigger("SpawnPoint", 3000, 200, points=[((3900, FLOOR_Y + 200), 2.0, [melee + "_emerge"] * 2)]),
+                                                       (melee, (pair, ground_at(features, pair)[0] + stand))]),
+        trigger("SpawnPoint", 3000, 200, points=[((spawn, y3 + stand + 20), 2.0, [melee + "_emerge"] * 2)]),
         trigger("Emerge", second - 700, 200, prespawns=[("kappa_shield", (second, y2 + stand))]),
-        trigger("Ambush", arena_min + 700, 200, barrier=True,
-                waves=[[(melee, at_x(arena_min + 400)), (melee, at_x(arena_max - 300))],
-                       [(other, at_x(arena_max - 400)), ("kappa_shield", at_x(arena_min + 300))]]),
+        # The ambush holds the screen where she touches its trigger, between
+        # barriers just off both edges: its waves come up on that screen.
+        trigger("Ambush", ambush, 200, barrier=True,
+                waves=[[(melee, at_x(held - 420)), (melee, at_x(held + 420))],
+                       [(other, at_x(held + 380)), ("kappa_shield", at_x(held - 480))]]),
     ]
+    # An arena holds its walls until every wave has fallen: none of it may
+    # lie over a pit, where a wave could fall out of reach.
+    if pits_between(features, arena_min, arena_max):
+        raise ValueError("level %d: a pit inside the arena [%d, %d]" % (k, arena_min, arena_max))
     placed = []
     if not forest:
         placed.append(at("onmoraki", 3400, FLOOR_Y + 250))

@@ -1,0 +1,132 @@
+// Gathering: the owners' activity states and the layers' and debug rectangles' draw data.
+#include "render/GLRenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/TransformComponent.h"
+#include "render/DebugRectComponent.h"
+#include "render/SpriteComponent.h"
+#include "render/Texture.h"
+
+void GLRenderSystem::UpdateActivity() {
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  if (!factory.objectLists.empty() && factory.objectLists.back()) {
+    for (GameObject* object : *factory.objectLists.back()) object->activity = 3;
+  }
+  const ViewRect view = ViewRect::FromGlobals();
+  // The world matrices are kept for the gathering, which takes them unless
+  // something moved in between (the sprites' own updates may).
+  worlds.resize(spriteLayers.size());
+  for (size_t l = 0; l < spriteLayers.size(); ++l) {
+    std::vector<SpriteWorld>& kept = worlds[l];
+    kept.clear();
+    if (!spriteLayers[l]) continue;
+    for (const SpriteComponent* sprite : *spriteLayers[l]) {
+      kept.push_back({sprite, Matrix4()});
+      const Matrix4& world = sprite->GetWorldMatrix(kept.back().world);
+      GameObject* owner = sprite->GetOwner();
+      if (owner) owner->activity = FrameBuilder::SpriteActivity(world, owner->activity, view);
+    }
+  }
+  worldsStamp = TransformComponent::Changes();
+  worldsKept = true;
+  Matrix4 world;
+  for (const DebugRectComponent* rect : debugRects) {
+    GameObject* owner = rect->GetOwner();
+    if (owner) owner->activity = FrameBuilder::DebugRectActivity(rect->GetWorldMatrix(world), view);
+  }
+}
+
+namespace {
+
+// Whether the sampler would leave the full-size level for this sprite: the
+// nearest-level filter keeps level 0 up to about 1.41 texels a pixel.
+bool DrawnSmaller(const SpriteComponent& sprite, const Matrix4& world, const float pixelsPerUnit[2]) {
+  const Texture* t = sprite.texture;
+  const float texelsX = static_cast<float>(t->Width()) * std::fabs(sprite.uvSize.x);
+  const float texelsY = static_cast<float>(t->Height()) * std::fabs(sprite.uvSize.y);
+  const float pixelsX = std::hypot(world.m[0], world.m[4]) * pixelsPerUnit[0];
+  const float pixelsY = std::hypot(world.m[1], world.m[5]) * pixelsPerUnit[1];
+  constexpr float kLevelZeroLimit = 1.3f;  // a little under the square root of 2
+  return texelsX > kLevelZeroLimit * pixelsX || texelsY > kLevelZeroLimit * pixelsY;
+}
+
+SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world, const float* pixelsPerUnit) {
+  SpriteDraw d;
+  d.record = sprite.InstanceRecord(world);
+  d.texture = sprite.texture;
+  d.textureName = &sprite.textureName;
+  d.visible = sprite.visible;
+  d.afterEffect = sprite.afterEffect;
+  if (const GameObject* owner = sprite.GetOwner()) {
+    d.ownerTag = owner->tag;
+    d.ownerActivity = owner->activity;
+  }
+  const Texture* t = sprite.texture;
+  if (pixelsPerUnit && t && t->MipmapsAllowed() && !t->HasMipmaps() && DrawnSmaller(sprite, world, pixelsPerUnit))
+    t->RequestMipmaps();
+  return d;
+}
+
+}  // namespace
+
+const float* GLRenderSystem::PixelsPerUnit() {
+  if (!glReady) return nullptr;  // no sampling, no mipmaps
+  pixelsPerUnit[0] = std::fabs(projection[0]) * static_cast<float>(viewportW) / 2.0f;
+  pixelsPerUnit[1] = std::fabs(projection[5]) * static_cast<float>(viewportH) / 2.0f;
+  return pixelsPerUnit;
+}
+
+void GLRenderSystem::GatherLayers() {
+  const float* scale = PixelsPerUnit();
+  const bool reuse = worldsKept && worldsStamp == TransformComponent::Changes();
+  worldsKept = false;
+  layerDraws.resize(spriteLayers.size());
+  // Each layer stays sorted in place, so next frame's sort has little to move.
+  struct Keyed {
+    SpriteComponent* sprite;
+    Matrix4 world;
+  };
+  std::vector<Keyed> keyed;
+  for (size_t l = 0; l < spriteLayers.size(); ++l) {
+    std::vector<SpriteDraw>& draws = layerDraws[l];
+    draws.clear();
+    if (!spriteLayers[l]) continue;
+    std::vector<SpriteComponent*>& layer = *spriteLayers[l];
+    keyed.clear();
+    keyed.reserve(layer.size());
+    const std::vector<SpriteWorld>* kept = reuse && l < worlds.size() ? &worlds[l] : nullptr;
+    for (size_t i = 0; i < layer.size(); ++i) {
+      SpriteComponent* sprite = layer[i];
+      if (kept && i < kept->size() && (*kept)[i].sprite == sprite) {
+        keyed.push_back({sprite, (*kept)[i].world});
+      } else {
+        keyed.push_back({sprite, Matrix4()});
+        sprite->GetWorldMatrix(keyed.back().world);
+      }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+      return FrameBuilder::SortsBefore(a.world.m[11], a.sprite->texture, b.world.m[11], b.sprite->texture);
+    });
+    draws.reserve(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) {
+      layer[i] = keyed[i].sprite;
+      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world, scale));
+    }
+  }
+}
+
+void GLRenderSystem::GatherDebugRects() {
+  rectDraws.clear();
+  rectDraws.reserve(debugRects.size());
+  Matrix4 world;
+  const float* scale = PixelsPerUnit();
+  for (const DebugRectComponent* rect : debugRects) {
+    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world), scale);
+    rectDraws.push_back({d.record, d.texture, d.visible, d.ownerActivity});
+  }
+}

@@ -1,0 +1,129 @@
+// Shader files, the program table and the projection.
+#include "render/GLRenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Logger.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+std::string ReadFileText(const std::string& path, bool& ok) {
+  ok = false;
+  const auto resolved = PathResolver::Instance().Resolve(path);
+  if (!resolved) return {};
+  std::ifstream in(*resolved, std::ios::binary);
+  if (!in) return {};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ok = true;
+  return text;
+}
+
+}  // namespace
+
+void GLRenderSystem::CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list) {
+  bool ok = false;
+  const std::string source = ReadFileText(path, ok);
+  if (!ok) throw std::runtime_error("Shader file \"" + path + "\" could not be opened.");
+  if (!glReady) {
+    list.push_back(0);  // no GL: the file exists, nothing to compile
+    return;
+  }
+  const GLuint shader = glCreateShader(type);
+  const char* text = source.c_str();
+  const GLint length = static_cast<GLint>(source.size());
+  glShaderSource(shader, 1, &text, &length);
+  glCompileShader(shader);
+  GLint status = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  if (status != GL_TRUE) {
+    GLint logLength = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteShader(shader);
+    log.resize(std::strlen(log.c_str()));
+    throw std::runtime_error("Shader file \"" + path + "\" failed to compile:\n" + log);
+  }
+  list.push_back(shader);
+}
+
+int GLRenderSystem::LoadVertexShader(const std::string& path) {
+  CompileShader(GL_VERTEX_SHADER, path, vertexShaders);
+  return static_cast<int>(vertexShaders.size()) - 1;
+}
+
+int GLRenderSystem::LoadPixelShader(const std::string& path) {
+  CompileShader(GL_FRAGMENT_SHADER, path, pixelShaders);
+  return static_cast<int>(pixelShaders.size()) - 1;
+}
+
+void GLRenderSystem::BuildProgramTable() {
+  for (int row = 0; row < kProgramCount; ++row) {
+    const std::string name = ProgramName(static_cast<Program>(row));
+    ShaderProgram p;
+    if (static_cast<size_t>(row) < vertexShaders.size()) p.vertexShader = vertexShaders[static_cast<size_t>(row)];
+    if (static_cast<size_t>(row) < pixelShaders.size()) p.pixelShader = pixelShaders[static_cast<size_t>(row)];
+    if (glReady && p.vertexShader && p.pixelShader) {
+      p.program = glCreateProgram();
+      glAttachShader(p.program, p.vertexShader);
+      glAttachShader(p.program, p.pixelShader);
+      glBindFragDataLocation(p.program, 0, "fragColor");
+      glLinkProgram(p.program);
+      GLint status = GL_FALSE;
+      glGetProgramiv(p.program, GL_LINK_STATUS, &status);
+      if (status != GL_TRUE) {
+        GLint logLength = 0;
+        glGetProgramiv(p.program, GL_INFO_LOG_LENGTH, &logLength);
+        std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+        glGetProgramInfoLog(p.program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+        log.resize(std::strlen(log.c_str()));
+        glDeleteProgram(p.program);
+        throw std::runtime_error("Shader program \"" + name + "\" failed to link:\n" + log);
+      }
+      p.projection = glGetUniformLocation(p.program, "uProjection");
+      p.camera = glGetUniformLocation(p.program, "uCamera");
+      p.texture = glGetUniformLocation(p.program, "uTexture");
+      p.tileSize = glGetUniformLocation(p.program, "uTileSize");
+      p.grid = glGetUniformLocation(p.program, "uGrid");
+      p.amount = glGetUniformLocation(p.program, "uAmount");
+      glUseProgram(p.program);
+      if (p.texture >= 0) glUniform1i(p.texture, 0);
+      if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
+    }
+    programs[name] = p;
+  }
+  for (int row = 0; row < kProgramCount; ++row) programTable[row] = &programs[ProgramName(static_cast<Program>(row))];
+  programBound = false;
+  if (glReady) glUseProgram(0);
+}
+
+void GLRenderSystem::UseShader(const std::string& name) {
+  for (int row = 0; row < kProgramCount; ++row) {
+    if (name == ProgramName(static_cast<Program>(row))) {
+      BindProgram(static_cast<Program>(row));
+      return;
+    }
+  }
+  KB_LOG(LOG_ERROR, "Unknown shader program " << name);
+}
+
+void GLRenderSystem::WriteProjection(const float matrix[16]) {
+  std::copy(matrix, matrix + 16, projection);
+  if (!glReady) return;
+  for (auto& [name, p] : programs) {
+    if (!p.program || p.projection < 0) continue;
+    glUseProgram(p.program);
+    glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
+  }
+  programBound = false;
+  glUseProgram(0);
+}

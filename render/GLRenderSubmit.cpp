@@ -1,0 +1,238 @@
+// Submission of a frame plan: record upload, attribute layouts, programs, textures, draws.
+#include "render/GLRenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/Global.h"
+#include "platform/DebugBars.h"
+#include "render/Texture.h"
+
+namespace {
+enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
+}  // namespace
+
+void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
+  packedSprites.resize(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const SpriteInstance& r = records[i];
+    PackedSprite& p = packedSprites[i];
+    p.x[0] = r.world[0];
+    p.x[1] = r.world[1];
+    p.x[2] = r.world[3];
+    p.x[3] = r.world[10];
+    p.y[0] = r.world[4];
+    p.y[1] = r.world[5];
+    p.y[2] = r.world[7];
+    p.y[3] = r.alpha;
+    p.uv[0] = r.uvOffset[0];
+    p.uv[1] = r.uvOffset[1];
+    p.uv[2] = r.uvSize[0];
+    p.uv[3] = r.uvSize[1];
+    p.tint[0] = r.tint[0];
+    p.tint[1] = r.tint[1];
+    p.tint[2] = r.tint[2];
+    p.tint[3] = r.tintAmount;
+    p.flip = r.flip;
+  }
+}
+
+void GLRenderSystem::UploadRecords(const FramePlan& p) {
+  auto upload = [](GLuint buffer, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);  // orphan
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  };
+  PackSprites(p.sprites);
+  upload(buffers[kSpriteBuffer], packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
+  upload(buffers[kGlyphBuffer], p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
+  upload(buffers[kParticleBuffer], p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
+  upload(buffers[kTileBuffer], p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
+  // Circles, outlines and lines are all one vec4 each; they share a buffer.
+  vec4Offsets[0] = 0;
+  vec4Offsets[1] = static_cast<uint32_t>(p.circles.size());
+  vec4Offsets[2] = vec4Offsets[1] + static_cast<uint32_t>(p.outlines.size());
+  const size_t total = vec4Offsets[2] + p.lines.size();
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * 16), nullptr, GL_STREAM_DRAW);
+  if (!p.circles.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(p.circles.size() * 16), p.circles.data());
+  if (!p.outlines.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vec4Offsets[1] * 16),
+                    static_cast<GLsizeiptr>(p.outlines.size() * 16), p.outlines.data());
+  if (!p.lines.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vec4Offsets[2] * 16),
+                    static_cast<GLsizeiptr>(p.lines.size() * 16), p.lines.data());
+  boundLayout = Layout::None;
+}
+
+void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
+  if (layout == boundLayout && (first == boundFirst || (layout == Layout::Sprite && baseInstance))) return;
+  for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+  auto vec4At = [](GLuint loc, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(loc, 1);
+  };
+  switch (layout) {
+    case Layout::Sprite: {
+      // With base instances the pointers cover the whole buffer and each
+      // draw names its first record; otherwise they move to it.
+      glBindBuffer(GL_ARRAY_BUFFER, buffers[kSpriteBuffer]);
+      const size_t base = baseInstance ? 0 : static_cast<size_t>(first) * sizeof(PackedSprite);
+      const GLsizei stride = sizeof(PackedSprite);
+      vec4At(0, stride, base + offsetof(PackedSprite, x));
+      vec4At(1, stride, base + offsetof(PackedSprite, y));
+      vec4At(2, stride, base + offsetof(PackedSprite, uv));
+      vec4At(3, stride, base + offsetof(PackedSprite, tint));
+      glEnableVertexAttribArray(4);
+      glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(base + offsetof(PackedSprite, flip)));
+      glVertexAttribDivisor(4, 1);
+      break;
+    }
+    case Layout::Glyph:
+    case Layout::Particle: {
+      const bool glyph = layout == Layout::Glyph;
+      glBindBuffer(GL_ARRAY_BUFFER, buffers[glyph ? kGlyphBuffer : kParticleBuffer]);
+      const size_t base = static_cast<size_t>(first) * 96;
+      for (GLuint i = 0; i < 6; ++i) vec4At(i, 96, base + 16 * i);
+      break;
+    }
+    case Layout::Tile:
+      glBindBuffer(GL_ARRAY_BUFFER, buffers[kTileBuffer]);
+      glEnableVertexAttribArray(0);
+      glVertexAttribIPointer(0, 4, GL_INT, sizeof(TileInstance),
+                             reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(TileInstance)));
+      glVertexAttribDivisor(0, 1);
+      break;
+    case Layout::Vec4:
+      glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
+      vec4At(0, 16, static_cast<size_t>(first) * 16);
+      break;
+    case Layout::None:
+      break;
+  }
+  boundLayout = layout;
+  boundFirst = first;
+}
+
+void GLRenderSystem::BindProgram(Program p) {
+  if (!glReady) return;
+  if (programBound && boundProgram == p) return;
+  const ShaderProgram* sp = programTable[static_cast<int>(p)];
+  if (!sp || !sp->program) return;
+  glUseProgram(sp->program);
+  if (sp->camera >= 0) glUniformMatrix4fv(sp->camera, 1, GL_TRUE, plan.camera);
+  boundProgram = p;
+  programBound = true;
+}
+
+void GLRenderSystem::BindTexture(const Texture* texture) {
+  if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
+  if (texture && texture->WantsMipmaps()) MakeMipmaps(texture);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture && texture->GLName() ? texture->GLName() : nullTexture);
+}
+
+void GLRenderSystem::DrawEffect(float amount) {
+  glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+  BindProgram(Program::Effect);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, effectTarget.colour);
+  SetViewport(Global::gameWidth, Global::gameHeight);
+  const ShaderProgram* sp = programTable[static_cast<int>(Program::Effect)];
+  if (sp && sp->amount >= 0) glUniform1f(sp->amount, amount);
+  BindRecords(Layout::None, 0);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GLRenderSystem::Submit(const FramePlan& p) {
+  if (!glReady) return;
+  // The camera of this frame goes with the plan; the programs pick it up when bound.
+  if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
+  programBound = false;
+  glBindVertexArray(vao);
+  glBindSampler(0, sampler);
+  UploadRecords(p);
+  glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+  ApplyViewport();
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  for (const DrawCommand& c : p.commands) {
+    switch (c.kind) {
+      case CommandKind::BeginEffectTarget:
+        glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
+        glViewport(0, 0, static_cast<GLsizei>(effectTarget.width), static_cast<GLsizei>(effectTarget.height));
+        glClear(GL_COLOR_BUFFER_BIT);
+        break;
+      case CommandKind::EndEffectTarget:
+        DrawEffect(c.value);
+        break;
+      case CommandKind::Sprites:
+      case CommandKind::AfterEffectSprites:
+      case CommandKind::ReplaySprites:
+      case CommandKind::DebugSprites:
+        BindProgram(Program::Sprite);
+        BindTexture(c.texture);
+        BindRecords(Layout::Sprite, c.first);
+        if (baseInstance) {
+          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count), c.first);
+        } else {
+          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        }
+        break;
+      case CommandKind::Tiles: {
+        BindProgram(Program::Tile);
+        if (c.texture) c.texture->RequestMipmaps();
+        const ShaderProgram* sp = programTable[static_cast<int>(Program::Tile)];
+        const TileMapParams& tp = p.tileParams[c.tileParams];
+        if (sp && sp->tileSize >= 0) glUniform2f(sp->tileSize, tp.tileWidth, tp.tileHeight);
+        if (sp && sp->grid >= 0) glUniform4ui(sp->grid, tp.columns, tp.rows, tp.texColumns, tp.texRows);
+        BindTexture(c.texture);
+        BindRecords(Layout::Tile, c.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        break;
+      }
+      case CommandKind::Particles:
+        BindProgram(Program::Particle);
+        if (c.texture) c.texture->RequestMipmaps();
+        BindTexture(c.texture);
+        BindRecords(Layout::Particle, c.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        break;
+      case CommandKind::Glyphs:
+        BindProgram(Program::Font);
+        BindTexture(c.texture);
+        BindRecords(Layout::Glyph, c.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        break;
+      case CommandKind::Circles:
+        BindProgram(Program::Circle);
+        BindRecords(Layout::Vec4, vec4Offsets[0] + c.first);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        break;
+      case CommandKind::Outlines:
+        BindProgram(Program::RectOutline);
+        BindRecords(Layout::Vec4, vec4Offsets[1] + c.first);
+        glDrawArraysInstanced(GL_LINE_STRIP, 0, 5, static_cast<GLsizei>(c.count));
+        break;
+      case CommandKind::Lines:
+        BindProgram(Program::Line);
+        BindRecords(Layout::Vec4, vec4Offsets[2] + c.first);
+        glDrawArraysInstanced(GL_LINES, 0, 2, static_cast<GLsizei>(c.count));
+        break;
+      case CommandKind::DebugBars:
+        DebugBars::Draw();
+        break;
+      case CommandKind::TileMaps:
+      case CommandKind::ParticlePass:
+      case CommandKind::FontPass:
+        break;  // markers: their draws follow
+    }
+  }
+  BindRecords(Layout::None, 0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}

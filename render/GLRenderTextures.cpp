@@ -1,0 +1,151 @@
+// Textures: upload, mipmaps on demand, decoding on workers, letting GL storage go and taking it back.
+#include "render/GLRenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Logger.h"
+#include "platform/Clock.h"
+#include "platform/PathResolver.h"
+#include "render/Texture.h"
+#include "render/TextureDecoder.h"
+
+// ---------------------------------------------------------------- textures
+
+Texture* GLRenderSystem::CreateTextureFromPixels(int width, int height, const uint8_t* rgba, bool mipmaps) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (!glReady) return new Texture(0, width, height);
+  const uint32_t name = UploadPixels(width, height, rgba, mipmaps);
+  if (!name) return nullptr;
+  auto* texture = new Texture(name, width, height);
+  texture->SetMipmapped(mipmaps);
+  return texture;
+}
+
+uint32_t GLRenderSystem::UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (!name) return 0;
+  glBindTexture(GL_TEXTURE_2D, name);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (glGetError() != GL_NO_ERROR) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &name);
+    return 0;
+  }
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return name;
+}
+
+void GLRenderSystem::MakeMipmaps(const Texture* texture) {
+  if (!glReady || !texture->GLName()) return;
+  glBindTexture(GL_TEXTURE_2D, texture->GLName());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  texture->SetMipmapped(true);
+}
+
+void GLRenderSystem::EvictTexture(Texture* texture) {
+  pendingDecodes.erase(texture);
+  if (!glReady || !texture || !texture->Resident() || texture->Source().empty()) return;
+  const GLuint name = texture->GLName();
+  if (name) glDeleteTextures(1, &name);
+  texture->SetGLName(0);
+  texture->SetResident(false);
+  texture->SetMipmapped(false);
+}
+
+bool GLRenderSystem::Restore(Texture* texture) {
+  if (!texture || texture->Resident()) return true;
+  const int64_t start = PerfCounter();
+  Prefetch(texture);
+  TextureDecoder::Result picture;
+  const auto pending = pendingDecodes.find(texture);
+  if (pending != pendingDecodes.end()) {
+    picture = pending->second.get();
+    pendingDecodes.erase(pending);
+  }
+  bool ok = false;
+  if (picture.ok && picture.width == texture->Width() && picture.height == texture->Height()) {
+    const uint32_t name = UploadPixels(picture.width, picture.height, picture.pixels.data(), false);
+    texture->SetGLName(name);
+    ok = name != 0;
+  }
+  // A file that changed, went away or does not decode draws as nothing
+  // rather than being tried every frame.
+  texture->SetResident(true);
+  if (!ok) {
+    KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\": "
+                                  << (picture.reason.empty() ? "could not be loaded" : picture.reason));
+  }
+  totalTextureLoadTime += ElapsedMs(start);
+  return ok;
+}
+
+void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* rgba) {
+  if (!glReady || !texture || !texture->GLName() || !rgba) return;
+  glBindTexture(GL_TEXTURE_2D, texture->GLName());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GLRenderSystem::ReleaseTexture(Texture* texture) {
+  if (!texture) return;
+  pendingDecodes.erase(texture);
+  if (glReady && texture->GLName()) {
+    const GLuint name = texture->GLName();
+    glDeleteTextures(1, &name);
+  }
+  delete texture;
+}
+
+Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
+  const int64_t start = PerfCounter();
+  Texture* texture = nullptr;
+  const auto resolved = PathResolver::Instance().Resolve(fileName);
+  if (resolved) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    std::string reason;
+    if (glReady) {
+      // The header now, the picture on a worker: the texture is uploaded
+      // when it is first drawn.
+      std::vector<uint8_t> bytes;
+      if (Texture::ReadSize(*resolved, bytes, w, h, reason)) {
+        texture = new Texture(0, w, h);
+        texture->SetSource(fileName);
+        texture->SetResident(false);
+        pendingDecodes[texture] = decoder.Decode(*resolved, std::move(bytes));
+      }
+    } else if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
+      texture = CreateTextureFromPixels(w, h, pixels.data(), false);
+      if (texture) texture->SetSource(fileName);
+    }
+    if (!texture && !reason.empty()) KB_LOG(LOG_ERROR, "Texture \"" << fileName << "\": " << reason);
+  }
+  totalTextureLoadTime += ElapsedMs(start);
+  return texture;
+}
+
+void GLRenderSystem::Prefetch(Texture* texture) {
+  if (!glReady || !texture || texture->Resident() || pendingDecodes.count(texture)) return;
+  if (const auto resolved = PathResolver::Instance().Resolve(texture->Source()))
+    pendingDecodes[texture] = decoder.Decode(*resolved);
+}
+
+Texture* GLRenderSystem::CreateFontTexture(int width, int height, const uint8_t* rgba) {
+  Texture* texture = CreateTextureFromPixels(width, height, rgba, false);
+  if (!texture) KB_LOG(LOG_ERROR, "CREATE FONT TEXTURE FAIL!");
+  return texture;
+}
