@@ -1,6 +1,8 @@
 # Set-up, build and run for a Debian 12 machine.
 #   make play   installs what is missing, builds, and starts the game in game/
 #   make test   installs what is missing, builds, and runs every test
+#   make test-whole  runs every suite's binary whole (in order and shuffled)
+#   make test-engine builds and tests the engine library without the game
 PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
@@ -11,7 +13,7 @@ CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-ess
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps content-deps build build-asan play test test-sanitize fuzz bench content clean
+.PHONY: deps content-deps build build-asan play test test-whole test-engine test-sanitize fuzz bench content clean
 
 # Installs the Debian packages of the list given, those that are missing.
 define install_missing
@@ -42,6 +44,18 @@ play: build
 test: build
 	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
 
+# Each suite's binary run whole, in order and shuffled: no test leans on another.
+test-whole: build
+	tools/run_whole_suites.sh build $(JOBS)
+
+# The engine library alone (platform/, engine/, render/, physics/) and the
+# tests that need no game, built without the game's folders.
+test-engine: deps
+	cmake -S . -B build-engine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_ENGINE_ONLY=ON -DKIRIBANE_BENCH=OFF
+	cmake --build build-engine -j $(JOBS)
+	ctest --test-dir build-engine -j $(JOBS) --output-on-failure --timeout 300
+	tools/run_whole_suites.sh build-engine $(JOBS)
+
 test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
 
@@ -57,4 +71,4 @@ content: content-deps
 	/usr/bin/python3 tools/content/generate.py
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-engine

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "app/GameWiring.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
 #include "engine/GameObject.h"
@@ -179,6 +180,7 @@ void GrowthFigures() {
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
+  InstallGameWiring();
   const int framesEach = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -9,6 +9,7 @@
 
 #include <rapidjson/document.h>
 
+#include "app/GameWiring.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -41,6 +42,7 @@ struct World {
   std::vector<Vector2D> velocities;  // of `bodies`, restored before each pass
 
   World() {
+    InstallGameWiring();
     ComponentFactory::Instance().RegisterCreators();
     GameObjectFactory& f = GameObjectFactory::Instance();
     f.RegisterTags();

@@ -2,21 +2,10 @@
 
 #include <algorithm>
 
-#include "ai/AkkorokamuiAI.h"
-#include "ai/AkkorokamuiMiniAI.h"
-#include "ai/AkkorokamuiOrbAI.h"
-#include "ai/KappaHelmetAI.h"
-#include "ai/KappaMeleeAI.h"
-#include "ai/KappaShieldAI.h"
-#include "ai/OnmorakiAI.h"
-#include "ai/TentacleAAI.h"
-#include "ai/TentacleBAI.h"
-#include "ai/TentacleMiniAI.h"
-#include "ai/WanyudoAI.h"
-#include "ai/ZuijinAI.h"
 #include "engine/AIComponent.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
+#include "engine/EngineServices.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -205,25 +194,14 @@ void AIManager::SpawnAmbushWave() {
 void AIManager::SetPlayerTarget(GameObject* object) {
   if (!object || object->tag != kEnemyTag) return;
   GameObject* player = GameObjectFactory::Instance().FindByName("Player");
-  if (auto* c = object->GetComponent<WanyudoAI>()) c->target = player;
-  if (auto* c = object->GetComponent<KappaMeleeAI>()) c->target = player;
-  if (auto* c = object->GetComponent<KappaShieldAI>()) c->target = player;
-  if (auto* c = object->GetComponent<KappaHelmetAI>()) c->target = player;
-  if (auto* c = object->GetComponent<AkkorokamuiAI>()) c->target = player;
-  if (auto* c = object->GetComponent<AkkorokamuiOrbAI>()) c->target = player;
-  if (auto* c = object->GetComponent<AkkorokamuiMiniAI>()) c->target = player;
-  if (auto* c = object->GetComponent<TentacleAAI>()) c->target = player;
-  if (auto* c = object->GetComponent<TentacleBAI>()) c->target = player;
-  if (auto* c = object->GetComponent<TentacleMiniAI>()) c->target = player;
-  if (auto* c = object->GetComponent<ZuijinAI>()) c->player = player;
-  if (auto* c = object->GetComponent<OnmorakiAI>()) c->player = player;
+  const auto& aim = EngineServices::Hooks().aimAtPlayer;
+  if (aim) aim(object, player);
 }
 
 void AIManager::PlayKappaEmerge(GameObject* object) {
   if (!object) return;
   auto* sprite = object->GetComponent<AnimationSpriteCom>();
   if (!sprite) return;
-  if (object->GetComponent<KappaMeleeAI>()) sprite->Play("emerge", false, true);
-  if (object->GetComponent<KappaShieldAI>()) sprite->Play("emerge", false, true);
-  if (object->GetComponent<KappaHelmetAI>()) sprite->Play("emerge", false, true);
+  const auto& emerges = EngineServices::Hooks().emergesFromGround;
+  if (emerges && emerges(object)) sprite->Play("emerge", false, true);
 }

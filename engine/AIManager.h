@@ -34,6 +34,8 @@ class AIManager : public Plugin, public Singleton<AIManager> {
   void Resume();
   void OnSlowTime(bool on);
 
+  // An enemy aimed at the object named "Player", and one that climbs out of
+  // the ground playing "emerge": the enemy classes the game installed decide.
   static void SetPlayerTarget(GameObject* object);
   static void PlayKappaEmerge(GameObject* object);
 
@@ -49,6 +51,7 @@ class AIManager : public Plugin, public Singleton<AIManager> {
   bool releaseBarrier = false;
 
  private:
+  friend class Singleton<AIManager>;
   AIManager();
   ~AIManager() override = default;
 

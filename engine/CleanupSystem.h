@@ -27,6 +27,7 @@ class CleanupSystem : public Plugin, public Singleton<CleanupSystem> {
   std::vector<GameObject*> pending;
 
  private:
+  friend class Singleton<CleanupSystem>;
   CleanupSystem() = default;
   ~CleanupSystem() override = default;
   static bool HeldByParticles(GameObject* object);

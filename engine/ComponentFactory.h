@@ -29,7 +29,8 @@ class ComponentFactory : public Singleton<ComponentFactory> {
  public:
   static ComponentFactory& Instance();
 
-  // The 60 component names of the game.
+  // Every component name of the game: the table the game installed
+  // (EngineServices::GameHooks), none without one.
   void RegisterCreators();
   template <typename T>
   void Register(const std::string& name) {
@@ -42,6 +43,7 @@ class ComponentFactory : public Singleton<ComponentFactory> {
   std::unordered_map<std::string, IComponentCreator*> creators;
 
  private:
+  friend class Singleton<ComponentFactory>;
   ComponentFactory() = default;
   virtual ~ComponentFactory();
   void Add(IComponentCreator* creator);

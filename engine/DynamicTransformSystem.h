@@ -22,6 +22,7 @@ class DynamicTransformSystem : public Plugin, public Singleton<DynamicTransformS
   std::vector<DynamicTransformComponent*> components;
 
  private:
+  friend class Singleton<DynamicTransformSystem>;
   DynamicTransformSystem();
   ~DynamicTransformSystem() override;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/WindowMessage.h"
+#include "engine/Singleton.h"
 
 class PlatformWindow;
 class PluginSystem;
@@ -11,7 +12,7 @@ class Renderer;
 
 // The program's spine: builds the services in a fixed order, pumps window
 // messages, runs frames and shuts everything down.
-class Engine {
+class Engine : public Singleton<Engine> {
  public:
   static Engine& Instance();
 
@@ -50,6 +51,7 @@ class Engine {
   std::string windowProblem;
 
  private:
+  friend class Singleton<Engine>;
   Engine() = default;
   void FrameBody(float dt);
   void WaitForFrameCap(int64_t frameStart);

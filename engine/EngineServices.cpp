@@ -1,5 +1,7 @@
 #include "engine/EngineServices.h"
 
+#include <utility>
+
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
@@ -15,21 +17,39 @@
 #include "engine/Logger.h"
 #include "engine/PluginSystem.h"
 #include "engine/PropertyManager.h"
+#include "engine/Random.h"
+#include "engine/SpawnTriggerFactory.h"
+#include "engine/LevelFactory.h"
+#include "engine/FrameTrace.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
-#include "flow/StateFactory.h"
-#include "flow/StateManager.h"
-#include "gameplay/LootManager.h"
-#include "menus/ButtonManager.h"
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
+#include "platform/Clock.h"
+#include "platform/DebugBars.h"
+#include "platform/MessageQueue.h"
+#include "platform/PathResolver.h"
+#include "platform/PlatformWindow.h"
+#include "render/CameraManager.h"
+#include "render/FontManager.h"
 #include "render/ParticleSystemManager.h"
 #include "render/ScrollingSystem.h"
+#include "render/SpriteRegistry.h"
+#include "render/VideoManager.h"
 
-// Each service joins the program here with one line, in the order the engine
-// builds and updates them.
 namespace EngineServices {
+
+namespace {
+GameHooks& InstalledHooks() {
+  static GameHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void Install(GameHooks hooks) { InstalledHooks() = std::move(hooks); }
+
+const GameHooks& Hooks() { return InstalledHooks(); }
 
 void RegisterComponentsAndTags() {
   ComponentFactory::Instance().RegisterCreators();
@@ -37,40 +57,25 @@ void RegisterComponentsAndTags() {
 }
 
 void ConstructSingletons() {
-  // PhysicsManager, AIManager, ColliderManager, TileMapColliderSystem, ButtonManager,
-  // LootManager, TweenSystem, TimerManager, CleanupSystem: in this order, because
-  // the constructors that publish profiling counters append them in this order.
-  PhysicsManager::Instance();
-  AIManager::Instance();
-  ColliderManager::Instance();
-  TileMapColliderSystem::Instance();
-  ButtonManager::Instance();
-  LootManager::Instance();
-  TweenSystem::Instance();
-  TimerManager::Instance();
-  CleanupSystem::Instance();
+  if (Hooks().constructSingletons) Hooks().constructSingletons();
 }
 
 void CreateFirstState() {
-  const char* name = Global::inEditor ? "GameState" : "SplashState";
-  BaseState* state = StateFactory::Instance().Create(name);
-  if (!state) {
-    KB_LOG(LOG_ERROR, "The first state \"" << name << "\" cannot be made: running without a state");
-    return;
+  if (Hooks().createFirstState) {
+    Hooks().createFirstState();
+  } else {
+    KB_LOG(LOG_ERROR, "No game is installed: running without a state");
   }
-  StateManager::Instance().ChangeState(state);
 }
 
 void CreateInputBlock() { InputManager::Instance().SetState(new InputState()); }
 
 void BuildPluginList(PluginSystem& plugins) {
-  // The update order of the whole program:
-  // StateManager, ButtonManager, InputManager, PropertyManager, ColliderManager,
-  // TileMapColliderSystem, PhysicsManager, AIManager, DynamicTransformSystem,
-  // ScrollingSystem, GameEventManager, TweenSystem, TimerManager, CleanupSystem,
-  // ParticleSystemManager.
-  plugins.Add(&StateManager::Instance());
-  plugins.Add(&ButtonManager::Instance());
+  if (Hooks().buildPluginList) Hooks().buildPluginList(plugins);
+  else AddEnginePlugins(plugins);
+}
+
+void AddEnginePlugins(PluginSystem& plugins) {
   plugins.Add(&InputManager::Instance());
   plugins.Add(&PropertyManager::Instance());
   plugins.Add(&ColliderManager::Instance());
@@ -100,13 +105,55 @@ void UpdateAudio(float dt) { AudioManager::Instance().Update(dt); }
 
 void ProcessTypedEvents() { EventDispatcher::Instance().ProcessQueues(); }
 
-void ShutdownStates() { StateManager::Instance().Shutdown(); }
+void ShutdownStates() {
+  if (Hooks().shutdownStates) Hooks().shutdownStates();
+}
 
 void ReleaseAudio() {
   AudioManager::Instance();  // released even when nothing ever played
   AudioManager::Release();
 }
 
-std::string DescribeStates() { return StateManager::Instance().Describe(); }
+void ResetServices() {
+  if (Hooks().resetServices) Hooks().resetServices();
+
+  GameObjectFactory::Rebuild();
+  ComponentFactory::Rebuild();
+  LevelFactory::Rebuild();
+  SpawnTriggerFactory::Rebuild();
+  GameEventManager::Rebuild();
+  AIManager::Rebuild();
+  CleanupSystem::Rebuild();
+  TweenSystem::Rebuild();
+  TimerManager::Rebuild();
+  EventDispatcher::Rebuild();
+  InputManager::Rebuild();
+  DynamicTransformSystem::Rebuild();
+  ColliderManager::Rebuild();
+  TileMapColliderSystem::Rebuild();
+  PhysicsManager::Rebuild();
+  CameraManager::Rebuild();
+  ScrollingSystem::Rebuild();
+  ParticleSystemManager::Rebuild();
+  SpriteRegistry::Rebuild();
+  VideoManager::Rebuild();
+  FontManager::Rebuild();
+  AudioManager::Release();
+  FrameTrace::Rebuild();
+  Engine::Rebuild();
+  // The sinks may belong to whoever added them: dropped, not deleted.
+  Logger::Instance().sinks.clear();
+  Logger::Rebuild();
+
+  MessageQueue::Instance().Clear();
+  PathResolver::Instance() = PathResolver();
+  DebugBars::Reset();
+  SetActiveClock(nullptr);
+  ResetPlatformHeadless();
+  SeedGameRand(1);
+  Global::ResetToDefaults();  // last: the rebuilt systems' counters go too
+}
+
+std::string DescribeStates() { return Hooks().describeStates ? Hooks().describeStates() : std::string(); }
 
 }  // namespace EngineServices

@@ -4,12 +4,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/Singleton.h"
+
 // Publish/subscribe keyed by payload type and event id. Dispatch is immediate;
 // the per-type queues are drained once a frame by ProcessQueues.
-class EventDispatcher {
+class EventDispatcher : public Singleton<EventDispatcher> {
  public:
   class ISpecificDispatcher {
    public:
@@ -54,14 +57,9 @@ class EventDispatcher {
       }
     }
 
-    // Listener ids are counted per payload type, from 0.
-    static int32_t NextListenerId() {
-      static int32_t next = 0;
-      return next++;
-    }
-
     std::deque<T> queue;
     std::vector<Listener<T>> listeners;
+    int32_t nextListenerId = 0;  // ids are counted per payload type, from 0
   };
 
   static EventDispatcher& Instance();
@@ -69,7 +67,7 @@ class EventDispatcher {
   template <typename T>
   int32_t AddListener(std::function<void(const T&)> callback, int32_t eventId) {
     const auto dispatcher = GetDispatcher<T>();
-    const int32_t id = SpecificDispatcher<T>::NextListenerId();
+    const int32_t id = dispatcher->nextListenerId++;
     dispatcher->listeners.push_back(Listener<T>{std::move(callback), eventId, id});
     return id;
   }
@@ -93,14 +91,25 @@ class EventDispatcher {
     dispatcher->Dispatch(value, eventId);
   }
 
+  // A payload type: the type itself, and its hash cut to 32 bits, which
+  // orders the queues as they drain; two types never share a dispatcher.
+  struct TypeKey {
+    uint32_t hash;
+    std::type_index type;
+    bool operator<(const TypeKey& other) const {
+      return hash != other.hash ? hash < other.hash : type < other.type;
+    }
+  };
+
   // T's dispatcher, made on first use.
   template <typename T>
   std::shared_ptr<SpecificDispatcher<T>> GetDispatcher() {
-    const uint32_t key = static_cast<uint32_t>(typeid(T).hash_code());
+    const TypeKey key{static_cast<uint32_t>(typeid(T).hash_code()), std::type_index(typeid(T))};
     auto it = dispatchers.find(key);
     if (it == dispatchers.end()) {
       it = dispatchers.emplace(key, std::make_shared<SpecificDispatcher<T>>()).first;
     }
+    // Filed under T's own type, so it is T's dispatcher.
     return std::static_pointer_cast<SpecificDispatcher<T>>(it->second);
   }
 
@@ -108,8 +117,9 @@ class EventDispatcher {
   void ProcessQueues();
   void ClearAllListeners();
 
-  std::map<uint32_t, std::shared_ptr<ISpecificDispatcher>> dispatchers;
+  std::map<TypeKey, std::shared_ptr<ISpecificDispatcher>> dispatchers;
 
  private:
+  friend class Singleton<EventDispatcher>;
   EventDispatcher() = default;
 };

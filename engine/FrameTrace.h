@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/Singleton.h"
+
 // Collects what happened during a frame (sounds and music started) for the
 // scripted runner's trace. Records nothing unless enabled.
-class FrameTrace {
+class FrameTrace : public Singleton<FrameTrace> {
  public:
   static FrameTrace& Instance();
   void Record(const std::string& line) {
@@ -19,5 +21,6 @@ class FrameTrace {
   bool enabled = false;
 
  private:
+  friend class Singleton<FrameTrace>;
   std::vector<std::string> lines;
 };

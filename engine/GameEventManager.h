@@ -11,6 +11,7 @@ class GameEventManager : public Plugin, public Singleton<GameEventManager> {
   void Update(float dt) override;
 
  private:
+  friend class Singleton<GameEventManager>;
   GameEventManager() = default;
   ~GameEventManager() override = default;
 };

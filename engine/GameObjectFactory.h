@@ -51,6 +51,7 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   std::vector<ObjectList*> objectLists;
 
  private:
+  friend class Singleton<GameObjectFactory>;
   GameObjectFactory() = default;
   virtual ~GameObjectFactory() = default;
   void File(GameObject* object);

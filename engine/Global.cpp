@@ -2,49 +2,64 @@
 
 #include "platform/DebugBars.h"
 
+// Every setting with its start-up value, once: the definitions and the reset
+// are both made from this table.
+#define KIRIBANE_GLOBALS(X) \
+  X(float, gravity, -3500.0f) \
+  X(bool, drawDebug, false) \
+  X(float, maxFPS, 60.0f) \
+  X(uint32_t, gameWidth, 0) \
+  X(uint32_t, gameHeight, 0) \
+  X(bool, isCameraShake, true) \
+  X(Matrix4, camMatrix, Matrix4()) \
+  X(bool, slowDownTime, false) \
+  X(float, slowDownFactor, 0.0f) \
+  X(bool, showFPS, false) \
+  X(bool, inEditor, false) \
+  X(bool, isPause, false) \
+  X(PlaybackState, playbackState, PLAYBACK_OFF) \
+  X(bool, tempSwordHUDTest, false) \
+  X(bool, fullscreen, true) \
+  X(bool, fullscreenToggleRequested, false) \
+  X(bool, soundOn, true) \
+  X(bool, musicOn, true) \
+  X(bool, cheatsEnabled, true) \
+  X(bool, quitRequested, false) \
+  X(bool, windowInactive, false) \
+  X(bool, playerDead, false) \
+  X(bool, focusActive, false) \
+  X(bool, gameOver, false) \
+  X(bool, godMode, false) \
+  X(bool, slashLocked, false) \
+  X(bool, mainMenuFlash, true) \
+  X(bool, osCursorShown, true) \
+  X(float, effectAmount, 0.0f) \
+  X(int32_t, bossTentacleHP, 0) \
+  X(int32_t, bossMainBodyHP, 0) \
+  X(Vector2D, cameraMin, (Vector2D(-9999999.0f, -1000000000.0f))) \
+  X(Vector2D, cameraMax, (Vector2D(9999999.0f, 1000000000.0f))) \
+  X(int32_t, clientWidth, 0) \
+  X(int32_t, clientHeight, 0) \
+  X(uint32_t, backBufferWidth, 0) \
+  X(uint32_t, backBufferHeight, 0) \
+  X(float, deltaTime, 0.0f) \
+  X(float, totalTime, 0.0f) \
+  X(float, timerFrequency, 0.0f)
+
 namespace Global {
-float gravity = -3500.0f;
-bool drawDebug = false;
-float maxFPS = 60.0f;
-uint32_t gameWidth = 0;
-uint32_t gameHeight = 0;
-bool isCameraShake = true;
-Matrix4 camMatrix;
-bool slowDownTime = false;
-float slowDownFactor = 0.0f;
-bool showFPS = false;
-bool inEditor = false;
-bool isPause = false;
-PlaybackState playbackState = PLAYBACK_OFF;
-bool tempSwordHUDTest = false;
-bool fullscreen = true;
-bool fullscreenToggleRequested = false;
-bool soundOn = true;
-bool musicOn = true;
-bool cheatsEnabled = true;
-bool quitRequested = false;
-bool windowInactive = false;
-bool playerDead = false;
-bool focusActive = false;
-bool gameOver = false;
-bool godMode = false;
-bool slashLocked = false;
-bool mainMenuFlash = true;
-bool osCursorShown = true;
-float effectAmount = 0.0f;
-int32_t bossTentacleHP = 0;
-int32_t bossMainBodyHP = 0;
-Vector2D cameraMin(-9999999.0f, -1000000000.0f);
-Vector2D cameraMax(9999999.0f, 1000000000.0f);
-int32_t clientWidth = 0;
-int32_t clientHeight = 0;
-uint32_t backBufferWidth = 0;
-uint32_t backBufferHeight = 0;
-float deltaTime = 0.0f;
-float totalTime = 0.0f;
-float timerFrequency = 0.0f;
+#define KIRIBANE_DEFINE_GLOBAL(type, name, value) type name = value;
+KIRIBANE_GLOBALS(KIRIBANE_DEFINE_GLOBAL)
+#undef KIRIBANE_DEFINE_GLOBAL
 std::vector<GlobalVariable> registeredVariables;
 std::vector<ProfileCounter> profileCounters;
+
+void ResetToDefaults() {
+#define KIRIBANE_RESET_GLOBAL(type, name, value) name = value;
+  KIRIBANE_GLOBALS(KIRIBANE_RESET_GLOBAL)
+#undef KIRIBANE_RESET_GLOBAL
+  registeredVariables.clear();
+  profileCounters.clear();
+}
 
 void ClearFocusMode() {
   slowDownTime = false;

@@ -71,6 +71,9 @@ extern float timerFrequency;
 extern std::vector<GlobalVariable> registeredVariables;
 extern std::vector<ProfileCounter> profileCounters;
 
+// Every setting back to its start-up value; both record lists emptied.
+void ResetToDefaults();
+
 // Focus mode off: the enemies' time runs, slashing is free, the full-screen
 // effect is gone. For every way out of a level, whatever focus mode was doing.
 void ClearFocusMode();

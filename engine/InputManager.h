@@ -30,6 +30,7 @@ class InputManager : public Plugin, public Singleton<InputManager> {
   InputState* state = nullptr;
 
  private:
+  friend class Singleton<InputManager>;
   InputManager();
   ~InputManager() override;
 };

@@ -27,11 +27,11 @@ float& JSONSerializer::TotalIOTime() {
 }
 
 JSONSerializer::JSONSerializer() {
-  static bool published = false;
-  if (!published) {
-    published = true;
-    PublishProfileCounter("Total JSON I/O", &TotalIOTime());
+  // Once while the counter is listed (the list starts empty again on a reset).
+  for (const ProfileCounter& counter : Global::profileCounters) {
+    if (counter.value == &TotalIOTime()) return;
   }
+  PublishProfileCounter("Total JSON I/O", &TotalIOTime());
 }
 
 size_t JSONSerializer::NestingDepth(const char* text, size_t size) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/AssertReport.h"
+#include "engine/EngineServices.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
@@ -10,7 +11,6 @@
 #include "engine/Logger.h"
 #include "engine/SpawnTriggerFactory.h"
 #include "engine/TransformComponent.h"
-#include "flow/ScoreManager.h"
 #include "physics/TileMapColliderSystem.h"
 #include "render/CameraManager.h"
 #include "render/SpriteComponent.h"
@@ -205,10 +205,11 @@ void LevelFactory::LoadMenuLevel(const std::string& path) {
   }
   const rapidjson::Value* list = ArrayOf(stream.document, "objects", "Menu level \"" + path + "\"");
   if (!list) return;
+  const auto& returning = EngineServices::Hooks().returningToMenu;
   for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
     const std::string at = "Menu level \"" + path + "\": \"objects\"[" + std::to_string(i) + "]";
     GameObject* object = PlaceObject((*list)[i], at, nullptr).object;
-    if (!object || !ScoreManager::Instance().returnToMenu) continue;
+    if (!object || !returning || !returning()) continue;
     // Hidden until the doors have opened on the way back from a level.
     const std::string& n = object->name;
     if (n != "BG_Yorine" && n != "BG_Tree" && n != "Background" && n != "ButtonPressStart") continue;

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/Checkpoint.h"
+#include "engine/Singleton.h"
 
 class GameObject;
 
@@ -12,7 +13,7 @@ class GameObject;
 // placed objects, then the level's spawn triggers, camera barriers and tile
 // map. Keeps the checkpoints and the name of the next level for the gameplay
 // state. Menu screens use a reduced file of placed objects only.
-class LevelFactory {
+class LevelFactory : public Singleton<LevelFactory> {
  public:
   static LevelFactory& Instance();
 
@@ -27,6 +28,7 @@ class LevelFactory {
   std::string nextLevel;
 
  private:
+  friend class Singleton<LevelFactory>;
   LevelFactory() = default;
   LevelFactory(const LevelFactory&) = delete;
   LevelFactory& operator=(const LevelFactory&) = delete;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Singleton.h"
+
 enum LogLevel : int {
   LOG_ERROR = 0x1,
   LOG_WARNING = 0x10,
@@ -19,7 +21,7 @@ struct LogSink {
 
 // Formats buffered text into one time-stamped line per Flush and sends it to
 // the sinks and, once enabled, to the debugger output.
-class Logger {
+class Logger : public Singleton<Logger> {
  public:
   static Logger& Instance();
 
@@ -36,6 +38,7 @@ class Logger {
   bool toDebugger = false;
 
  private:
+  friend class Singleton<Logger>;
   Logger() = default;
   ~Logger();
 };

@@ -25,6 +25,7 @@ class PropertyManager : public Plugin, public Singleton<PropertyManager> {
   std::unordered_map<std::string, std::vector<Property>> registry;
 
  private:
+  friend class Singleton<PropertyManager>;
   PropertyManager() = default;
   ~PropertyManager() override = default;
 };

@@ -47,6 +47,7 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   TimerList pending;
 
  private:
+  friend class Singleton<TimerManager>;
   TimerManager();
   ~TimerManager() override;
   void Discard(ITimer* timer);

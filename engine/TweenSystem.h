@@ -37,6 +37,7 @@ class TweenSystem : public Plugin, public Singleton<TweenSystem> {
   unsigned startIndex = 0;
 
  private:
+  friend class Singleton<TweenSystem>;
   TweenSystem();
   ~TweenSystem() override;
   void Sweep();

@@ -111,6 +111,7 @@ class ScoreManager : public Singleton<ScoreManager> {
   static constexpr float kCountPerSecond = 100.0f;
 
  private:
+  friend class Singleton<ScoreManager>;
   ScoreManager() = default;
   virtual ~ScoreManager();
 

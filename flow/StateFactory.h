@@ -39,6 +39,7 @@ class StateFactory : public Singleton<StateFactory> {
   std::unordered_map<std::string, IStateCreator*> creators;
 
  private:
+  friend class Singleton<StateFactory>;
   StateFactory();
   ~StateFactory();
   void Add(const std::string& name, IStateCreator* creator);

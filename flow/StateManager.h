@@ -32,6 +32,7 @@ class StateManager : public Plugin, public Singleton<StateManager> {
   std::function<void()> deferredAction;
 
  private:
+  friend class Singleton<StateManager>;
   StateManager() = default;
   ~StateManager() override = default;
   static void Leave(BaseState* state);

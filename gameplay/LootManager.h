@@ -21,5 +21,6 @@ class LootManager : public Plugin, public Singleton<LootManager> {
   int orbChance = 0;  // percent
 
  private:
+  friend class Singleton<LootManager>;
   LootManager() = default;
 };

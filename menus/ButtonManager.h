@@ -22,5 +22,6 @@ class ButtonManager : public Plugin, public Singleton<ButtonManager> {
   std::map<std::string, Action> releaseActions;
 
  private:
+  friend class Singleton<ButtonManager>;
   ButtonManager();
 };

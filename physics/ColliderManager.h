@@ -39,6 +39,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   uint32_t startIndex = 0;
 
  private:
+  friend class Singleton<ColliderManager>;
   ColliderManager();
   ~ColliderManager() override = default;
   // False when the collider cannot be placed (no parent matrix).

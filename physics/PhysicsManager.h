@@ -33,6 +33,7 @@ class PhysicsManager : public Plugin, public Singleton<PhysicsManager> {
   uint32_t startIndex = 0;
 
  private:
+  friend class Singleton<PhysicsManager>;
   PhysicsManager();
   ~PhysicsManager() override = default;
 };

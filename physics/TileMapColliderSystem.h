@@ -59,6 +59,7 @@ class TileMapColliderSystem : public Plugin, public Singleton<TileMapColliderSys
   std::vector<List*> lists;
 
  private:
+  friend class Singleton<TileMapColliderSystem>;
   TileMapColliderSystem();
   ~TileMapColliderSystem() override = default;
 };

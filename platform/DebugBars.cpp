@@ -76,6 +76,8 @@ bool Terminate() {
   return true;
 }
 
+void Reset() { Reg() = Registry(); }
+
 bool IsInitialized() { return Reg().initialized; }
 
 Bar* NewBar(const std::string& name) {

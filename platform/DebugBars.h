@@ -49,6 +49,8 @@ struct EnumType {
 // Also makes the help bar "TW_HELP" (hidden).
 bool Init();
 bool Terminate();
+// Every bar, define and enumeration gone, as before the first Init.
+void Reset();
 bool IsInitialized();
 Bar* NewBar(const std::string& name);
 bool AddVarRW(Bar* bar, const std::string& name, int type, void* address, const std::string& def);

@@ -240,3 +240,9 @@ std::string VisibleDisplayProblem() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return why;
 }
+
+void ResetPlatformHeadless() {
+  g_headlessOverride = -1;
+  g_videoFailed = false;
+  SetLastWindowError("");
+}

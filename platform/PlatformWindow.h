@@ -63,6 +63,8 @@ bool TranslateSdlEvent(const SDL_Event& event, WindowMessage& out);
 // overrides both from then on.
 bool PlatformHeadless();
 void SetPlatformHeadless(bool headless);
+// No override and no failed start: following the environment again.
+void ResetPlatformHeadless();
 
 // Why the last window or video start failed (empty when none has).
 const std::string& LastWindowError();

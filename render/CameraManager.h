@@ -94,6 +94,7 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   std::vector<SpriteComponent*> hiddenHudSprites;
 
  private:
+  friend class Singleton<CameraManager>;
   CameraManager() = default;
   ~CameraManager() override = default;
 

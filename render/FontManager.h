@@ -12,12 +12,13 @@
 
 #include "render/FontAtlas.h"
 #include "render/GlyphBitmap.h"
+#include "engine/Singleton.h"
 
 class Texture;
 
 // Loads TrueType faces with FreeType, renders the characters 10..250 of a face
 // at one pixel size and packs them into one RGBA atlas with a glyph table.
-class FontManager {
+class FontManager : public Singleton<FontManager> {
  public:
   static FontManager& Instance();
 
@@ -53,6 +54,7 @@ class FontManager {
   static constexpr uint32_t kRowLimit = 128;
 
  private:
+  friend class Singleton<FontManager>;
   FontManager() = default;
   ~FontManager();
   FT_Face LoadFace(const std::string& path);

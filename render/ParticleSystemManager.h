@@ -48,6 +48,7 @@ class ParticleSystemManager : public Plugin, public Singleton<ParticleSystemMana
   std::vector<ParticleSystem*> pending;
 
  private:
+  friend class Singleton<ParticleSystemManager>;
   ParticleSystemManager() = default;
   ~ParticleSystemManager() override = default;
 };

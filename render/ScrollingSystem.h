@@ -17,6 +17,7 @@ class ScrollingSystem : public Plugin, public Singleton<ScrollingSystem> {
   std::vector<ScrollingComponent*> components;  // registration order
 
  private:
+  friend class Singleton<ScrollingSystem>;
   ScrollingSystem();
   ~ScrollingSystem() override = default;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Vector2D.h"
+#include "engine/Singleton.h"
 
 class DebugRectComponent;
 class GLRenderSystem;
@@ -14,7 +15,7 @@ class Texture;
 
 // The render-side service through which the game reaches the renderer's
 // per-state sprite layers and its texture cache.
-class SpriteRegistry {
+class SpriteRegistry : public Singleton<SpriteRegistry> {
  public:
   using SpriteList = std::vector<SpriteComponent*>;
 
@@ -55,6 +56,7 @@ class SpriteRegistry {
   GLRenderSystem* renderer = nullptr;
 
  private:
+  friend class Singleton<SpriteRegistry>;
   SpriteRegistry() = default;
   ~SpriteRegistry() = default;
 };

@@ -35,5 +35,6 @@ class VideoManager : public Singleton<VideoManager> {
   std::unique_ptr<VideoPlayer> theora;
 
  private:
+  friend class Singleton<VideoManager>;
   VideoManager();
 };

@@ -10,53 +10,37 @@
 #include "ai/TentacleBAI.h"
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
-#include "engine/EventDispatcher.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/InputManager.h"
-#include "engine/InputState.h"
-#include "engine/Logger.h"
 #include "engine/Random.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
-#include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
-#include "render/CameraManager.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
+#include "render/CameraManager.h"
 #include "render/ComplexSpriteComponent.h"
-#include "render/ParticleSystemManager.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // The boss arena without a gameplay state: the state's lists lent to the
 // services, frames that tick timers, AI, tweens and sprites in the game's
 // order, and small prefabs whose animations last two 0.1 s frames.
-class BossTestWorld : public testing::Test {
+class BossTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 0.05f;
 
+  BossTestWorld()
+      : TestWorld({.data = "boss", .ai = true, .timers = true, .physics = true, .particles = true,
+                   .input = true, .trace = true}) {}
+
   void SetUp() override {
-    Logger::Instance().toDebugger = true;
-    PathResolver::Instance().SetDataRoot(FixturePath("boss"));
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.RegisterTags();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
-    AIManager::Instance().lists.push_back(&aiList);
-    TimerManager::Instance().lists.push_back(&timerList);
-    PhysicsManager::Instance().lists.push_back(&physicsList);
-    ParticleSystemManager::Instance().layers.push_back(&particleLayer);
-    InputManager::Instance().SetState(new InputState());
+    TestWorld::SetUp();
     Global::camMatrix = Matrix4();
     Global::slowDownTime = false;
-    FrameTrace::Instance().enabled = true;
     SeedGameRand(7);
     CameraManager& camera = CameraManager::Instance();
     camera.letterboxState = 0;
@@ -72,26 +56,9 @@ class BossTestWorld : public testing::Test {
   void TearDown() override {
     ScoreManager::Instance().levelComplete = nullptr;
     ScoreManager::Instance().Reset();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.ShutdownTopObjects();
-    factory.RemoveObjectLists(&names, &objects);
-    CleanupSystem::Instance().Clear();
-    TweenSystem::Instance().Clear();
-    AIManager::Instance().lists.clear();
-    AIManager::Instance().pending.clear();
-    TimerManager::Instance().RemoveList(&timerList);
-    TimerManager::Instance().lists.clear();
-    PhysicsManager::Instance().lists.clear();
-    ParticleSystemManager::Instance().layers.clear();
-    Global::slowDownTime = false;
+    TestWorld::TearDown();
   }
-
-  static GameObject* Spawn(const std::string& prefab) {
-    GameObject* object = GameObjectFactory::Instance().CreatePrefab(prefab);
-    if (object) object->InitializeComponents();
-    return object;
-  }
-  static GameObject* Find(const std::string& name) { return GameObjectFactory::Instance().FindByName(name); }
+  void Step() override { Frame(); }
 
   // One frame in the game's order: timers, AI, tweens, then the sprites'
   // animation ticks (whose end callbacks sequence the tentacles).
@@ -107,16 +74,6 @@ class BossTestWorld : public testing::Test {
   }
   void Frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) Frame(dt);
-  }
-  // Frames until `done` holds (at most `limit`); how many ran.
-  template <typename Done>
-  int RunUntil(Done done, int limit = 2000) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Frame();
-      ++n;
-    }
-    return n;
   }
 
   static void Collide(BaseComponent* component, GameObject* other) { component->messageHandlers.at(0)(other); }
@@ -134,26 +91,10 @@ class BossTestWorld : public testing::Test {
       if (sheet->visible) return name + ":" + sheet->GetPlayLabel();
     return "";
   }
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const std::string& line : FrameTrace::Instance().Take())
-      if (line.rfind("sound ", 0) == 0) out.push_back(line.substr(6));
-    return out;
-  }
+  static std::vector<std::string> Sounds() { return Traced("sound", false); }
   static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
-  }
-  int CountNamed(const std::string& name) const {
-    return static_cast<int>(
-        std::count_if(objects.begin(), objects.end(), [&](const GameObject* o) { return o->name == name; }));
+    return CountPrefix(lines, prefix);
   }
 
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
-  AIManager::AIList aiList;
-  TimerManager::TimerList timerList;
-  PhysicsManager::List physicsList;
-  ParticleLayer particleLayer;
   std::vector<std::string> completions;
 };

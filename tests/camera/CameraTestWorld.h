@@ -8,27 +8,23 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/Logger.h"
 #include "engine/TransformComponent.h"
-#include "platform/PathResolver.h"
 #include "render/CameraManager.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded gameplay level as the camera sees it: the state's object lists
 // lent to the factory, a 1280-wide game, limits [0, 8000], the player at
 // (x, 0) and the camera set up the way the gameplay state does it.
-class CameraTestWorld : public testing::Test {
+class CameraTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
+  CameraTestWorld() : TestWorld({.data = "camera", .registerAll = false, .shutdownObjects = false}) {}
+
   void SetUp() override {
-    Logger::Instance().toDebugger = true;  // log lines on standard error
-    PathResolver::Instance().SetDataRoot(FixturePath("camera"));
+    TestWorld::SetUp();
     ComponentFactory::Instance().Register<TransformComponent>("TransformComponent");
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
     Global::gameWidth = 1280;
     Global::gameHeight = 720;
     Global::isCameraShake = true;
@@ -39,8 +35,7 @@ class CameraTestWorld : public testing::Test {
 
   void TearDown() override {
     CameraManager::Instance().Clear();
-    GameObjectFactory::Instance().ClearTopObjects();
-    GameObjectFactory::Instance().RemoveObjectLists(&names, &objects);
+    TestWorld::TearDown();
   }
 
   // Player first, then the camera, as the gameplay state's level start does.
@@ -70,7 +65,5 @@ class CameraTestWorld : public testing::Test {
   static float CameraX() { return -Global::camMatrix.At(0, 3); }
   static float CameraY() { return -Global::camMatrix.At(1, 3); }
 
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
   GameObject* player = nullptr;
 };

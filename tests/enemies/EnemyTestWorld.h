@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "engine/AIManager.h"
-#include "engine/AudioManager.h"
-#include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -21,32 +18,26 @@
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "physics/PhysicsCom.h"
-#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded state as the systems see it (objects, names, timers, AI), the
 // player of the fixtures and a frame of AI and timers. Physics is not
 // stepped: tests place the objects and read the velocities the AI sets.
-class EnemyTestWorld : public testing::Test {
+class EnemyTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
+  EnemyTestWorld() : TestWorld({.data = "enemies", .ai = true, .timers = true, .logToDebugger = false}) {}
+
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(FixturePath("enemies"));
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory::Instance().RegisterTags();
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.nameIndexes.push_back(&index);
-    f.objectLists.push_back(&objects);
-    TimerManager::Instance().lists.push_back(&timers);
-    AIManager::Instance().lists.push_back(&ai);
+    TestWorld::SetUp();
     Global::slowDownTime = false;
     Global::deltaTime = kDt;
     Global::gravity = -3500.0f;
     ScoreManager::Instance().kills = 0;
 
-    player = f.CreatePrefab("prefab/player.json");
+    player = GameObjectFactory::Instance().CreatePrefab("prefab/player.json");
     ASSERT_NE(player, nullptr);
     // Only what its damage entry needs; its own start-up makes the HUD effects.
     move = player->GetComponent<PlayerMoveBehaviour>();
@@ -56,18 +47,8 @@ class EnemyTestWorld : public testing::Test {
   }
 
   void TearDown() override {
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    TimerManager& t = TimerManager::Instance();
-    t.Update(0.0f);
-    f.ShutdownTopObjects();
-    f.RemoveObjectLists(&index, &objects);
-    t.ClearCurrentList();
-    t.RemoveList(&timers);
-    auto& lists = AIManager::Instance().lists;
-    lists.erase(std::remove(lists.begin(), lists.end(), &ai), lists.end());
-    AIManager::Instance().pending.clear();
-    TweenSystem::Instance().Clear();
-    FrameTrace::Instance().enabled = false;
+    TimerManager::Instance().Update(0.0f);  // pending timers join the list and go with it
+    TestWorld::TearDown();
   }
 
   // The enemy from its fixture, initialised, at `at`, aimed at the player.
@@ -113,18 +94,10 @@ class EnemyTestWorld : public testing::Test {
     box->contactSides = on ? 4 : 0;
   }
   int Named(const std::string& name) const { return static_cast<int>(index.count(name)); }
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const std::string& line : FrameTrace::Instance().Take()) {
-      if (line.rfind("sound ", 0) == 0) out.push_back(line);
-    }
-    return out;
-  }
+  static std::vector<std::string> Sounds() { return Traced("sound"); }
 
-  GameObjectFactory::NameIndex index;
-  GameObjectFactory::ObjectList objects;
-  TimerManager::TimerList timers;
-  AIManager::AIList ai;
+  GameObjectFactory::NameIndex& index = names;
+  AIManager::AIList& ai = aiList;
   GameObject* player = nullptr;
   PlayerMoveBehaviour* move = nullptr;
 };

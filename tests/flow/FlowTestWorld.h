@@ -2,57 +2,40 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FrameTrace.h"
-#include "engine/GameObjectFactory.h"
-#include "engine/Global.h"
 #include "engine/InputManager.h"
-#include "engine/InputState.h"
-#include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
-#include "render/GLRenderSystem.h"
-#include "render/SpriteRegistry.h"
 #include "render/VideoManager.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // The flow states run frame by frame on a copy of the flow fixtures in a
 // fresh folder (so a test can add a movie or remove a file), with a renderer
 // without GL and a video player that decodes inside its update.
-class FlowTestWorld : public testing::Test {
+class FlowTestWorld : public TestWorld {
  protected:
+  FlowTestWorld()
+      : TestWorld({.data = "flow", .copyData = true, .objects = false, .input = true, .renderer = true,
+                   .gameSize = true, .trace = true, .logToDebugger = false, .logMask = LOG_ERROR}) {}
+
   void SetUp() override {
-    std::filesystem::copy(FixturePath("flow"), data.Path(), std::filesystem::copy_options::recursive);
-    PathResolver::Instance().SetDataRoot(data.Path());
-    errors.levelMask = LOG_ERROR;
-    errors.file.open(logDir.File("errors.txt"));
-    Logger::Instance().AddSink(&errors);
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory::Instance().RegisterTags();
-    InputManager::Instance().SetState(new InputState());
-    SpriteRegistry::Instance().renderer = &renderer;
+    TestWorld::SetUp();
     VideoManager::Instance().theora = std::make_unique<VideoPlayer>(0);
-    Global::gameWidth = Global::clientWidth = 1280;
-    Global::gameHeight = Global::clientHeight = 720;
-    FrameTrace::Instance().enabled = true;
   }
 
   void TearDown() override {
     StateManager::Instance().Shutdown();
-    SpriteRegistry::Instance().renderer = nullptr;
-    FrameTrace::Instance().enabled = false;
+    TestWorld::TearDown();
     Logger::Instance().sinks.clear();
   }
 
@@ -71,21 +54,8 @@ class FlowTestWorld : public testing::Test {
     ++frames;
   }
 
-  static InputState& Keys() { return *InputManager::Instance().state; }
-  static void Press(int key) {
-    Keys().down[key] = 1;
-    Keys().latched[key] = 0;
-  }
-  static void Release(int key) {
-    Keys().down[key] = 0;
-    Keys().latched[key] = 1;
-  }
-
-  static std::string Main() {
-    const BaseState* state = StateManager::Instance().mainState;
-    return state ? state->name : "";
-  }
-  // The trace lines of one kind ("sound", "music") since the last call.
+  static std::string Main() { return MainStateName(); }
+  // The trace lines of one kind ("sound", "music") since the world began.
   std::vector<std::string> Traced(const std::string& kind) {
     for (std::string& line : FrameTrace::Instance().Take()) trace.push_back(std::move(line));
     std::vector<std::string> out;
@@ -94,16 +64,8 @@ class FlowTestWorld : public testing::Test {
     }
     return out;
   }
-  std::string ErrorText() {
-    errors.file.flush();
-    std::ifstream in(logDir.File("errors.txt"));
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string ErrorText() { return LogText(); }
 
-  TempDir data;
-  TempDir logDir;
-  LogSink errors;
-  GLRenderSystem renderer;
   std::vector<std::string> trace;
   int frames = 0;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "engine/EventDispatcher.h"
@@ -64,6 +66,24 @@ TEST(TypedEvents, UnusedTypeGetsAnEmptyDispatcherAndClearAllSilencesEveryone) {
   Hub().AddListener<bool>([&](const bool&) { ++calls; }, 1);
   Hub().Dispatch(true, 1);
   EXPECT_EQ(calls, 1);
+}
+
+// Two payload types whose hashes agree in their low 32 bits (one filed by
+// hand under the other's hash) keep their own dispatchers and listeners.
+TEST(TypedEvents, TypesSharingATruncatedHashStayApart) {
+  const uint32_t shared = static_cast<uint32_t>(typeid(float).hash_code());
+  auto impostor = std::make_shared<EventDispatcher::SpecificDispatcher<std::string>>();
+  std::vector<std::string> words;
+  impostor->listeners.push_back({[&](const std::string& w) { words.push_back(w); }, 2, 0});
+  Hub().dispatchers.emplace(EventDispatcher::TypeKey{shared, std::type_index(typeid(std::string))}, impostor);
+
+  std::vector<float> values;
+  Hub().AddListener<float>([&](const float& v) { values.push_back(v); }, 2);
+  Hub().Dispatch(1.5f, 2);
+  EXPECT_EQ(values, std::vector<float>{1.5f});
+  EXPECT_TRUE(words.empty());
+  EXPECT_NE(static_cast<void*>(Hub().GetDispatcher<float>().get()), static_cast<void*>(impostor.get()));
+  EXPECT_EQ(impostor->listeners.size(), 1u);
 }
 
 TEST(TypedEvents, NestedDispatchIsImmediate) {

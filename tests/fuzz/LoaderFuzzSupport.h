@@ -1,6 +1,7 @@
 #pragma once
 // The game-object side of the loader fuzz targets: the component creators and
 // tags, and one state's object list that every run fills and empties again.
+#include "app/GameWiring.h"
 #include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObjectFactory.h"
@@ -10,6 +11,7 @@ namespace fuzz {
 
 inline void RegisterObjects() {
   static const bool done = [] {
+    InstallGameWiring();
     ComponentFactory::Instance().RegisterCreators();
     GameObjectFactory::Instance().RegisterTags();
     return true;

@@ -7,6 +7,7 @@
 
 #include <rapidjson/document.h>
 
+#include "app/GameWiring.h"
 #include "engine/BaseComponent.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
@@ -20,6 +21,7 @@ GameObjectFactory::NameIndex stateIndex;
 GameObjectFactory::ObjectList stateObjects;
 
 bool Setup() {
+  InstallGameWiring();
   ComponentFactory::Instance().RegisterCreators();
   GameObjectFactory& f = GameObjectFactory::Instance();
   f.RegisterTags();

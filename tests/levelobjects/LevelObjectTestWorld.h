@@ -9,64 +9,36 @@
 #include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
 #include "engine/EventDispatcher.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "physics/ColliderComponent.h"
-#include "physics/ColliderManager.h"
 #include "physics/PhysicsCom.h"
-#include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
-#include "render/ParticleSystemManager.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded level as the level objects see it: the state's object lists lent
 // to the factory and one list in each system they register with. Systems are
 // stepped by hand, so a test decides what happens in which frame.
-class LevelObjectTestWorld : public testing::Test {
+class LevelObjectTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 64.0f;  // exact in binary: clocks add up without drift
 
-  void SetUp() override {
-    Logger::Instance().toDebugger = true;
-    PathResolver::Instance().SetDataRoot(FixturePath("levelobjects"));
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.RegisterTags();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
-    AIManager::Instance().lists.push_back(&aiList);
-    TimerManager::Instance().lists.push_back(&timerList);
-    PhysicsManager::Instance().lists.push_back(&physicsList);
-    ColliderManager::Instance().PushList(&colliderList);
-    ParticleSystemManager::Instance().layers.push_back(&particleLayer);
-    Global::camMatrix = Matrix4();
-    Global::slowDownTime = false;
-    FrameTrace::Instance().enabled = true;
-    FrameTrace::Instance().Take();
-  }
+  // Objects are deleted without a shutdown at the end: no shutdown order
+  // between objects to get wrong.
+  LevelObjectTestWorld()
+      : TestWorld({.data = "levelobjects", .ai = true, .timers = true, .physics = true, .colliders = true,
+                   .particles = true, .trace = true, .shutdownObjects = false}) {}
 
-  void TearDown() override {
-    CleanupSystem::Instance().Clear();
-    TweenSystem::Instance().Clear();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.ClearTopObjects();  // as the other worlds: no shutdown order between objects to get wrong
-    factory.RemoveObjectLists(&names, &objects);
-    AIManager::Instance().lists.clear();
-    AIManager::Instance().pending.clear();
-    TimerManager::Instance().RemoveList(&timerList);
-    PhysicsManager::Instance().lists.clear();
-    ColliderManager::Instance().RemoveList(&colliderList);
-    ParticleSystemManager::Instance().layers.clear();
+  void SetUp() override {
+    TestWorld::SetUp();
+    Global::camMatrix = Matrix4();
     Global::slowDownTime = false;
   }
 
@@ -77,10 +49,6 @@ class LevelObjectTestWorld : public testing::Test {
     object->SetPositionY(at.y);
     object->InitializeComponents();
     return object;
-  }
-  static GameObject* Find(const std::string& name) { return GameObjectFactory::Instance().FindByName(name); }
-  int CountNamed(const std::string& name) const {
-    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [&](GameObject* o) { return o->name == name; }));
   }
   static int Hitpoints(const GameObject* object) { return object->GetComponent<BaseStatComponent>()->hitpoint; }
   static PhysicsCom* Body(const GameObject* object) { return object->GetComponent<PhysicsCom>(); }
@@ -115,18 +83,5 @@ class LevelObjectTestWorld : public testing::Test {
     object->PostEvent(event, false);
     object->ProcessEvents();
   }
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const std::string& line : FrameTrace::Instance().Take())
-      if (line.rfind("sound ", 0) == 0) out.push_back(line.substr(6));
-    return out;
-  }
-
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
-  AIManager::AIList aiList;
-  TimerManager::TimerList timerList;
-  PhysicsManager::List physicsList;
-  ColliderManager::List colliderList;
-  ParticleLayer particleLayer;
+  static std::vector<std::string> Sounds() { return Traced("sound", false); }
 };

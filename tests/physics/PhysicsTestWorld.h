@@ -5,7 +5,6 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
@@ -13,38 +12,21 @@
 #include "engine/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
-#include "physics/ColliderManager.h"
 #include "physics/PhysicsCom.h"
-#include "physics/PhysicsManager.h"
-#include "physics/TileMapColliderSystem.h"
 #include "platform/SystemDialogs.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded state as the physics systems see it: its object list and name
 // index lent to the factory, and its collider, body and tile-map lists lent
 // to the three systems. Objects are deleted without shutdown at the end.
-class PhysicsTestWorld {
+class PhysicsTestWorld : public WorldLists {
  public:
-  PhysicsTestWorld() {
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.RegisterTags();
-    f.nameIndexes.push_back(&index);
-    f.objectLists.push_back(&objects);
-    ColliderManager::Instance().PushList(&colliders);
-    PhysicsManager::Instance().PushList(&bodies);
-    TileMapColliderSystem::Instance().PushList(&maps);
+  PhysicsTestWorld()
+      : WorldLists({.data = {}, .physics = true, .colliders = true, .tileMaps = true, .logToDebugger = false,
+                    .shutdownObjects = false}) {
+    Lend();
   }
-  ~PhysicsTestWorld() {
-    for (GameObject* o : objects) delete o;
-    objects.clear();
-    index.clear();
-    GameObjectFactory::Instance().RemoveObjectLists(&index, &objects);
-    ColliderManager::Instance().RemoveList(&colliders);
-    PhysicsManager::Instance().RemoveList(&bodies);
-    TileMapColliderSystem::Instance().RemoveList(&maps);
-  }
-  PhysicsTestWorld(const PhysicsTestWorld&) = delete;
-  PhysicsTestWorld& operator=(const PhysicsTestWorld&) = delete;
+  ~PhysicsTestWorld() override { Return(); }
 
   // An object from prefab text, linked, placed and initialised.
   GameObject* Make(const std::string& prefab, Vector2D position = {}) {
@@ -57,11 +39,10 @@ class PhysicsTestWorld {
     return o;
   }
 
-  GameObjectFactory::NameIndex index;
-  GameObjectFactory::ObjectList objects;
-  ColliderManager::List colliders;
-  PhysicsManager::List bodies;
-  TileMapColliderSystem::List maps;
+  GameObjectFactory::NameIndex& index = names;
+  ColliderManager::List& colliders = colliderList;
+  PhysicsManager::List& bodies = physicsList;
+  TileMapColliderSystem::List& maps = tileMapList;
 };
 
 // What one collider entry of a prefab says.

@@ -6,47 +6,32 @@
 #include <vector>
 
 #include "engine/AIManager.h"
-#include "engine/AudioManager.h"
-#include "engine/ComponentFactory.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/InputManager.h"
-#include "engine/InputState.h"
-#include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "flow/ScoreManager.h"
-#include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
-#include "render/ParticleSystemManager.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded scene as the score manager sees it: the state's object lists lent
 // to the factory, one list of the level in each system the doors freeze, and
 // the sprites ticked after every update the way the renderer ticks them.
-class ScoreTestWorld : public testing::Test {
+class ScoreTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
+  ScoreTestWorld()
+      : TestWorld({.data = {}, .ai = true, .timers = true, .physics = true, .particles = true, .input = true, .trace = true,
+                   .shutdownObjects = false}) {}
+
   void SetUp() override {
-    Logger::Instance().toDebugger = true;  // log lines on standard error
-    PathResolver::Instance().SetDataRoot(FixturePath(DataFolder()));
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.RegisterTags();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
-    AIManager::Instance().lists.push_back(&aiList);
-    TimerManager::Instance().lists.push_back(&timerList);
-    PhysicsManager::Instance().lists.push_back(&physicsList);
-    ParticleSystemManager::Instance().layers.push_back(&particleLayer);
-    InputManager::Instance().SetState(new InputState());
+    setup.data = DataFolder();
+    TestWorld::SetUp();
     Global::camMatrix = Matrix4();
-    FrameTrace::Instance().enabled = true;
     score.Reset();
     score.hasCheckpoint = nullptr;
     score.revivePlayer = nullptr;
@@ -54,23 +39,11 @@ class ScoreTestWorld : public testing::Test {
 
   void TearDown() override {
     score.Reset();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.ClearTopObjects();
-    factory.RemoveObjectLists(&names, &objects);
-    AIManager::Instance().lists.clear();
-    TimerManager::Instance().lists.clear();
-    PhysicsManager::Instance().lists.clear();
-    ParticleSystemManager::Instance().layers.clear();
+    TestWorld::TearDown();
   }
 
   virtual std::string DataFolder() const { return "score"; }
 
-  static GameObject* Spawn(const std::string& prefab) {
-    GameObject* object = GameObjectFactory::Instance().CreatePrefab(prefab);
-    if (object) object->InitializeComponents();
-    return object;
-  }
-  static GameObject* Find(const std::string& name) { return GameObjectFactory::Instance().FindByName(name); }
   static AnimationSpriteCom* Animated(const GameObject* object) {
     return object ? object->GetComponent<AnimationSpriteCom>() : nullptr;
   }
@@ -120,23 +93,12 @@ class ScoreTestWorld : public testing::Test {
   }
 
   // The sounds started since the last call.
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const std::string& line : FrameTrace::Instance().Take())
-      if (line.rfind("sound ", 0) == 0) out.push_back(line.substr(6));
-    return out;
-  }
+  static std::vector<std::string> Sounds() { return Traced("sound", false); }
   static int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
   }
 
   ScoreManager& score = ScoreManager::Instance();
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
-  AIManager::AIList aiList;
-  TimerManager::TimerList timerList;
-  PhysicsManager::List physicsList;
-  ParticleLayer particleLayer;
   GameObject* player = nullptr;
   GameObject* revive = nullptr;
   bool checkpoint = false;

@@ -7,48 +7,36 @@
 
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
 #include "engine/EventDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerSlashBehaviour.h"
 #include "gameplay/PlayerSlowTimeBehaviour.h"
 #include "physics/ColliderComponent.h"
-#include "physics/ColliderManager.h"
-#include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // A level as the player's strokes see it: a copy of a fixture data folder
 // (the slash log is written into it), the state lists lent to the factory and
 // the systems, and frames run in the engine's order with the sprites ticked
 // the way the renderer ticks them.
-class SlashTestWorld : public testing::Test {
+class SlashTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
+
+  SlashTestWorld()
+      : TestWorld({.data = {}, .copyData = true, .ai = true, .timers = true, .physics = true, .colliders = true}) {}
 
   virtual std::string Fixture() const { return "slash/full"; }
 
   void SetUp() override {
-    Logger::Instance().toDebugger = true;
-    std::filesystem::copy(FixturePath(Fixture()), data.Path(), std::filesystem::copy_options::recursive);
-    PathResolver::Instance().SetDataRoot(data.Path());
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.RegisterTags();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
-    AIManager::Instance().lists.push_back(&aiList);
-    TimerManager::Instance().lists.push_back(&timerList);
-    ColliderManager::Instance().PushList(&colliders);
-    PhysicsManager::Instance().PushList(&bodies);
+    setup.data = Fixture();
+    TestWorld::SetUp();
     Global::camMatrix = Matrix4();
     Global::slowDownTime = false;
     Global::slashLocked = false;
@@ -59,15 +47,9 @@ class SlashTestWorld : public testing::Test {
 
   void TearDown() override {
     EventDispatcher::Instance().RemoveListener<bool>(focusListener);
-    DestroyAll();
-    GameObjectFactory::Instance().RemoveObjectLists(&names, &objects);
-    AIManager::Instance().lists.clear();
-    TweenSystem::Instance().Clear();
-    TimerManager::Instance().Update(0.0f);  // pending timers join the list and go with it
-    TimerManager::Instance().RemoveList(&timerList);
-    ColliderManager::Instance().RemoveList(&colliders);
-    PhysicsManager::Instance().RemoveList(&bodies);
+    TestWorld::TearDown();
   }
+  void Step() override { Frame(); }
 
   // The level's objects go, the player's components with them.
   void DestroyAll() {
@@ -108,16 +90,6 @@ class SlashTestWorld : public testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  // Frames until `done` holds (at most `limit`); returns the frames run.
-  template <typename F>
-  int RunUntil(F done, int limit = 2000) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Frame();
-      ++n;
-    }
-    return n;
-  }
 
   // A whole stroke in one go: press, one drag frame, release.
   void Stroke(Vector2D from, Vector2D to) {
@@ -150,13 +122,6 @@ class SlashTestWorld : public testing::Test {
   bool CooldownRunning() const { return slash->cooldownTimer->IsRunning(); }
   bool PollRunning() const { return slash->damagePollTimer->IsRunning(); }
 
-  TempDir data;
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
-  AIManager::AIList aiList;
-  TimerManager::TimerList timerList;
-  ColliderManager::List colliders;
-  PhysicsManager::List bodies;
   GameObject* player = nullptr;
   PlayerSlashBehaviour* slash = nullptr;
   PlayerSlowTimeBehaviour* focus = nullptr;

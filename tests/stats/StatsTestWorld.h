@@ -7,67 +7,39 @@
 
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
-#include "engine/ComponentFactory.h"
 #include "engine/FrameTrace.h"
 #include "engine/GameEventManager.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/Logger.h"
 #include "engine/Random.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/SlashStatComponent.h"
 #include "physics/ColliderComponent.h"
-#include "physics/ColliderManager.h"
 #include "physics/LineSegment.h"
-#include "physics/PhysicsManager.h"
-#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/SpriteComponent.h"
-#include "tests/support/TestPaths.h"
+#include "tests/support/TestWorld.h"
 
 // One loaded scene of small prefabs: the state's lists lent to the factory
 // and the systems, and a frame that runs the systems the stats and pickups
 // rely on in the engine's order (AI, messages and events, timers, tweens,
 // sprite ticks, cleanup).
-class StatsTestWorld : public testing::Test {
+class StatsTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
 
+  StatsTestWorld()
+      : TestWorld({.data = "stats", .ai = true, .timers = true, .physics = true, .colliders = true, .trace = true}) {}
+
   void SetUp() override {
-    Logger::Instance().toDebugger = true;
-    PathResolver::Instance().SetDataRoot(FixturePath("stats"));
-    ComponentFactory::Instance().RegisterCreators();
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.RegisterTags();
-    factory.nameIndexes.push_back(&names);
-    factory.objectLists.push_back(&objects);
-    AIManager::Instance().lists.push_back(&aiList);
-    TimerManager::Instance().lists.push_back(&timerList);
-    PhysicsManager::Instance().lists.push_back(&physicsList);
-    ColliderManager::Instance().PushList(&colliderList);
+    TestWorld::SetUp();
     Global::camMatrix = Matrix4();
     Global::gameHeight = 720;
-    FrameTrace::Instance().enabled = true;
-    FrameTrace::Instance().Take();
     ScoreManager::Instance().pickups = 0;
     SeedGameRand(1);
-  }
-
-  void TearDown() override {
-    GameObjectFactory& factory = GameObjectFactory::Instance();
-    factory.ShutdownTopObjects();
-    factory.RemoveObjectLists(&names, &objects);
-    CleanupSystem::Instance().Clear();
-    TweenSystem::Instance().Clear();
-    AIManager::Instance().lists.clear();
-    AIManager::Instance().pending.clear();
-    TimerManager::Instance().RemoveList(&timerList);
-    PhysicsManager::Instance().lists.clear();
-    ColliderManager::Instance().RemoveList(&colliderList);
-    FrameTrace::Instance().enabled = false;
   }
 
   static GameObject* Spawn(const std::string& prefab, Vector2D at = Vector2D()) {
@@ -104,15 +76,9 @@ class StatsTestWorld : public testing::Test {
     return std::find(objects.begin(), objects.end(), object) != objects.end();
   }
   // The sounds traced since the last call, as "path volume".
-  static std::vector<std::string> Sounds() {
-    std::vector<std::string> out;
-    for (const std::string& line : FrameTrace::Instance().Take())
-      if (line.rfind("sound ", 0) == 0) out.push_back(line.substr(6));
-    return out;
-  }
+  static std::vector<std::string> Sounds() { return Traced("sound", false); }
   static int Count(const std::vector<std::string>& lines, const std::string& prefix) {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    return CountPrefix(lines, prefix);
   }
   GameObject* Named(const std::string& name) const {
     for (GameObject* object : objects)
@@ -126,12 +92,6 @@ class StatsTestWorld : public testing::Test {
     return out;
   }
 
-  GameObjectFactory::NameIndex names;
-  GameObjectFactory::ObjectList objects;
-  AIManager::AIList aiList;
-  TimerManager::TimerList timerList;
-  PhysicsManager::List physicsList;
-  ColliderManager::List colliderList;
 };
 
 inline GameObject* StatsTestWorld::Slash(Vector2D at, float angle, float length, int direction) {

@@ -18,13 +18,18 @@
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "render/Renderer.h"
+#include "tools/scripted/AutoPlayer.h"
 #include "tools/scripted/ScriptedInput.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--trace FILE] "
+    "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--autoplay] [--trace FILE] "
     "[--shot FRAME:FILE.png]...\n";
+
+// Without --frames, an autoplayed run ends at the main menu after the
+// victory screen or after this many frames.
+constexpr long kAutoplayFrameLimit = 200000;
 
 struct Options {
   std::string data;
@@ -33,6 +38,7 @@ struct Options {
   std::string input;
   std::string trace;
   std::vector<std::pair<long, std::string>> shots;
+  bool autoplay = false;
 };
 
 bool Fail(const std::string& message) {
@@ -55,6 +61,10 @@ std::string Absolute(const std::string& path) { return std::filesystem::absolute
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--autoplay") {
+      o.autoplay = true;
+      continue;
+    }
     if (i + 1 >= argc) return Fail("option " + arg + " needs a value");
     const std::string value = argv[++i];
     double number = 0;
@@ -81,6 +91,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     }
   }
   if (o.data.empty()) return Fail("--data is required");
+  if (o.frames < 0 && o.autoplay) o.frames = kAutoplayFrameLimit;
   if (o.frames < 0) return Fail("--frames is required");
   return true;
 }
@@ -98,11 +109,12 @@ bool LoadInput(const std::string& path, ScriptedInput& input) {
 
 // Delivers this frame's scripted events and whatever the window produced.
 // Returns false once the run loop would end.
-bool DeliverMessages(const std::vector<WindowMessage>* events) {
+bool DeliverMessages(const std::vector<WindowMessage>* events, const std::vector<WindowMessage>& played) {
   MessageQueue& queue = MessageQueue::Instance();
   if (events) {
     for (const WindowMessage& msg : *events) queue.Post(msg);
   }
+  for (const WindowMessage& msg : played) queue.Post(msg);
   WindowMessage msg;
   while (queue.Peek(msg)) {
     if (msg.kind == WindowMessageKind::Quit) return false;
@@ -120,7 +132,7 @@ void TakeShots(const Options& o, long frame) {
   }
 }
 
-int Run(const Options& o, const ScriptedInput& input, std::ostream* trace) {
+int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoPlayer* player) {
   // No display needed: the GL path runs on SDL's offscreen driver, and the
   // sound goes to a silent device.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -131,9 +143,17 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace) {
   StartupSettings settings = ReadStartupSettings();
   Engine& engine = Engine::Instance();
   engine.Init(settings.width, settings.height, false);
+  // The scripted player takes over after the input file's last event.
+  const long handOver = input.byFrame.empty() ? 0 : input.byFrame.rbegin()->first + 1;
   for (long frame = 0; frame < o.frames; ++frame) {
     const auto it = input.byFrame.find(frame);
-    if (!DeliverMessages(it == input.byFrame.end() ? nullptr : &it->second)) break;
+    std::vector<WindowMessage> played;
+    if (player) {
+      played = player->Next(frame, frame >= handOver);
+      for (const std::string& line : player->TakeLines()) std::cout << line << std::endl;
+      if (player->Done()) break;
+    }
+    if (!DeliverMessages(it == input.byFrame.end() ? nullptr : &it->second, played)) break;
     engine.RunFrameWithDt(o.dt);
     if (trace) {
       *trace << frame << " " << EngineServices::DescribeStates() << "\n";
@@ -141,13 +161,18 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace) {
     }
     TakeShots(o, frame);
   }
+  if (player) {
+    for (const LevelRecord& record : player->Levels()) {
+      if (!record.finished) std::cout << AutoPlayer::Describe(record) << std::endl;
+    }
+  }
   engine.Shutdown();
   return 0;
 }
 
 }  // namespace
 
-int RunScripted(int argc, char** argv) {
+int RunScripted(int argc, char** argv, AutoPlayer* player) {
   Options o;
   ScriptedInput input;
   if (!ParseOptions(argc, argv, o) || !LoadInput(o.input, input)) return 2;
@@ -164,7 +189,9 @@ int RunScripted(int argc, char** argv) {
     }
   }
   try {
-    return Run(o, input, o.trace.empty() ? nullptr : &traceFile);
+    AutoPlayer own;
+    AutoPlayer* autoplay = o.autoplay ? (player ? player : &own) : nullptr;
+    return Run(o, input, o.trace.empty() ? nullptr : &traceFile, autoplay);
   } catch (const std::exception& e) {
     std::cerr << "kiribane_scripted: An exception has occured! " << e.what() << "\n";
     return 1;

@@ -1,5 +1,9 @@
 #pragma once
 
+class AutoPlayer;
+
 // kiribane_scripted: runs the game from a data folder, frame by frame with a
-// fixed frame time and scripted input. Returns the process exit code.
-int RunScripted(int argc, char** argv);
+// fixed frame time and scripted input. With --autoplay, `player` (or one of
+// its own when null) plays after the input file's events. Returns the process
+// exit code.
+int RunScripted(int argc, char** argv, AutoPlayer* player = nullptr);

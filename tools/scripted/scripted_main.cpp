@@ -1,3 +1,7 @@
+#include "app/GameWiring.h"
 #include "tools/scripted/ScriptedRunner.h"
 
-int main(int argc, char** argv) { return RunScripted(argc, argv); }
+int main(int argc, char** argv) {
+  InstallGameWiring();
+  return RunScripted(argc, argv);
+}

@@ -1,0 +1,7 @@
+#include "app/GameWiring.h"
+#include "engine/GameMain.h"
+
+int main() {
+  InstallGameWiring();
+  return RunGame();
+}

@@ -1,3 +1,0 @@
-#include "engine/GameMain.h"
-
-int main() { return RunGame(); }

@@ -1,0 +1,335 @@
+// The shipped game played from launch by the scripted player, through input
+// only: the logos, the movie, the menu, every level in order with its score
+// board, the boss, the victory screen and the menu again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "engine/Logger.h"
+#include "tests/support/TestPaths.h"
+#include "tools/scripted/AutoPlayer.h"
+#include "tools/scripted/ScriptedRunner.h"
+
+namespace {
+
+const std::vector<std::string> kShippedOrder = {"level1_1", "level1_2", "level2_1",
+                                                "level2_2", "level2_3", "level_boss"};
+
+// Frame budget of a whole run, from launch to the menu after the victory
+// screen. Provisional: the shipped game cannot be finished yet (see below), so
+// it is about three times what six levels of some 3000 frames and the menus
+// take; to be set from the measured run, with a quarter on top, once it can.
+constexpr long kWholeRunFrames = 60000;
+#if defined(__SANITIZE_ADDRESS__)
+// One whole run under the sanitizers is enough for the CI's time.
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Upper bound of the time from touching a level's end to the board's count.
+constexpr float kDoorSeconds = 4.0f;
+
+// A copy of the shipped data folder, settings and all: the view, and with it
+// the ambush arenas, as wide as a player has them. Headless, nothing is drawn.
+class GameRun {
+ public:
+  explicit GameRun(AutoPlayStyle style) : player(style) {
+    std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(),
+                          std::filesystem::copy_options::recursive);
+  }
+
+  // Moves the end of a shipped level in the copy to `x`, leading to `next`
+  // ("victory" or a level file), with no other checkpoint on the way.
+  void EndLevelAt(const std::string& level, float x, const std::string& next) {
+    const std::string path = data.File("prefab/" + level + ".json");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    ASSERT_TRUE(doc.IsObject()) << path;
+    auto& a = doc.GetAllocator();
+    rapidjson::Value end(rapidjson::kObjectType);
+    end.AddMember("ID", 1, a);
+    end.AddMember("NextLevel", rapidjson::Value(next.c_str(), a), a);
+    end.AddMember("Src", "prefab/level_end.json", a);
+    rapidjson::Value at(rapidjson::kArrayType);
+    at.PushBack(x, a).PushBack(352, a).PushBack(0, a);
+    end.AddMember("Position", at, a);
+    rapidjson::Value list(rapidjson::kArrayType);
+    list.PushBack(end, a);
+    doc["Checkpoint"] = list;
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    doc.Accept(writer);
+    std::ofstream(path) << buffer.GetString();
+  }
+
+  // Plays up to `frames` frames; keeps the trace and the error and warning
+  // lines of the log.
+  void Play(long frames) {
+    auto* sink = new LogSink;
+    sink->levelMask = LOG_ERROR | LOG_WARNING;
+    sink->file.open(work.File("log.txt"));
+    Logger::Instance().AddSink(sink);
+    std::vector<std::string> args = {"kiribane_scripted", "--data",  data.Path(),
+                                     "--frames",          std::to_string(frames), "--autoplay",
+                                     "--trace",           work.File("trace.txt")};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    const std::string cwd = std::filesystem::current_path().string();
+    EXPECT_EQ(RunScripted(static_cast<int>(argv.size()), argv.data(), &player), 0);
+    std::filesystem::current_path(cwd);
+    auto& sinks = Logger::Instance().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    delete sink;
+    log = Lines(work.File("log.txt"));
+    trace = Lines(work.File("trace.txt"));
+  }
+
+  static std::vector<std::string> Lines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  // The states of each change, without the frame numbers.
+  std::vector<std::string> StateNames() const {
+    std::vector<std::string> names;
+    for (const std::string& change : player.StateChanges()) names.push_back(change.substr(change.find(' ') + 1));
+    return names;
+  }
+
+  // Log lines of content the code could not use, and every error.
+  std::vector<std::string> ContentFaults() const {
+    static const char* const kContract[] = {"not found", "has no", "could not be created"};
+    std::vector<std::string> faults;
+    for (const std::string& line : log) {
+      bool fault = line.rfind("[ERROR]", 0) == 0;
+      for (const char* words : kContract) fault = fault || line.find(words) != std::string::npos;
+      if (fault) faults.push_back(line);
+    }
+    return faults;
+  }
+
+  std::vector<LevelRecord> Finished() const {
+    std::vector<LevelRecord> done;
+    for (const LevelRecord& r : player.Levels()) {
+      if (r.finished) done.push_back(r);
+    }
+    return done;
+  }
+
+  std::string Table() const {
+    std::string text;
+    for (const LevelRecord& r : player.Levels()) {
+      text += AutoPlayer::Describe(r) + ", restarts " + std::to_string(r.restarts) + ", focus " +
+              std::to_string(r.focusUses) + "\n";
+    }
+    return text;
+  }
+
+  TempDir data;
+  TempDir work;
+  AutoPlayer player;
+  std::vector<std::string> log;
+  std::vector<std::string> trace;
+};
+
+// Every level in the shipped order, each ended by its level-end object, and
+// every score board showing what the run made.
+void ExpectWholeGame(const GameRun& run) {
+  const std::vector<LevelRecord> levels = run.Finished();
+  std::vector<std::string> names;
+  for (const LevelRecord& r : levels) names.push_back(r.level);
+  EXPECT_EQ(names, kShippedOrder) << run.Table();
+  for (const LevelRecord& r : levels) {
+    SCOPED_TRACE(AutoPlayer::Describe(r));
+    EXPECT_TRUE(r.reachedLevelEnd);
+    if (r.level == "level_boss" && r.boardKills < 0) continue;  // the victory screen follows the boss
+    EXPECT_EQ(r.boardKills, r.kills);
+    EXPECT_EQ(r.boardPickups, r.pickups);
+    // The board's clock also runs while the doors close over the level.
+    EXPECT_GE(r.boardTime, static_cast<int>(r.seconds));
+    EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds);
+  }
+  EXPECT_TRUE(run.player.SawVictory());
+  EXPECT_TRUE(run.player.Done()) << "still playing after the frame budget";
+  const std::vector<std::string> states = run.StateNames();
+  ASSERT_GE(states.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),
+            (std::vector<std::string>{"SplashState", "VideoState", "MainMenuState", "GameState"}));
+  EXPECT_NE(std::find(states.begin(), states.end(), "GameState VictoryState"), states.end());
+  EXPECT_EQ(states.back(), "MainMenuState");
+  EXPECT_EQ(run.ContentFaults(), std::vector<std::string>{});
+}
+
+// The same data give the same run: every state, sound and level line. Each
+// run is a process of its own, as a player's launch is.
+TEST(ScriptedPlayer, SameDataGiveTheSameRunFrameForFrame) {
+  GameRun game(AutoPlayStyle{});
+  std::vector<std::vector<std::string>> traces, outputs;
+  for (int i = 0; i < 2; ++i) {
+    const std::string trace = game.work.File("trace" + std::to_string(i) + ".txt");
+    const std::string output = game.work.File("out" + std::to_string(i) + ".txt");
+    const std::string command = std::string(KIRIBANE_SCRIPTED_BIN) + " --data " + game.data.Path() +
+                                " --frames 2400 --autoplay --trace " + trace + " > " + output + " 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    traces.push_back(GameRun::Lines(trace));
+    std::vector<std::string> levelLines;
+    for (const std::string& line : GameRun::Lines(output)) {
+      if (line.rfind("level", 0) == 0) levelLines.push_back(line);
+    }
+    outputs.push_back(levelLines);
+  }
+  ASSERT_GT(traces[0].size(), 2400u);
+  EXPECT_TRUE(traces[0] == traces[1]) << "the runs part at line "
+                                      << std::mismatch(traces[0].begin(), traces[0].end(), traces[1].begin(),
+                                                       traces[1].end()).first - traces[0].begin();
+  ASSERT_EQ(outputs[0].size(), 1u);
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(outputs[0][0].rfind("level1_1: frames ", 0), 0u) << outputs[0][0];
+}
+
+// Today's content: into the first level by the menus, and its first enemies
+// struck down by strokes the player draws with the mouse.
+TEST(ScriptedPlayer, GetsIntoTheFirstLevelAndStrikesItsEnemiesDown) {
+  GameRun run(AutoPlayStyle{});
+  run.Play(2600);
+  const std::vector<std::string> states = run.StateNames();
+  ASSERT_GE(states.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),
+            (std::vector<std::string>{"SplashState", "VideoState", "MainMenuState", "GameState"}));
+  ASSERT_FALSE(run.player.Levels().empty());
+  const LevelRecord& first = run.player.Levels().front();
+  EXPECT_EQ(first.level, "level1_1");
+  EXPECT_GE(first.kills, 1) << run.Table();
+  EXPECT_EQ(first.deaths, 0) << run.Table();
+}
+
+// The shipped first two levels, each ended early by its level-end object
+// (before the ambush arena, which does not let her out yet), then the boss
+// level and the victory screen: every board counts what she did, and the run
+// ends at the menu.
+TEST(ScriptedPlayer, ScoreBoardsShowWhatTheRunMadeOnTheShippedLevelsEndedEarly) {
+  GameRun run(AutoPlayStyle{});
+  run.EndLevelAt("level1_1", 6000.0f, "prefab/level1_2.json");
+  run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
+  run.Play(12000);
+  std::vector<std::string> names;
+  for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
+  ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2", "level_boss"})) << run.Table();
+  SCOPED_TRACE(run.Table());
+  EXPECT_GE(run.Finished().front().kills, 1) << "a Kappa called up on the way";
+  for (const LevelRecord& r : run.Finished()) {
+    EXPECT_TRUE(r.reachedLevelEnd) << r.level;
+    EXPECT_EQ(r.boardKills, r.kills) << r.level;
+    EXPECT_EQ(r.boardPickups, r.pickups) << r.level;
+    EXPECT_GE(r.boardTime, static_cast<int>(r.seconds)) << r.level;
+    EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds) << r.level;
+  }
+  EXPECT_TRUE(run.player.SawVictory());
+  EXPECT_TRUE(run.player.Done());
+  const std::vector<std::string> states = run.StateNames();
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), "SplashState");
+  EXPECT_EQ(states.back(), "MainMenuState");
+}
+
+// The same levels, the first two ended early, with a pause and restart in each
+// and focus mode at every chance (these levels seldom give her the energy for
+// it; the whole-game run below counts its uses); and a run that dies in level 1-1 on purpose,
+// goes to the main menu from the game-over screen and plays again.
+TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedLevelsEndedEarly) {
+  if (kSanitized) GTEST_SKIP() << "one run under the sanitizers is enough";
+  const struct {
+    AutoPlayStyle style;
+    int restarts;  // of level 1-1
+    int deaths;
+    long menus;  // main-menu visits
+  } cases[] = {
+      {{.focusAtEveryChance = true, .pauseRestartEveryLevel = true}, 1, 0, 2},
+      {{.dieOnceInFirstLevel = true}, 1, 1, 3},
+  };
+  for (const auto& c : cases) {
+    GameRun run(c.style);
+    run.EndLevelAt("level1_1", 6000.0f, "prefab/level1_2.json");
+    run.EndLevelAt("level1_2", 3300.0f, "prefab/level_boss.json");
+    run.Play(20000);
+    SCOPED_TRACE(run.Table());
+    std::vector<std::string> names;
+    for (const LevelRecord& r : run.Finished()) names.push_back(r.level);
+    ASSERT_EQ(names, (std::vector<std::string>{"level1_1", "level1_2", "level_boss"}));
+    const std::vector<LevelRecord> levels = run.Finished();
+    EXPECT_EQ(levels.front().restarts, c.restarts);
+    EXPECT_EQ(levels.front().deaths, c.deaths);
+    if (c.style.pauseRestartEveryLevel) {
+      EXPECT_EQ(levels.back().restarts, 1);
+    }
+    for (const LevelRecord& r : levels) {
+      EXPECT_TRUE(r.reachedLevelEnd) << r.level;
+      EXPECT_EQ(r.boardKills, r.kills) << r.level;
+      EXPECT_EQ(r.boardPickups, r.pickups) << r.level;
+      EXPECT_GE(r.boardTime, static_cast<int>(r.seconds)) << r.level;
+      EXPECT_LE(r.boardTime, r.seconds + kDoorSeconds) << r.level;
+    }
+    const std::vector<std::string> states = run.StateNames();
+    EXPECT_EQ(std::count(states.begin(), states.end(), "MainMenuState"), c.menus);
+    EXPECT_EQ(c.style.pauseRestartEveryLevel,
+              std::find(states.begin(), states.end(), "GameState PauseState") != states.end());
+    EXPECT_TRUE(run.player.Done());
+  }
+}
+
+// Blocked by the shipped content for now: in levels 1-1, 1-2, 2-1 and 2-3 the
+// ambush arena's far wall still stands after its last wave (its camera event
+// never ends), and in 2-2 a shield Kappa of the wave falls through the ground
+// and stays alive, so the ambush never ends. Enabled once a player gets out.
+TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
+  GameRun run(AutoPlayStyle{});
+  run.Play(kWholeRunFrames);
+  ExpectWholeGame(run);
+  for (const LevelRecord& r : run.Finished()) EXPECT_EQ(r.deaths, 0) << AutoPlayer::Describe(r);
+}
+
+// Focus mode at every chance and a pause and restart in every level.
+TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
+  if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
+  GameRun run(AutoPlayStyle{.focusAtEveryChance = true, .pauseRestartEveryLevel = true});
+  run.Play(kWholeRunFrames * 2);
+  ExpectWholeGame(run);
+  for (const LevelRecord& r : run.Finished()) {
+    EXPECT_GE(r.restarts, 1) << AutoPlayer::Describe(r);
+    EXPECT_GE(r.focusUses, 1) << AutoPlayer::Describe(r);
+  }
+}
+
+// Death in level 1-1 on purpose, Main menu on the game-over screen, then the
+// whole game from the menu.
+TEST(ScriptedPlayer, DISABLED_DiesInTheFirstLevelGoesToTheMenuAndThenFinishes) {
+  if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
+  GameRun run(AutoPlayStyle{.dieOnceInFirstLevel = true});
+  run.Play(kWholeRunFrames + 6000);
+  ExpectWholeGame(run);
+  ASSERT_FALSE(run.player.Levels().empty());
+  EXPECT_EQ(run.player.Levels().front().deaths, 1);
+  const std::vector<std::string> states = run.StateNames();
+  const long menus = std::count(states.begin(), states.end(), "MainMenuState");
+  EXPECT_EQ(menus, 3) << "the menu at launch, after the death and after the victory";
+}
+
+}  // namespace
