@@ -45,7 +45,7 @@ void AkkorokamuiOrbAI::Explode() {
   if (auto* body = owner->GetComponent<PhysicsCom>()) body->velocity = Vector2D();
   GameObject* object = owner;
   if (sprite) {
-    TweenSystem::Instance().AddTween<float>(&sprite->alpha, EaseLinear,
+    TweenSystem::Instance().AddTween<float>(sprite, &sprite->alpha, EaseLinear,
                                             [object] { CleanupSystem::Instance().Destroy(object); }, 0.0f, kFadeTime);
   } else {
     CleanupSystem::Instance().Destroy(object);

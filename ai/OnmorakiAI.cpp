@@ -179,7 +179,7 @@ bool OnmorakiAI::Die() {
   if (owner) {
     const std::vector<SpriteComponent*> sprites = owner->GetSpriteComponents();
     if (sprites.size() > 1 && sprites[1]) {
-      TweenSystem::Instance().AddTween<float>(&sprites[1]->alpha, EaseLinear, std::function<void()>(), 0.0f,
+      TweenSystem::Instance().AddTween<float>(sprites[1], &sprites[1]->alpha, EaseLinear, std::function<void()>(), 0.0f,
                                               kFadeSeconds);
     }
   }

@@ -1,7 +1,5 @@
 #include "engine/CleanupSystem.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 
 #include "engine/AssertReport.h"
@@ -65,16 +63,13 @@ void CleanupSystem::Forget(GameObject* object) {
   for (std::size_t i = 0; i < current.size(); ++i) {
     if (current[i] == object) skip[i] = 1;
   }
-  TimerManager& timers = TimerManager::Instance();
-  TweenSystem& tweens = TweenSystem::Instance();
-  timers.RemoveOwner(object);
-  tweens.RemoveTarget(object);
+  // The object and each of its components, whole whatever base it is seen
+  // through: the names its timers and tweens were made under.
+  std::vector<const void*> owners{object};
+  owners.reserve(object->components.size() + 1);
   for (BaseComponent* component : object->components) {
-    if (!component) continue;
-    // The whole component, whatever base it is seen through; its fields are
-    // what tweens drive.
-    const void* whole = dynamic_cast<const void*>(component);
-    timers.RemoveOwner(whole);
-    tweens.RemoveTargetsWithin(whole, malloc_usable_size(const_cast<void*>(whole)));
+    if (component) owners.push_back(dynamic_cast<const void*>(component));
   }
+  TimerManager::Instance().RemoveOwners(owners);
+  TweenSystem::Instance().RemoveOwners(owners);
 }

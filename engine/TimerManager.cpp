@@ -87,19 +87,24 @@ void TimerManager::RemoveList(TimerList* list) {
   ++listsVersion;
 }
 
-void TimerManager::RemoveOwner(const void* owner) {
-  if (!owner) return;
+void TimerManager::RemoveOwner(const void* owner) { RemoveOwners({&owner, 1}); }
+
+void TimerManager::RemoveOwners(std::span<const void* const> owners) {
+  auto named = [&](ITimer* timer) {
+    const void* key = timer->OwnerAddress();
+    return key && std::find(owners.begin(), owners.end(), key) != owners.end();
+  };
   auto drop = [&](TimerList& list) {
     if (updating) {
       // Detached now, erased and deleted once the pass is over.
       for (ITimer* timer : list) {
-        if (timer->OwnerAddress() == owner) Discard(timer);
+        if (named(timer)) Discard(timer);
       }
       return;
     }
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](ITimer* timer) {
-                                if (timer->OwnerAddress() != owner) return false;
+                                if (!named(timer)) return false;
                                 delete timer;
                                 return true;
                               }),

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/Plugin.h"
@@ -41,6 +42,8 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   // ones included. Inside the update a dropped timer is detached at once and
   // deleted once the pass is over, so a callback may drop its own timer.
   void RemoveOwner(const void* owner);
+  // The same for every one of `owners`, in one pass over the lists.
+  void RemoveOwners(std::span<const void* const> owners);
 
   unsigned startIndex = 0;
   std::vector<TimerList*> lists;

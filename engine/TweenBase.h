@@ -18,4 +18,6 @@ class TweenBase {
   std::function<void()> onDone;
   // Whoever the completion callback reaches into, when that is not the target.
   const void* owner = nullptr;
+  // The whole component or object the target is a field of, when named.
+  const void* holder = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "engine/TweenSystem.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/Global.h"
@@ -51,17 +52,15 @@ void TweenSystem::Sweep() {
   tweens.resize(kept);
 }
 
-void TweenSystem::RemoveTarget(const void* address) { RemoveTargetsWithin(address, 1); }
+void TweenSystem::RemoveTarget(const void* address) { RemoveOwners({&address, 1}); }
 
-void TweenSystem::RemoveTargetsWithin(const void* begin, std::size_t bytes) {
-  if (!begin) return;
-  const auto* first = static_cast<const char*>(begin);
+void TweenSystem::RemoveOwners(std::span<const void* const> owners) {
+  auto named = [&](const void* address) {
+    return address && std::find(owners.begin(), owners.end(), address) != owners.end();
+  };
   bool any = false;
   for (TweenBase* tween : tweens) {
-    const auto* target = static_cast<const char*>(tween->TargetAddress());
-    // Compared as integers: the target usually lies in some other object.
-    const auto offset = reinterpret_cast<std::uintptr_t>(target) - reinterpret_cast<std::uintptr_t>(first);
-    if ((target && offset < bytes) || tween->owner == begin) {
+    if (named(tween->TargetAddress()) || named(tween->owner) || named(tween->holder)) {
       tween->done = true;
       any = true;
     }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,16 +22,25 @@ class TweenSystem : public Plugin, public Singleton<TweenSystem> {
   void AddTween(T* target, Args&&... args) {
     tweens.push_back(new Tween<T>(target, std::forward<Args>(args)...));
   }
+  // The same for a target that is a field of `holder` (a component or an
+  // object): the tween goes when the holder does.
+  template <typename T, typename H, typename... Args>
+    requires std::is_class_v<H>
+  void AddTween(H* holder, T* target, Args&&... args) {
+    auto* tween = new Tween<T>(target, std::forward<Args>(args)...);
+    tween->holder = WholeObject(holder);
+    tweens.push_back(tween);
+  }
 
   void Update(float dt) override;
 
-  // Drops every tween that drives `address` or names it as owner, pending
-  // ones included. Safe from inside a completion callback: the tween is then
-  // only marked and goes away at the end of the pass.
+  // Drops every tween that drives `address` or names it as owner or holder.
+  // Safe from inside a completion callback: the tween is then only marked and
+  // goes away at the end of the pass.
   void RemoveTarget(const void* address);
-  // Likewise for every tween whose target lies in [begin, begin + bytes) or
-  // whose owner is `begin`: the fields of one object that goes away.
-  void RemoveTargetsWithin(const void* begin, std::size_t bytes);
+  // Likewise for every tween that names any of `owners` (whole-object
+  // addresses), in one pass: an object and its components going away.
+  void RemoveOwners(std::span<const void* const> owners);
   // Deletes every tween (a level or scene being cleared).
   void Clear();
 
@@ -41,6 +52,14 @@ class TweenSystem : public Plugin, public Singleton<TweenSystem> {
   TweenSystem();
   ~TweenSystem() override;
   void Sweep();
+  template <typename H>
+  static const void* WholeObject(H* object) {
+    if constexpr (std::is_polymorphic_v<H>) {
+      return object ? dynamic_cast<const void*>(object) : nullptr;
+    } else {
+      return object;
+    }
+  }
 
   bool updating = false;
 };

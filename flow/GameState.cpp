@@ -522,7 +522,7 @@ void GameState::Update(float dt) {
   if (e >= 9.0f) target = 906.0f;
   if (lastEnergy != e) {
     if (SpriteComponent* marker = HudSprite(3)) {
-      TweenSystem::Instance().AddTween<float>(&marker->modelView.At(0, 3), EaseLinear, nullptr, target, 0.1f,
+      TweenSystem::Instance().AddTween<float>(marker, &marker->modelView.At(0, 3), EaseLinear, nullptr, target, 0.1f,
                                               static_cast<const void*>(marker));
     }
   }

@@ -34,7 +34,7 @@ SpriteComponent* SplashState::Logo(const char* name) {
 
 void SplashState::Fade(const char* name, float to) {
   if (SpriteComponent* sprite = Logo(name))
-    TweenSystem::Instance().AddTween<float>(&sprite->alpha, EaseInCubic, nullptr, to, kFadeTime);
+    TweenSystem::Instance().AddTween<float>(sprite, &sprite->alpha, EaseInCubic, nullptr, to, kFadeTime);
 }
 
 void SplashState::Init() {

@@ -46,8 +46,9 @@ void VictoryState::Reveal(size_t index, float to, void (VictoryState::*onDone)()
     picture->alpha = 0.0f;
   }
   // Owned by this state, so that leaving mid-fade drops the tween with it.
-  TweenSystem::Instance().AddTween<float>(&picture->alpha, EaseLinear, [this, onDone] { (this->*onDone)(); }, to,
-                                          kRevealTime, static_cast<const void*>(this));
+  TweenSystem::Instance().AddTween<float>(
+      picture, &picture->alpha, EaseLinear, [this, onDone] { (this->*onDone)(); }, to, kRevealTime,
+      static_cast<const void*>(this));
 }
 
 void VictoryState::Init() {

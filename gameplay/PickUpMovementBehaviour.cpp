@@ -51,8 +51,9 @@ void PickUpMovementBehaviour::StartPickUp() {
     if (!sprites.empty()) sprite = sprites.front();
   }
   if (sprite) {
-    TweenSystem::Instance().AddTween<float>(&sprite->alpha, EaseLinear, [this] { LaunchOrbs(); }, 0.0f, fadeDuration,
-                                            dynamic_cast<const void*>(this));
+    TweenSystem::Instance().AddTween<float>(
+        sprite, &sprite->alpha, EaseLinear, [this] { LaunchOrbs(); }, 0.0f, fadeDuration,
+        dynamic_cast<const void*>(this));
   }
   const auto systems = self->GetParticleSystems();
   if (!systems.empty()) {
@@ -121,7 +122,7 @@ void PickUpMovementBehaviour::OnArrive() {
       continue;
     }
     TweenSystem::Instance().AddTween<float>(
-        &sprite->alpha, EaseLinear, [orb] { CleanupSystem::Instance().Destroy(orb); }, 0.0f, fadeDuration);
+        sprite, &sprite->alpha, EaseLinear, [orb] { CleanupSystem::Instance().Destroy(orb); }, 0.0f, fadeDuration);
   }
   CleanupSystem::Instance().Destroy(GetOwner());
 }

@@ -69,7 +69,8 @@ PlayerMoveBehaviour::PlayerMoveBehaviour() {
 
 PlayerMoveBehaviour::~PlayerMoveBehaviour() {
   TimerManager::Instance().RemoveOwner(this);
-  TweenSystem::Instance().RemoveTargetsWithin(this, sizeof(*this));
+  const void* self[] = {this, dynamic_cast<const void*>(this)};
+  TweenSystem::Instance().RemoveOwners(self);
 }
 
 void PlayerMoveBehaviour::Initialize() {
@@ -440,7 +441,8 @@ void PlayerMoveBehaviour::FadeAlpha(SpriteComponent* target, float from, float t
                                     void (PlayerMoveBehaviour::*next)()) {
   float* value = target ? &target->alpha : &standInAlpha;
   *value = from;
-  TweenSystem::Instance().AddTween<float>(value, EaseLinear, [this, next] { (this->*next)(); }, to, 1.0f,
+  BaseComponent* holder = target ? static_cast<BaseComponent*>(target) : this;
+  TweenSystem::Instance().AddTween<float>(holder, value, EaseLinear, [this, next] { (this->*next)(); }, to, 1.0f,
                                           static_cast<const void*>(this));
 }
 

@@ -290,8 +290,8 @@ bool PlayerSlashBehaviour::BindReleaseEnd(SpriteComponent* sprite, Vector2D end)
 void PlayerSlashBehaviour::StartFade(AnimationSpriteCom* effect) {
   if (!effect) return;
   TweenSystem& tweens = TweenSystem::Instance();
-  tweens.AddTween<float>(&effect->alpha, EaseInCubic, nullptr, 0.0f, fadeDuration);
-  tweens.AddTween<bool>(&effect->visible, nullptr, false, fadeDuration);
+  tweens.AddTween<float>(effect, &effect->alpha, EaseInCubic, nullptr, 0.0f, fadeDuration);
+  tweens.AddTween<bool>(effect, &effect->visible, nullptr, false, fadeDuration);
 }
 
 void PlayerSlashBehaviour::Release(Vector2D mouse) {
@@ -361,12 +361,12 @@ void PlayerSlashBehaviour::OnPartnerReleaseEnd(SpriteComponent* sprite, Vector2D
   TweenSystem& tweens = TweenSystem::Instance();
   std::weak_ptr<int> token = alive;
   tweens.AddTween<float>(
-      &matrix.m[3], EaseInCubic,
+      sprite->transform, &matrix.m[3], EaseInCubic,
       [this, token, sprite] {
         if (!token.expired()) OnPartnerArrive(sprite);
       },
       end.x, t, this);
-  tweens.AddTween<float>(&matrix.m[7], EaseInQuad, nullptr, end.y, t);
+  tweens.AddTween<float>(sprite->transform, &matrix.m[7], EaseInQuad, nullptr, end.y, t);
 }
 
 void PlayerSlashBehaviour::OnPartnerArrive(SpriteComponent* sprite) {
@@ -385,7 +385,7 @@ void PlayerSlashBehaviour::OnPartnerArrive(SpriteComponent* sprite) {
 void PlayerSlashBehaviour::OnPartnerAttackEnd(SpriteComponent* sprite) {
   if (!sprite) return;
   TweenSystem::Instance().AddTween<float>(
-      &sprite->alpha, EaseLinear, [sprite] { sprite->visible = false; }, 0.0f, rureridiFadeDuration);
+      sprite, &sprite->alpha, EaseLinear, [sprite] { sprite->visible = false; }, 0.0f, rureridiFadeDuration);
 }
 
 void PlayerSlashBehaviour::PollDamage() {
@@ -409,7 +409,7 @@ void PlayerSlashBehaviour::ArmCollider(int index) {
   // (cleared by the disarm anyway) ties the tween to the slash object's life;
   // naming this component as owner ties it to ours.
   TweenSystem::Instance().AddTween<bool>(
-      &collider->active, [this, index] { DisarmCollider(index); }, false, 0.0f, this);
+      collider, &collider->active, [this, index] { DisarmCollider(index); }, false, 0.0f, this);
 }
 
 int PlayerSlashBehaviour::CountVulnerableEnemies(const std::vector<GameObject*>& contacts) {

@@ -284,12 +284,13 @@ void PlayerSlowTimeBehaviour::SpendFocusOrb() {
     } else {
       SpriteComponent* sprite = sprites.front();
       TweenSystem& tweens = TweenSystem::Instance();
-      tweens.AddTween<float>(&sprite->modelView.m[0], EaseInCubic, nullptr, sprite->modelView.m[0] * 2.0f,
+      tweens.AddTween<float>(sprite, &sprite->modelView.m[0], EaseInCubic, nullptr, sprite->modelView.m[0] * 2.0f,
                              orbFadeDuration);
-      tweens.AddTween<float>(&sprite->modelView.m[5], EaseInCubic, nullptr, sprite->modelView.m[5] * 2.0f,
+      tweens.AddTween<float>(sprite, &sprite->modelView.m[5], EaseInCubic, nullptr, sprite->modelView.m[5] * 2.0f,
                              orbFadeDuration);
       tweens.AddTween<float>(
-          &sprite->alpha, EaseInCubic, [orb] { CleanupSystem::Instance().Destroy(orb); }, 0.0f, orbFadeDuration);
+          sprite, &sprite->alpha, EaseInCubic, [orb] { CleanupSystem::Instance().Destroy(orb); }, 0.0f,
+          orbFadeDuration);
     }
     focusOrbs.erase(focusOrbs.begin());
     if (!orbPaths.empty()) orbPaths.erase(orbPaths.begin());
@@ -327,7 +328,7 @@ void PlayerSlowTimeBehaviour::StartBlackFade() {
     phaseTimer = 0.0f;
   };
   if (black) {
-    TweenSystem::Instance().AddTween<float>(&black->alpha, EaseLinear, lighting, 1.0f, blackFadeDuration, this);
+    TweenSystem::Instance().AddTween<float>(black, &black->alpha, EaseLinear, lighting, 1.0f, blackFadeDuration, this);
   } else {
     lighting();
   }
@@ -343,7 +344,7 @@ void PlayerSlowTimeBehaviour::PopSlash() {
     GameObject* slash = entry.line ? entry.line->GetOwner() : nullptr;
     if (slash) slash->SetPositionZ(0.0f);
     if (entry.line) {
-      tweens.AddTween<float>(&entry.line->alpha, EaseLinear, nullptr, 1.0f, slashPopFadeDuration);
+      tweens.AddTween<float>(entry.line, &entry.line->alpha, EaseLinear, nullptr, 1.0f, slashPopFadeDuration);
       entry.line->visible = true;
       entry.line->afterEffect = true;
     }
@@ -354,7 +355,7 @@ void PlayerSlowTimeBehaviour::PopSlash() {
       const char* name = (code == 0 || code == 4) ? "left" : code == 2 ? "up" : code == 6 ? "down" : "diagonal";
       flash->Play(name, false, true);
       PlaceAt(partnerFlash, PositionOf(slash));
-      tweens.AddTween<bool>(&flash->visible, nullptr, false, slashPopFadeDuration);
+      tweens.AddTween<bool>(flash, &flash->visible, nullptr, false, slashPopFadeDuration);
     }
     return;
   }
@@ -369,7 +370,7 @@ void PlayerSlowTimeBehaviour::PopSlash() {
   SpriteComponent* black = blackOverlay ? blackOverlay->GetComponent<SpriteComponent>() : nullptr;
   if (black) {
     tweens.AddTween<float>(
-        &black->alpha, EaseLinear, [this] { StartEndAnimation(); }, 0.0f, blackFadeDuration, this);
+        black, &black->alpha, EaseLinear, [this] { StartEndAnimation(); }, 0.0f, blackFadeDuration, this);
   }
   slashPopActive = false;
   queuedSlashes.clear();

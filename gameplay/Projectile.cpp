@@ -27,7 +27,7 @@ void FadeOutAndDestroy(GameObject* shot, SpriteComponent* sprite) {
     return;
   }
   TweenSystem::Instance().AddTween<float>(
-      &sprite->alpha, EaseLinear, [shot] { CleanupSystem::Instance().Destroy(shot); }, 0.0f, kFadeTime);
+      sprite, &sprite->alpha, EaseLinear, [shot] { CleanupSystem::Instance().Destroy(shot); }, 0.0f, kFadeTime);
 }
 
 }  // namespace projectile

@@ -64,14 +64,14 @@ void TutorialSignComponent::OnOpened() {
   if (auto* sign = owner->GetComponent<AnimationSpriteCom>()) sign->Play("idle2", false, true);
   if (SpriteComponent* sprite = ImageSprite()) {
     sprite->alpha = 0.0f;
-    TweenSystem::Instance().AddTween<float>(&sprite->alpha, EaseLinear, nullptr, 1.0f, 0.0f);
+    TweenSystem::Instance().AddTween<float>(sprite, &sprite->alpha, EaseLinear, nullptr, 1.0f, 0.0f);
   }
 }
 
 void TutorialSignComponent::OnClosed() {
   if (auto* sign = owner->GetComponent<AnimationSpriteCom>()) sign->Play("idle", false, true);
   if (SpriteComponent* sprite = ImageSprite()) {
-    TweenSystem::Instance().AddTween<float>(&sprite->alpha, EaseLinear, nullptr, 0.0f, 0.0f);
+    TweenSystem::Instance().AddTween<float>(sprite, &sprite->alpha, EaseLinear, nullptr, 0.0f, 0.0f);
   }
 }
 

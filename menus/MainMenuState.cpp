@@ -78,7 +78,7 @@ void MainMenuState::Init() {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   if (SpriteComponent* white = menu::Sprite(factory.FindByName("WhiteRect"))) {
     if (Global::mainMenuFlash) {
-      TweenSystem::Instance().AddTween<float>(&white->alpha, EaseOutCubic, nullptr, 0.0f, 1.0f);
+      TweenSystem::Instance().AddTween<float>(white, &white->alpha, EaseOutCubic, nullptr, 0.0f, 1.0f);
     } else {
       white->visible = false;
     }

@@ -210,7 +210,7 @@ TEST_F(VictoryStateTest, LeavingUnloadsTheFinishedLevelFirst) {
   SpriteComponent* crateSprite = crate->GetComponent<SpriteComponent>();
   ASSERT_NE(crateSprite, nullptr);
   // A slow fade, a listener and a queued destruction, all into the crate.
-  TweenSystem::Instance().AddTween<float>(&crateSprite->alpha, EaseLinear, nullptr, 0.0f, 100.0f);
+  TweenSystem::Instance().AddTween<float>(crateSprite, &crateSprite->alpha, EaseLinear, nullptr, 0.0f, 100.0f);
   bool heard = false;
   EventDispatcher::Instance().AddListener<TestEvent>(
       [&heard, crateSprite](const TestEvent& e) {

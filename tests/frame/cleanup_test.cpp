@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/CleanupSystem.h"
 #include "engine/TweenSystem.h"
 #include "render/ConePS.h"
@@ -103,7 +106,7 @@ TEST_F(Cleanup, DestroyedObjectsCancelTheirTimersAndTweens) {
     TimerManager::Instance().Update(0.0f);  // listed
     TimerManager::Instance().AddTimer(probe, &ProbeComponent::Tick, 0.1f, 0)->Start();  // still pending
     int done = 0;
-    TweenSystem::Instance().AddTween<float>(&probe->alpha, EaseLinear, [&] { ++done; }, 0.0f, 0.5f);
+    TweenSystem::Instance().AddTween<float>(probe, &probe->alpha, EaseLinear, [&] { ++done; }, 0.0f, 0.5f);
     float elsewhere = 0.0f;
     TweenSystem::Instance().AddTween<float>(&elsewhere, EaseLinear, [&] { probe->Tick(); }, 1.0f, 0.5f, probe);
 
@@ -123,5 +126,59 @@ TEST_F(Cleanup, DestroyedObjectsCancelTheirTimersAndTweens) {
     EXPECT_TRUE(lists.timers.empty());
     EXPECT_TRUE(TimerManager::Instance().pending.empty());
     EXPECT_TRUE(TweenSystem::Instance().tweens.empty());
+  }
+}
+
+namespace {
+// Runs whatever it is given when its timer fires.
+struct Trigger {
+  std::function<void()> act;
+  void Fire() { act(); }
+};
+}  // namespace
+
+// An object whose components have a timer and tweens under way goes away
+// between frames or from a callback inside either pass: nothing of it is
+// reached afterwards (checked under the sanitizers), and a tween nobody owns
+// runs on.
+TEST_F(Cleanup, ObjectDestroyedMidFlightLeavesNoTimerOrTweenBehind) {
+  enum When { kBetweenFrames, kInTimerPass, kInTweenPass };
+  for (When when : {kBetweenFrames, kInTimerPass, kInTweenPass}) {
+    TimerManager& timers = TimerManager::Instance();
+    TweenSystem& tweens = TweenSystem::Instance();
+    ProbeComponent* probe = nullptr;
+    GameObject* object = MakeObject("A", &log, &probe);
+    auto* second = new ProbeComponent(&log, "B");
+    object->AddComponent(second);
+    timers.AddTimer(probe, &ProbeComponent::Tick, 0.1f, 0)->Start();
+    tweens.AddTween<float>(probe, &probe->alpha, EaseLinear, nullptr, 0.0f, 1.0f);
+    tweens.AddTween<float>(second, &second->alpha, EaseLinear, [second] { second->Tick(); }, 0.0f, 1.0f);
+    float unowned = 0.0f;
+    tweens.AddTween<float>(&unowned, EaseLinear, nullptr, 1.0f, 1.0f);
+
+    Trigger trigger{[object] { GameObjectFactory::Instance().Destroy(object); }};
+    if (when == kInTimerPass) timers.AddTimer(&trigger, &Trigger::Fire, 0.3f, 1)->Start();
+    float fuse = 0.0f;
+    if (when == kInTweenPass) tweens.AddTween<float>(&fuse, EaseLinear, [&] { trigger.Fire(); }, 1.0f, 0.35f);
+
+    log.clear();
+    for (int frame = 0; frame < 12; ++frame) {
+      if (when == kBetweenFrames && frame == 4) {
+        System().Destroy(object);
+        System().Update(0.0f);
+      }
+      timers.Update(0.1f);
+      tweens.Update(0.1f);
+    }
+    const auto gone = std::find(log.begin(), log.end(), "A.delete");
+    ASSERT_NE(gone, log.end()) << "way " << when;
+    EXPECT_GT(std::count(log.begin(), gone, "A.tick"), 0) << "way " << when;  // it was running
+    EXPECT_EQ(std::count(gone, log.end(), "A.tick") + std::count(log.begin(), log.end(), "B.tick"), 0)
+        << "way " << when;
+    EXPECT_FLOAT_EQ(unowned, 1.0f) << "way " << when;
+    EXPECT_TRUE(lists.objects.empty());
+    EXPECT_TRUE(tweens.tweens.empty());
+    for (ITimer* timer : lists.timers) EXPECT_EQ(timer->OwnerAddress(), &trigger);
+    timers.RemoveOwner(&trigger);
   }
 }
