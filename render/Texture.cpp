@@ -54,31 +54,32 @@ std::string FailureReason() {
 
 }  // namespace
 
-bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
-                         std::string& reason) {
+namespace {
+
+// The whole file, within the size limit.
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) {
     reason = "cannot be opened";
     return false;
   }
   const std::streamoff size = file.tellg();
-  if (size < 0 || size > static_cast<std::streamoff>(kMaxFileBytes)) {
-    reason = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  if (size < 0 || size > static_cast<std::streamoff>(Texture::kMaxFileBytes)) {
+    reason = "file larger than " + std::to_string(Texture::kMaxFileBytes) + " bytes";
     return false;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  bytes.resize(static_cast<size_t>(size));
   file.seekg(0);
   if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
     reason = "cannot be read";
     return false;
   }
-  return DecodeMemory(path, bytes, pixels, width, height, reason);
+  return true;
 }
 
-bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
-                           int& width, int& height, std::string& reason) {
-  // Decoded only as what its name says: a guess among every format could read
-  // a few stray bytes as a vast image.
+// The picture's size from its header, decoded only as what its name says: a
+// guess among every format could read a few stray bytes as a vast image.
+bool ReadHeader(const std::string& name, const std::vector<uint8_t>& bytes, int& w, int& h, std::string& reason) {
   const std::string ext = LowerExtension(name);
   if (!LooksLike(ext, bytes)) {
     reason = ext.empty() ? "no image extension" : "not a ." + ext + " file";
@@ -88,9 +89,8 @@ bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& 
     reason = "file too large";
     return false;
   }
-  const int length = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), length, &w, &h, &channels)) {
+  int channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
     reason = FailureReason();
     return false;
   }
@@ -99,11 +99,26 @@ bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& 
     return false;
   }
   if (w > Texture::kMaxSide || h > Texture::kMaxSide) {
-    reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+    reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(Texture::kMaxSide) +
              " pixels a side";
     return false;
   }
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4);
+  return true;
+}
+
+}  // namespace
+
+bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, int& width, int& height,
+                         std::string& reason) {
+  std::vector<uint8_t> bytes;
+  return ReadWholeFile(path, bytes, reason) && DecodeMemory(path, bytes, pixels, width, height, reason);
+}
+
+bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
+                           int& width, int& height, std::string& reason) {
+  int w = 0, h = 0, channels = 0;
+  if (!ReadHeader(name, bytes, w, h, reason)) return false;
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     reason = FailureReason();
     return false;
@@ -122,42 +137,8 @@ bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& 
 
 bool Texture::ReadSize(const std::string& path, std::vector<uint8_t>& bytes, int& width, int& height,
                        std::string& reason) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    reason = "cannot be opened";
-    return false;
-  }
-  const std::streamoff size = file.tellg();
-  if (size < 0 || size > static_cast<std::streamoff>(kMaxFileBytes)) {
-    reason = "file larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    reason = "cannot be read";
-    return false;
-  }
-  const std::string ext = LowerExtension(path);
-  if (!LooksLike(ext, bytes)) {
-    reason = ext.empty() ? "no image extension" : "not a ." + ext + " file";
-    return false;
-  }
-  int w = 0, h = 0, channels = 0;
-  if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
-      !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) {
-    reason = FailureReason();
-    return false;
-  }
-  if (w <= 0 || h <= 0) {
-    reason = "empty image";
-    return false;
-  }
-  if (w > kMaxSide || h > kMaxSide) {
-    reason = std::to_string(w) + "x" + std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
-             " pixels a side";
-    return false;
-  }
+  int w = 0, h = 0;
+  if (!ReadWholeFile(path, bytes, reason) || !ReadHeader(path, bytes, w, h, reason)) return false;
   width = w;
   height = h;
   return true;
