@@ -296,11 +296,11 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
 }
 
 // Blocked for now: in level 1-1 every enemy falls (9 kills, none left alive)
-// yet the arena's far wall stands. Its camera event counts a kill only once it
-// holds, and it holds only when the camera passes its trigger, some 390 px
-// right of the spawn trigger that calls up the first wave; a wave Kappa struck
-// down in between is never counted, so the event waits for ever. Enabled once
-// a player gets out.
+// yet the arena's far wall stands. Most likely cause: its camera event counts
+// a kill only once it holds, and it holds only when the camera passes its
+// trigger, some 390 px right of the spawn trigger that calls up the first
+// wave; a wave Kappa struck down in between is never counted, so the event
+// waits for ever. Enabled once a player gets out.
 TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
   GameRun run(AutoPlayStyle{});
   run.Play(kWholeRunFrames);
