@@ -39,6 +39,27 @@ GameObject* EnemyFrame::CreateStunEffect() {
   return effect;
 }
 
+GameObject* EnemyFrame::CreateSplashEffect() {
+  GameObject* effect = Spawn(kSplashEffect);
+  if (!effect) return nullptr;
+  if (auto* sprite = effect->GetComponent<AnimationSpriteCom>()) {
+    sprite->visible = false;
+    if (Animation* splash = sprite->FindAnimation("splash")) {
+      splash->onEnd = [sprite]() { sprite->visible = false; };
+    }
+  }
+  return effect;
+}
+
+void EnemyFrame::PlaySplash(GameObject* splashEffect, const Vector2D& at) {
+  if (!splashEffect) return;
+  splashEffect->SetPosition(at);
+  if (auto* sprite = splashEffect->GetComponent<AnimationSpriteCom>()) {
+    sprite->visible = true;
+    sprite->Play("splash", false, true);
+  }
+}
+
 GameObject* EnemyFrame::CreateDeathEffect() {
   GameObject* effect = Spawn(kDeathEffect);
   if (!effect) return nullptr;

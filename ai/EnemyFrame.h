@@ -26,6 +26,9 @@ class EnemyFrame {
   static GameObject* CreateStunEffect();
   // The splatter, hidden, destroying itself at the end of "splatter".
   static GameObject* CreateDeathEffect();
+  // The water splash, hidden until PlaySplash and again once "splash" ends.
+  static GameObject* CreateSplashEffect();
+  static void PlaySplash(GameObject* splashEffect, const Vector2D& at);
 
   // Hit points at 0 or below; an object without stats never dies here.
   static bool IsDead(const GameObject* owner);

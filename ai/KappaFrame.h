@@ -111,12 +111,7 @@ class KappaFrame {
     const int y = EnemyFrame::Truncate(owner->GetPosition().y);
     if (y < kappa.jumpTargetY) {
       if (y > kWaterLine - 1 && kappa.lastY < kWaterLine && kappa.splashPending) {
-        if (kappa.splashEffect) {
-          kappa.splashEffect->SetPosition(owner->GetPosition());
-          if (auto* splash = kappa.splashEffect->template GetComponent<AnimationSpriteCom>()) {
-            splash->Play("splash", false, true);
-          }
-        }
+        EnemyFrame::PlaySplash(kappa.splashEffect, owner->GetPosition());
         AudioManager::Instance().PlaySound(EnemyFrame::kKappaSplashSound, 0.5f);
       }
       kappa.lastY = y;

@@ -25,7 +25,7 @@ void KappaHelmetAI::Initialize() {
   clock = timers.AddTimer<KappaHelmetAI>();
   walkTimer = timers.AddTimer<KappaHelmetAI>(this, &KappaHelmetAI::OnWalkTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
-  splashEffect = EnemyFrame::Spawn(EnemyFrame::kSplashEffect);
+  splashEffect = EnemyFrame::CreateSplashEffect();
   stunEffect = EnemyFrame::CreateStunEffect();
   deathEffect = EnemyFrame::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;

@@ -26,7 +26,7 @@ void KappaMeleeAI::Initialize() {
   chargeTimer = timers.AddTimer<KappaMeleeAI>(this, &KappaMeleeAI::OnChargeTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
   state = AI_ATTACKING;
-  splashEffect = EnemyFrame::Spawn(EnemyFrame::kSplashEffect);
+  splashEffect = EnemyFrame::CreateSplashEffect();
   stunEffect = EnemyFrame::CreateStunEffect();
   deathEffect = EnemyFrame::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;

@@ -153,6 +153,11 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
   programBound = false;
+  // Every picture this frame draws for the first time is decoded side by
+  // side on the workers; each draw then waits only for its own.
+  for (const DrawCommand& c : p.commands) {
+    if (c.texture && !c.texture->Resident()) Prefetch(const_cast<Texture*>(c.texture));
+  }
   glBindVertexArray(vao);
   glBindSampler(0, sampler);
   UploadRecords(p);

@@ -3,6 +3,10 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <functional>
 
@@ -78,6 +82,12 @@ GLRenderSystem::~GLRenderSystem() {
 // ---------------------------------------------------------------- set-up
 
 void GLRenderSystem::CreateDevice() {
+#if defined(__GLIBC__)
+  // Pictures and texture storage are megabytes each and come and go with the
+  // levels: mapped on their own, they go back to the system when freed
+  // instead of staying in whichever thread's heap decoded them.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   CreateDebugBars();
   LoadFonts();
   std::sort(builder.thresholds.begin(), builder.thresholds.end(), std::greater<float>());
@@ -202,6 +212,7 @@ void GLRenderSystem::Render() {
   BuildFrame(plan);
   if (glReady) {
     Submit(plan);
+    DropUndrawnDecodes();
   } else {
     DebugBars::Draw();
   }

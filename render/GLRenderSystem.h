@@ -76,12 +76,14 @@ class GLRenderSystem : public RenderSystem {
   void UpdateTexturePixels(const Texture* texture, const uint8_t* rgba);
   void ReleaseTexture(Texture* texture);
   // Lets a loaded texture's GL storage go; the object stays and is made again
-  // from its file when drawn or looked up (Restore).
+  // from its file when it is next drawn (Restore).
   void EvictTexture(Texture* texture);
   // Starts decoding a texture that has no GL storage (no wait).
   void Prefetch(Texture* texture);
   // Gives it its storage again, waiting for its decoding if need be.
   bool Restore(Texture* texture);
+  // Decoded (or decoding) pictures not yet uploaded.
+  size_t PicturesHeld() const { return pendingDecodes.size(); }
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
   // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
@@ -188,7 +190,14 @@ class GLRenderSystem : public RenderSystem {
   float pixelsPerUnit[2] = {1.0f, 1.0f};  // circles, outlines, lines inside vec4Buffer
 
   TextureDecoder decoder;
-  std::unordered_map<const Texture*, std::future<TextureDecoder::Result>> pendingDecodes;
+  // A picture being decoded, and the drawn frame it was asked for in.
+  struct PendingDecode {
+    std::future<TextureDecoder::Result> picture;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<const Texture*, PendingDecode> pendingDecodes;
+  uint64_t drawnFrames = 0;
+  void DropUndrawnDecodes();
   // The world matrices the activity pass worked out, layer by layer, and the
   // transform change count they were made at.
   struct SpriteWorld {

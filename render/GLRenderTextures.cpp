@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -73,7 +74,7 @@ bool GLRenderSystem::Restore(Texture* texture) {
   TextureDecoder::Result picture;
   const auto pending = pendingDecodes.find(texture);
   if (pending != pendingDecodes.end()) {
-    picture = pending->second.get();
+    picture = pending->second.picture.get();
     pendingDecodes.erase(pending);
   }
   bool ok = false;
@@ -119,14 +120,13 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     int w = 0, h = 0;
     std::string reason;
     if (glReady) {
-      // The header now, the picture on a worker: the texture is uploaded
-      // when it is first drawn.
+      // The header now; the picture is decoded on a worker and uploaded
+      // when it is first drawn, so what is never drawn takes no memory.
       std::vector<uint8_t> bytes;
       if (Texture::ReadSize(*resolved, bytes, w, h, reason)) {
         texture = new Texture(0, w, h);
         texture->SetSource(fileName);
         texture->SetResident(false);
-        pendingDecodes[texture] = decoder.Decode(*resolved, std::move(bytes));
       }
     } else if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
       texture = CreateTextureFromPixels(w, h, pixels.data(), false);
@@ -141,7 +141,17 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
 void GLRenderSystem::Prefetch(Texture* texture) {
   if (!glReady || !texture || texture->Resident() || pendingDecodes.count(texture)) return;
   if (const auto resolved = PathResolver::Instance().Resolve(texture->Source()))
-    pendingDecodes[texture] = decoder.Decode(*resolved);
+    pendingDecodes[texture] = {decoder.Decode(*resolved), drawnFrames};
+}
+
+void GLRenderSystem::DropUndrawnDecodes() {
+  // A picture that a whole drawn frame did not need (a pause panel, a later
+  // phase of the boss) is not held as pixels: it is decoded again when it is
+  // first drawn. The main thread then waits for a worker, without working.
+  for (auto it = pendingDecodes.begin(); it != pendingDecodes.end();) {
+    it = it->second.frame < drawnFrames ? pendingDecodes.erase(it) : std::next(it);
+  }
+  ++drawnFrames;
 }
 
 Texture* GLRenderSystem::CreateFontTexture(int width, int height, const uint8_t* rgba) {

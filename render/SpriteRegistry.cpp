@@ -83,10 +83,7 @@ void SpriteRegistry::ReleaseUnusedTextures() {
 
 Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
   const auto it = textures.find(fileName);
-  if (it != textures.end()) {
-    if (it->second && !it->second->Resident() && renderer) renderer->Prefetch(it->second);
-    return it->second;
-  }
+  if (it != textures.end()) return it->second;
   if (!renderer) return nullptr;
   Texture* texture = renderer->LoadTexture(fileName);
   // Reported once: the failure is cached and the file is not tried again.

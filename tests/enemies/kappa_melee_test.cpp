@@ -131,6 +131,10 @@ TEST_F(KappaMeleeTest, LeapsOutOfTheWaterUnderThePlayerSplashingOnceAtTheWaterLi
   PlayerOnFloor(true);
   FrameTrace::Instance().enabled = true;
   FrameTrace::Instance().Take();
+  ASSERT_NE(ai->splashEffect, nullptr);
+  auto* splash = ai->splashEffect->GetComponent<AnimationSpriteCom>();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_FALSE(splash->visible);  // no splash lying about before any leap
 
   ai->OnBelowWater(player->GetPosition());
   EXPECT_TRUE(ai->jumping);
@@ -146,6 +150,11 @@ TEST_F(KappaMeleeTest, LeapsOutOfTheWaterUnderThePlayerSplashingOnceAtTheWaterLi
     for (const std::string& s : Sounds()) splashes += s.find("KAPPAJUMPFROMWATER") != std::string::npos;
   }
   EXPECT_EQ(splashes, 1);
+  EXPECT_TRUE(splash->visible);
+  EXPECT_EQ(splash->GetPlayLabel(), "splash");
+  EXPECT_FLOAT_EQ(ai->splashEffect->GetPosition().x, -100.0f);
+  EndAnimation(ai->splashEffect, "splash");
+  EXPECT_FALSE(splash->visible);
   EXPECT_FALSE(ai->jumping);
   EXPECT_EQ(ai->state, AI_IDLE);
   EXPECT_EQ(Playing(kappa), "land");

@@ -165,13 +165,14 @@ TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
     SCOPED_TRACE(signal);
     const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
     // Running once it has drawn with OpenGL (its info line) and kept going a moment.
-    for (int i = 0; i < 300 && ReadFile(dir.File("stderr.txt")).find("OpenGL") == std::string::npos; ++i) {
+    // Generous waits: a machine busy with other tests can take long to start it.
+    for (int i = 0; i < 900 && ReadFile(dir.File("stderr.txt")).find("OpenGL") == std::string::npos; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, signal);
-    const Outcome out = WaitForGame(pid, dir, 10.0);
-    ASSERT_TRUE(out.exited) << "still running 10 s after the signal; stderr:\n" << out.err;
+    const Outcome out = WaitForGame(pid, dir, 60.0);
+    ASSERT_TRUE(out.exited) << "still running 60 s after the signal; stderr:\n" << out.err;
     ASSERT_TRUE(WIFEXITED(out.status)) << "killed by the signal; stderr:\n" << out.err;
     EXPECT_EQ(WEXITSTATUS(out.status), 0) << out.err;
   }

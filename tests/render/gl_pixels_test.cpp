@@ -261,6 +261,42 @@ TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   registry.ReleaseTextures();
 }
 
+// Loading a texture reads only its size: the picture is decoded when a frame
+// first draws it, so one that is never drawn (a pause panel) holds no pixels.
+TEST(GLPixels, PicturesAreDecodedOnlyForTheFrameThatDrawsThem) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255};
+  const uint8_t blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("drawn.png"), 32, 32, red, red);
+  WriteTwoColourPng(dir.File("later.png"), 32, 32, blue, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  Texture* drawn = rs.LoadTexture("drawn.png");
+  Texture* later = rs.LoadTexture("later.png");
+  ASSERT_NE(drawn, nullptr);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->Width(), 32);
+  EXPECT_EQ(rs.PicturesHeld(), 0u);
+
+  const SpriteInstance quad = Quad(0, 0, 64, 64);
+  struct Step {
+    Texture* texture;
+    uint8_t r, b;
+  };
+  for (const Step step : {Step{drawn, 255, 0}, Step{drawn, 255, 0}, Step{later, 0, 255}}) {
+    FramePlan plan;
+    plan.AddSprites(CommandKind::Sprites, step.texture, &quad, 1);
+    rs.Submit(plan);
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), step.r, 0, step.b));
+    EXPECT_EQ(rs.PicturesHeld(), 0u);
+    EXPECT_EQ(later->Resident(), step.texture == later);
+  }
+  rs.ReleaseTexture(drawn);
+  rs.ReleaseTexture(later);
+}
+
 // A file whose header reads but whose picture does not decode (cut short)
 // draws as nothing, and is not tried again every frame.
 TEST(GLPixels, TextureWhosePictureDoesNotDecodeDrawsNothing) {

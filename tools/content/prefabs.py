@@ -940,9 +940,11 @@ def tile_map(name, theme, cols, features, ground=GROUND):
     for c in range(cols):
         for r in range(h[c] + 1):
             coll[r][c] = 1
-            top = r == h[c]
-            left_open = c == 0 or h[c - 1] < r
-            right_open = c == cols - 1 or h[c + 1] < r
+            # Under a ramp the ground is soil, and beside one it runs on
+            # without an end cap: a cap's open edge would show sky there.
+            top = r == h[c] and (c, r + 1) not in slope
+            left_open = c == 0 or (h[c - 1] < r and (c - 1, r) not in slope)
+            right_open = c == cols - 1 or (h[c + 1] < r and (c + 1, r) not in slope)
             if top:
                 cell = 0 if left_open and not right_open else 4 if right_open and not left_open else 1 + c % 3
             else:
