@@ -284,6 +284,9 @@ const LookedUpSprite kLookedUpSprites[] = {
     {"prefab/player.json", "AnimationSpriteComponent", "Yorine", {"dead", "dead1", "dead2"}, {"dead", "dead1", "dead2"}},
     {"prefab/PauseButtonRestart.json", "AnimationSpriteComponent", "", {"idle", "hover", "pressed"}, {}},
     {"prefab/PauseButtonMainMenu.json", "AnimationSpriteComponent", "", {"idle", "hover", "pressed"}, {}},
+    // The flash on each stroke that focus mode lights, one per stroke direction.
+    {"Prefab/rureridi_flash.json", "AnimationSpriteComponent", "", {"left", "up", "down", "diagonal"},
+     {"left", "up", "down", "diagonal"}},
 };
 
 // The tag, the sprite count the code indexes, and the components it finds

@@ -295,10 +295,12 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   }
 }
 
-// Blocked by the shipped content for now: in levels 1-1, 1-2, 2-1 and 2-3 the
-// ambush arena's far wall still stands after its last wave (its camera event
-// never ends), and in 2-2 a shield Kappa of the wave falls through the ground
-// and stays alive, so the ambush never ends. Enabled once a player gets out.
+// Blocked for now: in level 1-1 every enemy falls (9 kills, none left alive)
+// yet the arena's far wall stands. Most likely cause: its camera event counts
+// a kill only once it holds, and it holds only when the camera passes its
+// trigger, some 390 px right of the spawn trigger that calls up the first
+// wave; a wave Kappa struck down in between is never counted, so the event
+// waits for ever. Enabled once a player gets out.
 TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
   GameRun run(AutoPlayStyle{});
   run.Play(kWholeRunFrames);

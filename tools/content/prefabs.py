@@ -295,8 +295,10 @@ def player_prefabs(p):
     # coordinates while they light: screen-fixed.
     p["rureridi_flash"] = prefab("RureridiFlash", "Default", transform(),
                                  animsprite("Player/RureridiSpriteSheet.png", 192, 192, 0.008, 8, 8,
-                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)], "idle",
-                                            parallax=0.0))
+                                            [("idle", 40, 40, 12, False), ("flash", 40, 45, 16, False)]
+                                            # one flash a stroke direction, as the focus code plays them
+                                            + [(d, 40, 45, 16, False) for d in ("left", "up", "down", "diagonal")],
+                                            "idle", parallax=0.0))
     # The focus code stands these where the heroine is (and her partner above
     # her) while her own sprite is hidden: world sprites of her focus pose and
     # of the partner, not the screen-fixed face cut-ins.

@@ -476,6 +476,16 @@ void AutoPlayer::Count(LevelRecord& record) {
   record.pickups = attemptPickups;
 }
 
+std::string AutoPlayer::LiveEnemies() const {
+  std::ostringstream text;
+  for (GameObject* object : AllObjects()) {
+    if (object->tag != kTagEnemy || IsShot(object) || !Find<TakeHitBehaviour>(object) || !IsLiveEnemy(object)) continue;
+    const Vector2D at = object->GetPosition();
+    text << " " << object->name << "@" << static_cast<int>(at.x) << "," << static_cast<int>(at.y);
+  }
+  return text.str();
+}
+
 std::vector<std::string> AutoPlayer::TakeLines() {
   std::vector<std::string> taken;
   taken.swap(lines);

@@ -64,6 +64,8 @@ class AutoPlayer {
   const std::vector<LevelRecord>& Levels() const { return levels; }
   // The level lines finished since the last call, ready to print.
   std::vector<std::string> TakeLines();
+  // The enemies alive now, "name@x,y" each, for a run that stopped short.
+  std::string LiveEnemies() const;
   // "level1_1: frames 4200, kills 6, pick-ups 3, hits taken 1, deaths 0".
   static std::string Describe(const LevelRecord& record);
   // Every main state or sub-state change, "<frame> <states>".

@@ -163,7 +163,10 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
   }
   if (player) {
     for (const LevelRecord& record : player->Levels()) {
-      if (!record.finished) std::cout << AutoPlayer::Describe(record) << std::endl;
+      if (!record.finished) {
+        std::cout << AutoPlayer::Describe(record) << std::endl;
+        std::cout << "  enemies alive:" << player->LiveEnemies() << std::endl;
+      }
     }
   }
   engine.Shutdown();
