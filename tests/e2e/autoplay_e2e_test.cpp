@@ -26,10 +26,9 @@ const std::vector<std::string> kShippedOrder = {"level1_1", "level1_2", "level2_
                                                 "level2_2", "level2_3", "level_boss"};
 
 // Frame budget of a whole run, from launch to the menu after the victory
-// screen. Provisional: the shipped game cannot be finished yet (see below), so
-// it is about three times what six levels of some 3000 frames and the menus
-// take; to be set from the measured run, with a quarter on top, once it can.
-constexpr long kWholeRunFrames = 60000;
+// screen: the measured run takes about 28 000 frames (its six levels 26 666,
+// then the menus, boards and ending), with a quarter on top.
+constexpr long kWholeRunFrames = 36000;
 #if defined(__SANITIZE_ADDRESS__)
 // One whole run under the sanitizers is enough for the CI's time.
 constexpr bool kSanitized = true;
@@ -295,13 +294,7 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
   }
 }
 
-// Blocked for now: in level 1-1 every enemy falls (9 kills, none left alive)
-// yet the arena's far wall stands. Most likely cause: its camera event counts
-// a kill only once it holds, and it holds only when the camera passes its
-// trigger, some 390 px right of the spawn trigger that calls up the first
-// wave; a wave Kappa struck down in between is never counted, so the event
-// waits for ever. Enabled once a player gets out.
-TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
+TEST(ScriptedPlayer, FinishesTheShippedGame) {
   GameRun run(AutoPlayStyle{});
   run.Play(kWholeRunFrames);
   ExpectWholeGame(run);
@@ -309,6 +302,9 @@ TEST(ScriptedPlayer, DISABLED_FinishesTheShippedGame) {
 }
 
 // Focus mode at every chance and a pause and restart in every level.
+// Blocked for now: in level 2-1, after its restart, two helmet Kappas of the
+// ambush stay alive at the arena's floor and the player stops at its right
+// wall (x 7009); enabled once it gets through.
 TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
   if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
   GameRun run(AutoPlayStyle{.focusAtEveryChance = true, .pauseRestartEveryLevel = true});
@@ -322,7 +318,7 @@ TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
 
 // Death in level 1-1 on purpose, Main menu on the game-over screen, then the
 // whole game from the menu.
-TEST(ScriptedPlayer, DISABLED_DiesInTheFirstLevelGoesToTheMenuAndThenFinishes) {
+TEST(ScriptedPlayer, DiesInTheFirstLevelGoesToTheMenuAndThenFinishes) {
   if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
   GameRun run(AutoPlayStyle{.dieOnceInFirstLevel = true});
   run.Play(kWholeRunFrames + 6000);

@@ -1046,9 +1046,9 @@ LEVELS = [
     ("level2_1", "level2_1", "Seaside", 140,
      [("hill", 24, 10, 1), ("ledge", 40, 6, 4), ("pit", 62, 2), ("hill", 90, 12, 2)], "prefab/level2_2.json"),
     ("level2_2", "level2_2", "Seaside", 150,
-     [("ledge", 28, 5, 4), ("hill", 50, 16, 3), ("ledge", 80, 4, 5), ("pit", 90, 3)], "prefab/level2_3.json"),
+     [("ledge", 28, 5, 4), ("hill", 50, 16, 3), ("ledge", 80, 4, 5), ("pit", 76, 3)], "prefab/level2_3.json"),
     ("level2_3", "level2_3", "Seaside", 130,
-     [("hill", 18, 10, 2), ("ledge", 46, 6, 4), ("hill", 76, 8, 1)], "prefab/level_boss.json"),
+     [("hill", 18, 10, 2), ("ledge", 46, 6, 4), ("hill", 60, 8, 1)], "prefab/level_boss.json"),
 ]
 
 
@@ -1095,14 +1095,17 @@ def enemies_for(k, length, features):
     the heroine reaches it) and the ambush arena of level k."""
     forest = k < 2
     melee, other = ("kappa_melee", "wanyudo") if forest else ("kappa_helmet", "zuijin")
-    arena_min, arena_max = length - 3400, length - 1480
+    # The arena's camera event holds the very screen the ambush holds, from the
+    # moment she touches the ambush trigger: it counts only the kills made
+    # while it holds, so a wave must never fall before it starts.
+    ambush = length - 2700
+    held = ambush - 130  # the camera's x as she reaches the trigger's left side
+    arena_min, arena_max = held - 960, held + 960
     first, y1 = flat_spot(features, 2300)
     second, y2 = flat_spot(features, 4300)
     spawn, y3 = flat_spot(features, 3700)
     stand = 80  # a Kappa's centre above the ground it stands on
     at_x = lambda x: (x, ground_at(features, x)[0] + stand + 20)
-    ambush = arena_min + 700
-    held = ambush - 130  # the camera's x as she reaches the trigger's left side
     # The first trigger's second Kappa walks to the heroine: no pit on its way.
     pair = first + 350 + 300 * k
     for pit_start, _ in pits_between(features, first, pair):
@@ -1125,7 +1128,7 @@ def enemies_for(k, length, features):
     placed = []
     if not forest:
         placed.append(at("onmoraki", 3400, FLOOR_Y + 250))
-    barriers = {"Barriers": [{"Trigger": [-(arena_min + 960), 0], "Min": [arena_min, 0], "Max": [arena_max, 0],
+    barriers = {"Barriers": [{"Trigger": [-held, 0], "Min": [arena_min, 0], "Max": [arena_max, 0],
                               "Release": 4}]}
     return placed, triggers, barriers, arena_max
 
