@@ -19,6 +19,7 @@
 #include "flow/StateManager.h"
 #include "platform/PathResolver.h"
 #include "render/CameraManager.h"
+#include "tests/support/ShippedGameState.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class BossLevelEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
-    auto& creators = StateFactory::Instance().creators;
-    if (const auto it = creators.find("SplashState"); it != creators.end()) {
-      delete it->second;
-      creators.erase(it);
-    }
-    Global::maxFPS = 0;
-    Engine::Instance().Init(WindowWidth(), WindowWidth() * 9 / 16, false);
-    StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
-    state = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+    state = StartShippedGameState(WindowWidth(), WindowWidth() * 9 / 16);
   }
   void TearDown() override { Engine::Instance().Shutdown(); }
   virtual int WindowWidth() const { return 1280; }

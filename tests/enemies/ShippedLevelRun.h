@@ -27,6 +27,7 @@
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
 #include "render/Renderer.h"
+#include "tests/support/ShippedGameState.h"
 
 // The whole engine on the shipped data in the gameplay state, played only
 // through window messages as a person plays it: keys to walk and jump, mouse
@@ -41,17 +42,8 @@ class ShippedLevelRun : public testing::Test {
   static constexpr int kKeyD = 0x44, kKeyA = 0x41, kKeyW = 0x57;
 
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
-    auto& creators = StateFactory::Instance().creators;
-    if (const auto it = creators.find("SplashState"); it != creators.end()) {
-      delete it->second;
-      creators.erase(it);
-    }
-    Global::maxFPS = 0;
     SeedGameRand(1);  // each run plays the same, whatever ran before it in the process
-    Engine::Instance().Init(kWidth, kHeight, false);
-    StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
-    state = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+    state = StartShippedGameState(kWidth, kHeight);
     FrameTrace::Instance().enabled = true;
   }
   void TearDown() override {

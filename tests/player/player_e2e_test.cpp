@@ -25,6 +25,7 @@
 #include "render/SpriteComponent.h"
 #include "tests/support/TestPaths.h"
 #include "tools/scripted/ScriptedInput.h"
+#include "tests/support/ShippedGameState.h"
 
 namespace {
 
@@ -36,17 +37,7 @@ constexpr float kDt = 1.0f / 60.0f;
 class PlayerEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
-    // No splash: the test chooses the first state.
-    auto& creators = StateFactory::Instance().creators;
-    if (const auto it = creators.find("SplashState"); it != creators.end()) {
-      delete it->second;
-      creators.erase(it);
-    }
-    Global::maxFPS = 0;
-    Engine::Instance().Init(1280, 720, false);
-    StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
-    state = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+    state = StartShippedGameState(1280, 720);
     FrameTrace::Instance().enabled = true;
   }
   void TearDown() override {
