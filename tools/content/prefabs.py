@@ -1138,24 +1138,29 @@ def enemies_for(k, length, features):
 
 
 def tree_spot(features, x, avoid=()):
-    """The first x from `x` on where a tree stands clear, and the ground's
-    height there: its trunk and the ground it falls over on its right lie at
-    one height with no ramp or pit, no ledge runs through its crown, and it
-    keeps 300 from each x in `avoid` (what hangs or floats there)."""
-    while True:
+    """The spot nearest x (to the right first at equal distance) where a tree
+    stands clear, and the ground's height there: its trunk and the ground it
+    falls over on its right lie at one height with no ramp or pit, no ledge
+    runs through its crown, and it keeps its distance from each (x, distance)
+    in `avoid`."""
+    def fits(x):
         c = int(x) // TILE
         y = ground_at(features, x)[0]
-        span, crown = range(c - 2, c + 8), range(c - 4, c + 5)
-        ok = all(ground_at(features, k * TILE)[0] == y for k in span)
+        span, crown = range(c - 2, c + 9), range(c - 4, c + 5)
+        ok = x > TILE * 4 and all(ground_at(features, k * TILE)[0] == y for k in span)
         for f in features:
             if f[0] == "hill":
                 cols = [f[1] + k for k in range(f[3])] + [f[1] + f[2] - 1 - k for k in range(f[3])]
             else:
                 cols = range(f[1], f[1] + f[2])
             ok = ok and not any(k in cols for k in (crown if f[0] == "ledge" else span))
-        if ok and all(abs(x - a) >= 300 for a in avoid):
-            return x, y
-        x += TILE
+        return ok and all(abs(x - a) >= gap for a, gap in avoid), y
+    for d in range(0, 100 * TILE, TILE):
+        for spot in (x + d, x - d):
+            ok, y = fits(spot)
+            if ok:
+                return spot, y
+    raise ValueError("no room for a tree near x %d" % x)
 
 
 def lanterns(features, xs):
@@ -1181,8 +1186,14 @@ def levels(files):
         objects += [at("player", 300, FLOOR_Y + 100)]
         hung = lanterns(features, [1500 + 2100 * i for i in range(2)])
         raft = [5200] if k in (1, 3) else []
-        clear_of = [o["Position"][0] for o in hung if o["Src"].endswith("paper_lantern.json")] + raft
-        objects += [at("tree", *tree_spot(features, 1200 + 1700 * i, clear_of)) for i in range(3) if theme == "Forest"]
+        # Trees keep clear of the lanterns and the raft, and of each other
+        # by more than a fallen trunk.
+        clear_of = [(o["Position"][0], 300) for o in hung if o["Src"].endswith("paper_lantern.json")]
+        clear_of += [(x, 300) for x in raft]
+        for i in range(3 if theme == "Forest" else 0):
+            x, y = tree_spot(features, 1200 + 1700 * i, clear_of)
+            clear_of.append((x, 600))
+            objects.append(at("tree", x, y))
         objects += hung
         objects += [at("clay_pot", flat_spot(features, 2900)[0], flat_spot(features, 2900)[1] + 40)] if k == 2 else []
         objects += [at("onmoraki_nest", 4800, FLOOR_Y + 250)] if k == 3 else []

@@ -1,0 +1,66 @@
+#include <cmath>
+#include <string>
+
+#include "physics/TileMapComponent.h"
+#include "tests/enemies/ShippedLevelRun.h"
+
+namespace {
+
+// Each shipped level as it loads: its ground runs on to the screen's right
+// edge where the view stops at the level's end, and its trees stand on solid
+// ground with room to fall to the right and no ledge through their crowns.
+class ShippedDressingTest : public ShippedLevelRun, public testing::WithParamInterface<const char*> {
+ protected:
+  const TileMapComponent* Map() const {
+    for (GameObject* o : state->objects) {
+      if (const auto* map = o ? o->GetComponent<TileMapComponent>() : nullptr) return map;
+    }
+    return nullptr;
+  }
+  static uint32_t CodeAt(const TileMapComponent& map, float x, float y) {
+    const int32_t cell = map.CellIndex(Vector2D(x, y));
+    return cell < 0 ? TILE_EMPTY : map.collisionMap[static_cast<size_t>(cell)];
+  }
+  static bool SolidColumn(const TileMapComponent& map, float x) {
+    for (uint32_t row = 0; row < map.rows; ++row) {
+      if (CodeAt(map, x, static_cast<float>(row) * map.CellHeight()) == TILE_BLOCK) return true;
+    }
+    return false;
+  }
+};
+
+TEST_P(ShippedDressingTest, GroundReachesTheLevelsEndAndTreesStandClear) {
+  Level(GetParam());
+  const TileMapComponent* map = Map();
+  ASSERT_NE(map, nullptr);
+  // The view stops with its right edge on the level's end: ground under it.
+  const float end = Global::cameraMax.x;
+  EXPECT_TRUE(SolidColumn(*map, end)) << "no ground under the view's right edge at " << end;
+
+  int trees = 0;
+  for (GameObject* o : state->objects) {
+    if (!o || o->name != "Tree") continue;
+    ++trees;
+    const Vector2D at = o->GetPosition();
+    for (float dx = -100.0f; dx <= 440.0f; dx += 20.0f) {
+      EXPECT_EQ(CodeAt(*map, at.x + dx, at.y - 20.0f), TILE_BLOCK)
+          << "the tree at " << at.x << " has no flat ground " << dx << " along";
+      EXPECT_EQ(CodeAt(*map, at.x + dx, at.y + 40.0f), TILE_EMPTY)
+          << "the tree at " << at.x << " stands against a ramp or hill " << dx << " along";
+    }
+    for (float dx = -200.0f; dx <= 200.0f; dx += 20.0f) {
+      for (float dy = 200.0f; dy <= 480.0f; dy += 20.0f) {
+        ASSERT_NE(CodeAt(*map, at.x + dx, at.y + dy), TILE_ONE_WAY)
+            << "a ledge runs through the crown of the tree at " << at.x;
+      }
+    }
+  }
+  const bool forest = std::string(GetParam()).find("level1_") != std::string::npos;
+  EXPECT_EQ(trees, forest ? 3 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedDressingTest,
+                         testing::Values("prefab/level1_1.json", "prefab/level1_2.json", "prefab/level2_1.json",
+                                         "prefab/level2_2.json", "prefab/level2_3.json", "prefab/level_boss.json"));
+
+}  // namespace
