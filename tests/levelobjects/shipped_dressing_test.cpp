@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -6,9 +7,9 @@
 
 namespace {
 
-// Each shipped level as it loads: its ground runs on to the screen's right
-// edge where the view stops at the level's end, and its trees stand on solid
-// ground with room to fall to the right and no ledge through their crowns.
+// Each shipped level as it loads: its ground runs on under the view at the
+// level's end, and its trees stand on solid ground with room to fall to the
+// right and no ledge through their crowns.
 class ShippedDressingTest : public ShippedLevelRun, public testing::WithParamInterface<const char*> {
  protected:
   const TileMapComponent* Map() const {
@@ -33,9 +34,20 @@ TEST_P(ShippedDressingTest, GroundReachesTheLevelsEndAndTreesStandClear) {
   Level(GetParam());
   const TileMapComponent* map = Map();
   ASSERT_NE(map, nullptr);
-  // The view stops with its right edge on the level's end: ground under it.
-  const float end = Global::cameraMax.x;
-  EXPECT_TRUE(SolidColumn(*map, end)) << "no ground under the view's right edge at " << end;
+  // The view reaches its right limit, and once the arena is over it follows
+  // her with none: ground under the whole view when she reaches the level's
+  // end, and as far as the limit.
+  float levelEnd = 0.0f;
+  for (GameObject* o : state->objects) {
+    if (o && o->name == "Checkpoint") levelEnd = std::max(levelEnd, o->GetPosition().x);
+  }
+  const float halfView = static_cast<float>(Global::gameWidth) / 2.0f;
+  const bool arena = !CameraManager::Instance().events.empty();
+  const float nearEnd = levelEnd + halfView + 100.0f;
+  const float reach = arena ? nearEnd : std::min(Global::cameraMax.x, nearEnd);
+  for (float x = reach - 2.0f * halfView; x <= reach; x += 32.0f) {
+    ASSERT_TRUE(SolidColumn(*map, x)) << "no ground under x " << x << " in view at the level's end";
+  }
 
   int trees = 0;
   for (GameObject* o : state->objects) {

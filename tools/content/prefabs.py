@@ -1175,9 +1175,10 @@ def lanterns(features, xs):
 def levels(files):
     for k, (title, fname, theme, cols, features, nxt) in enumerate(LEVELS):
         length = cols * TILE
-        # Two columns past the level's end: the view stops at the end, and the
-        # ground must reach the screen's edge there.
-        files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols + 2, features)
+        # The ground runs on past the level's end: once its arena is over the
+        # camera follows her without a right limit, so with her at the level
+        # end the view reaches some 700 beyond it.
+        files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols + 16, features)
         bg = background(fname + "_bg", theme, length)
         files.update(bg)
         placed, triggers, barriers, arena_max = enemies_for(k, length, features)
