@@ -1122,10 +1122,11 @@ def ui():
         c.rect(4, 4, 396, 12, with_alpha(CREAM, 120), radius=4)
         save(c, "Resources/Textures/UI/%s.png" % fname)
     # the boss bars' frames, drawn at their size: the name on the left, the
-    # bar's slot (400 wide) on the right, so a full bar leaves the name seen
+    # bar's slot (320 wide) on the right, so a full bar leaves the name seen;
+    # narrow enough to stay clear of the heroine's HUD on a 1920 wide screen
     for fname, label in (("BossHudFrameTentacles", "Tentacles"), ("BossHudFrame", "Akkoro")):
-        c = Canvas(600, 56)
-        c.rect(2, 2, 598, 54, with_alpha(INK, 210), outline=CREAM, width=3, radius=12)
+        c = Canvas(520, 56)
+        c.rect(2, 2, 518, 54, with_alpha(INK, 210), outline=CREAM, width=3, radius=12)
         c.text(90, 28, label, 26, CREAM, anchor="mm")
         save(c, "Resources/Textures/UI/%s.png" % fname)
     sh = Sheet(2, 1, 48, 48)

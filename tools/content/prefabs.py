@@ -708,10 +708,10 @@ def boss_prefabs(p):
     # both below the top letterbox bar. Each bar lies in its frame's slot
     # right of the frame's name.
     p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 400),
-                           sprite("UI/BossHudFrameTentacles.png", 600, 56, 0.0045, parallax=0.0),
-                           sprite("UI/BossHealthBar.png", 400, 32, 0.004, x=80, parallax=0.0),
-                           sprite("UI/BossHudFrame.png", 600, 56, 0.0045, y=-64, parallax=0.0),
-                           sprite("UI/BossBodyBar.png", 400, 32, 0.004, x=80, y=-64, parallax=0.0))
+                           sprite("UI/BossHudFrameTentacles.png", 520, 56, 0.0045, parallax=0.0),
+                           sprite("UI/BossHealthBar.png", 320, 32, 0.004, x=80, parallax=0.0),
+                           sprite("UI/BossHudFrame.png", 520, 56, 0.0045, y=-64, parallax=0.0),
+                           sprite("UI/BossBodyBar.png", 320, 32, 0.004, x=80, y=-64, parallax=0.0))
     # Barricade cinematic of the arena events: the camera event smashes the
     # walls from the emerge animation's twentieth frame, so it rises straight
     # (eight frames), coils back and strikes on frame 20, and rests there.
