@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -152,6 +153,18 @@ class GameRun {
   std::vector<std::string> log;
   std::vector<std::string> trace;
 };
+
+// What two openings of a level do not share, for a failure message.
+std::string OpeningDifference(const std::vector<std::string>& first, const std::vector<std::string>& again) {
+  std::string text;
+  for (const auto& [side, from, other] : {std::tuple{"only at the first start: ", &first, &again},
+                                          std::tuple{"only when begun again: ", &again, &first}}) {
+    for (const std::string& line : *from) {
+      if (std::find(other->begin(), other->end(), line) == other->end()) text += side + line + "\n";
+    }
+  }
+  return text;
+}
 
 // Every level in the shipped order, each ended by its level-end object, and
 // every score board showing what the run made.
@@ -318,7 +331,7 @@ TEST(ScriptedPlayer, FinishesTheGameWithFocusAndARestartInEveryLevel) {
     SCOPED_TRACE(AutoPlayer::Describe(r));
     EXPECT_EQ(r.restarts, 1);
     ASSERT_EQ(r.openings.size(), 2u);
-    EXPECT_EQ(r.openings[1], r.openings[0]) << "the restart does not begin as the level did";
+    EXPECT_TRUE(r.openings[1] == r.openings[0]) << OpeningDifference(r.openings[0], r.openings[1]);
     if (r.focusTries > 0) {
       EXPECT_GE(r.focusUses, 1);
     }
@@ -341,7 +354,7 @@ TEST(ScriptedPlayer, DiesInTheFirstLevelGoesToTheMenuAndThenFinishes) {
   EXPECT_EQ(run.player.Levels().front().deaths, 1);
   const std::vector<std::vector<std::string>>& openings = run.player.Levels().front().openings;
   ASSERT_EQ(openings.size(), 2u);
-  EXPECT_EQ(openings[1], openings[0]) << "played again from the menu, the level does not begin afresh";
+  EXPECT_TRUE(openings[1] == openings[0]) << OpeningDifference(openings[0], openings[1]);
   const std::vector<std::string> states = run.StateNames();
   const long menus = std::count(states.begin(), states.end(), "MainMenuState");
   EXPECT_EQ(menus, 3) << "the menu at launch, after the death and after the victory";

@@ -387,23 +387,25 @@ void AutoPlayer::BeginAttempt(GameState& game) {
 }
 
 std::vector<std::string> AutoPlayer::Opening() {
-  std::vector<std::string> held;
+  std::vector<std::string> lines;
   for (GameObject* object : AllObjects()) {
     const auto* trigger = object->GetComponent<SpawnTriggerComponent>();
-    if (object->tag == 0 && !trigger && !Find<ObjectPickUpBehaviour>(object)) continue;
+    // The heroine, the enemies and the breakables by their tags; no scenery.
+    const bool held = object->tag == 1 || object->tag == 2 || object->tag == 3;
+    if (!held && !trigger && !Find<ObjectPickUpBehaviour>(object) && object->name != "Checkpoint") continue;
     const Vector2D at = object->GetPosition();
     std::ostringstream line;
     line << object->name << " " << object->tag << " " << std::lround(at.x) << "," << std::lround(at.y);
     if (trigger) line << (trigger->triggered ? " triggered" : " armed");
-    held.push_back(line.str());
+    lines.push_back(line.str());
   }
-  std::sort(held.begin(), held.end());
+  std::sort(lines.begin(), lines.end());
   const AIManager& ai = AIManager::Instance();
-  held.push_back("arena waves " + std::to_string(ai.waves.size()) + (ai.ambushActive ? " active" : ""));
+  lines.push_back("arena waves " + std::to_string(ai.waves.size()) + (ai.ambushActive ? " active" : ""));
   std::string events = "camera events";
   for (const auto& event : CameraManager::Instance().events) events += " " + std::to_string(event ? event->state : -1);
-  held.push_back(events);
-  return held;
+  lines.push_back(events);
+  return lines;
 }
 
 void AutoPlayer::CloseLevel(GameState& game) {
