@@ -952,7 +952,9 @@ def tile_map(name, theme, cols, features, ground=GROUND):
             elif r == h[c] and (c, r + 1) in slope:
                 cell = 22 if slope[(c, r + 1)] == 3 else 23  # soil carrying the ramp's grass on
             else:
-                cell = 8 + (c + r) % 4 if r >= h[c] - 2 else 12 + c % 2
+                # A hill is soil through to the ground it stands on; only
+                # the rows well below the floor are the deep fill.
+                cell = 8 + (c + r) % 4 if r >= GROUND - 2 else 12 + c % 2
             tex[r][c] = cell + 1
     for (c, r), code in slope.items():
         coll[r][c] = code
