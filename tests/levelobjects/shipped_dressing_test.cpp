@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "physics/TileMapComponent.h"
 #include "tests/enemies/ShippedLevelRun.h"
@@ -9,7 +10,7 @@ namespace {
 
 // Each shipped level as it loads: its ground runs on under the view at the
 // level's end, and its trees stand on solid ground with room to fall to the
-// right and no ledge through their crowns.
+// right, no ledge through their crowns and no raft on its way through them.
 class ShippedDressingTest : public ShippedLevelRun, public testing::WithParamInterface<const char*> {
  protected:
   const TileMapComponent* Map() const {
@@ -49,11 +50,21 @@ TEST_P(ShippedDressingTest, GroundReachesTheLevelsEndAndTreesStandClear) {
     ASSERT_TRUE(SolidColumn(*map, x)) << "no ground under x " << x << " in view at the level's end";
   }
 
+  std::vector<Vector2D> rafts;
+  for (GameObject* o : state->objects) {
+    if (o && o->name == "MovingPlatform") rafts.push_back(o->GetPosition());
+  }
   int trees = 0;
   for (GameObject* o : state->objects) {
     if (!o || o->name != "Tree") continue;
     ++trees;
     const Vector2D at = o->GetPosition();
+    // A ridden raft goes right at its height: never through a crown.
+    for (const Vector2D& raft : rafts) {
+      if (raft.y > at.y + 200.0f && raft.y < at.y + 480.0f) {
+        EXPECT_LT(at.x + 200.0f, raft.x - 160.0f) << "the raft from " << raft.x << " crosses the tree at " << at.x;
+      }
+    }
     for (float dx = -100.0f; dx <= 440.0f; dx += 20.0f) {
       EXPECT_EQ(CodeAt(*map, at.x + dx, at.y - 20.0f), TILE_BLOCK)
           << "the tree at " << at.x << " has no flat ground " << dx << " along";
@@ -68,7 +79,11 @@ TEST_P(ShippedDressingTest, GroundReachesTheLevelsEndAndTreesStandClear) {
     }
   }
   const bool forest = std::string(GetParam()).find("level1_") != std::string::npos;
-  EXPECT_EQ(trees, forest ? 3 : 0);
+  if (forest) {
+    EXPECT_GE(trees, 2);
+  } else {
+    EXPECT_EQ(trees, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedDressingTest,

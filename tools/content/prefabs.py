@@ -1139,12 +1139,13 @@ def enemies_for(k, length, features):
     return placed, triggers, barriers, arena_max
 
 
-def tree_spot(features, x, avoid=()):
-    """The spot nearest x (to the right first at equal distance) where a tree
-    stands clear, and the ground's height there: its trunk and the ground it
-    falls over on its right lie at one height with no ramp or pit, no ledge
-    runs through its crown, and it keeps its distance from each (x, distance)
-    in `avoid`."""
+def tree_spot(features, x, avoid=(), before=None):
+    """The spot within 24 tiles of x, nearest first (to the right first at
+    equal distance), where a tree stands clear, and the ground's height there;
+    None when there is none. Its trunk and the ground it falls over on its
+    right lie at one height with no ramp or pit, no ledge runs through its
+    crown, it keeps its distance from each (x, distance) in `avoid`, and it
+    stands left of `before` when given (where a raft's way begins)."""
     def fits(x):
         c = int(x) // TILE
         y = ground_at(features, x)[0]
@@ -1156,13 +1157,14 @@ def tree_spot(features, x, avoid=()):
             else:
                 cols = range(f[1], f[1] + f[2])
             ok = ok and not any(k in cols for k in (crown if f[0] == "ledge" else span))
+        ok = ok and (before is None or x < before)
         return ok and all(abs(x - a) >= gap for a, gap in avoid), y
-    for d in range(0, 100 * TILE, TILE):
+    for d in range(0, 25 * TILE, TILE):
         for spot in (x + d, x - d):
             ok, y = fits(spot)
             if ok:
                 return spot, y
-    raise ValueError("no room for a tree near x %d" % x)
+    return None
 
 
 def lanterns(features, xs):
@@ -1189,14 +1191,15 @@ def levels(files):
         objects += [at("player", 300, FLOOR_Y + 100)]
         hung = lanterns(features, [1500 + 2100 * i for i in range(2)])
         raft = [5200] if k in (1, 3) else []
-        # Trees keep clear of the lanterns and the raft, and of each other
-        # by more than a fallen trunk.
+        # Trees keep clear of the lanterns and of each other by more than a
+        # fallen trunk, and stand left of the raft, which a rider takes to
+        # the right at the height of their crowns; where none fits, none.
         clear_of = [(o["Position"][0], 300) for o in hung if o["Src"].endswith("paper_lantern.json")]
-        clear_of += [(x, 300) for x in raft]
         for i in range(3 if theme == "Forest" else 0):
-            x, y = tree_spot(features, 1200 + 1700 * i, clear_of)
-            clear_of.append((x, 600))
-            objects.append(at("tree", x, y))
+            spot = tree_spot(features, 1200 + 1700 * i, clear_of, min(raft) - 300 if raft else None)
+            if spot:
+                clear_of.append((spot[0], 600))
+                objects.append(at("tree", *spot))
         objects += hung
         objects += [at("clay_pot", flat_spot(features, 2900)[0], flat_spot(features, 2900)[1] + 40)] if k == 2 else []
         objects += [at("onmoraki_nest", 4800, FLOOR_Y + 250)] if k == 3 else []
