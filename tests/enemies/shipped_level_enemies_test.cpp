@@ -123,7 +123,12 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
     // (Within reach of her: a burning deck or a blast hurts her too.)
     const bool itsOwn = nearest && Distance(nearest->GetPosition(), PlayerAt()) < 200.0f &&
                         (nearest == subject || (*c.shot && nearest->name == c.shot));
-    if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
+    // A bird shoots down from above its highest ledge: she waits to its right,
+    // past the ledge she may be under, so its fireballs have a way to her.
+    const bool bird = subject->GetComponent<OnmorakiAI>() != nullptr;
+    if (bird && subject->GetPosition().x > PlayerAt().x - 150.0f) {
+      Walk(kKeyD, floorY);
+    } else if (std::fabs(subject->GetPosition().x - PlayerAt().x) > 500.0f) {
       Walk(subject->GetPosition().x > PlayerAt().x ? kKeyD : kKeyA, floorY);
     } else {
       ReleaseWalk();
@@ -166,7 +171,13 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   if (*c.deathSound) {
     EXPECT_TRUE(TraceHas(c.deathSound));
   }
-  Frames(120);
+  // It leaves the level once its death has played: looked for every frame, as
+  // a later object (a nest's next bird) may be made at its address.
+  bool gone = false;
+  for (int i = 0; i < 120; ++i) {
+    Frame();
+    gone = gone || std::count(state->objects.begin(), state->objects.end(), subject) == 0;
+  }
   // Each death counts once (a stroke may take a neighbour or a shot too).
   const std::vector<GameObject*> after = Enemies();
   int died = 0;
@@ -185,7 +196,7 @@ TEST_P(ShippedEnemyTest, WakesFightsHurtsAndFallsToAFewStrokes) {
   } else if (ScoreManager::Instance().kills - kills == 1) {
     EXPECT_EQ(LootManager::Instance().orbChance, chance) << "the bird never rolls";
   }
-  EXPECT_EQ(std::count(state->objects.begin(), state->objects.end(), subject), 0) << "still in the level";
+  EXPECT_TRUE(gone) << "still in the level";
 }
 
 const std::set<std::string> kStrike{"attack"};

@@ -86,6 +86,26 @@ TEST_P(ShippedDressingTest, GroundReachesTheLevelsEndAndTreesStandClear) {
   }
 }
 
+// A fire bird follows her along the whole level at the height it starts at,
+// bobbing down to some 150 below it: from there its 160-high picture must be
+// clear of every hill and ledge of the level, and so must a nest's birds.
+TEST_P(ShippedDressingTest, FireBirdsFlyClearOfEveryHillAndLedge) {
+  Level(GetParam());
+  const TileMapComponent* map = Map();
+  ASSERT_NE(map, nullptr);
+  const float width = static_cast<float>(map->columns) * map->CellWidth();
+  for (GameObject* o : state->objects) {
+    if (!o || (o->name != "Onmoraki" && o->name != "OnmorakiNest")) continue;
+    const float y = o->GetPosition().y;
+    for (float x = 0.0f; x < width; x += map->CellWidth() / 2.0f) {
+      for (float dy = -230.0f; dy <= 80.0f; dy += 10.0f) {
+        ASSERT_EQ(CodeAt(*map, x, y + dy), TILE_EMPTY)
+            << o->name << " at height " << y << " flies through the ground at " << x << "," << y + dy;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedDressingTest,
                          testing::Values("prefab/level1_1.json", "prefab/level1_2.json", "prefab/level2_1.json",
                                          "prefab/level2_2.json", "prefab/level2_3.json", "prefab/level_boss.json"));

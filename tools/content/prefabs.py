@@ -1096,6 +1096,15 @@ def pits_between(features, a, b):
             if f[0] == "pit" and f[1] * TILE < hi and (f[1] + f[2]) * TILE > lo]
 
 
+def flying_height(features):
+    """The height fire birds fly at in a level: they follow her along the whole
+    level and bob down to some 150 under it, so with their 160-high picture
+    they stay above its highest hill and ledge; never lower than 250 over the
+    floor."""
+    tops = [FLOOR_Y + f[3] * TILE + TILE // 2 for f in features if f[0] in ("hill", "ledge")]
+    return max([FLOOR_Y + 250] + [top + 240 for top in tops])
+
+
 def enemies_for(k, length, features):
     """Spawn-trigger entries (every Kappa waits in a trigger and comes up when
     the heroine reaches it) and the ambush arena of level k."""
@@ -1133,7 +1142,7 @@ def enemies_for(k, length, features):
         raise ValueError("level %d: a pit inside the arena [%d, %d]" % (k, arena_min, arena_max))
     placed = []
     if not forest:
-        placed.append(at("onmoraki", 3400, FLOOR_Y + 250))
+        placed.append(at("onmoraki", 3400, flying_height(features)))
     barriers = {"Barriers": [{"Trigger": [-held, 0], "Min": [arena_min, 0], "Max": [arena_max, 0],
                               "Release": 4}]}
     return placed, triggers, barriers, arena_max
@@ -1202,7 +1211,7 @@ def levels(files):
                 objects.append(at("tree", *spot))
         objects += hung
         objects += [at("clay_pot", flat_spot(features, 2900)[0], flat_spot(features, 2900)[1] + 40)] if k == 2 else []
-        objects += [at("onmoraki_nest", 4800, FLOOR_Y + 250)] if k == 3 else []
+        objects += [at("onmoraki_nest", 4800, flying_height(features))] if k == 3 else []
         objects += [at("tut_sign", 700)] if k == 0 else []
         objects += [at("moving_platform", x, FLOOR_Y + 260) for x in raft]
         objects += placed
