@@ -12,51 +12,58 @@
 
 namespace {
 enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
+
+bool IsSpriteDraw(CommandKind kind) {
+  return kind == CommandKind::Sprites || kind == CommandKind::AfterEffectSprites || kind == CommandKind::ReplaySprites ||
+         kind == CommandKind::DebugSprites;
+}
 }  // namespace
 
 void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
   packedSprites.resize(records.size());
+  tintedBefore.resize(records.size() + 1);
+  uint32_t tinted = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     const SpriteInstance& r = records[i];
-    PackedSprite& p = packedSprites[i];
-    p.x[0] = r.world[0];
-    p.x[1] = r.world[1];
-    p.x[2] = r.world[3];
-    p.x[3] = r.world[10];
-    p.y[0] = r.world[4];
-    p.y[1] = r.world[5];
-    p.y[2] = r.world[7];
-    p.y[3] = r.alpha;
-    p.uv[0] = r.uvOffset[0];
-    p.uv[1] = r.uvOffset[1];
-    p.uv[2] = r.uvSize[0];
-    p.uv[3] = r.uvSize[1];
-    p.tint[0] = r.tint[0];
-    p.tint[1] = r.tint[1];
-    p.tint[2] = r.tint[2];
-    p.tint[3] = r.tintAmount;
-    p.flip = r.flip;
+    tintedBefore[i] = tinted;
+    tinted += r.tintAmount != 0.0f;
+    const float u = r.flip ? r.uvOffset[0] + r.uvSize[0] : r.uvOffset[0];
+    const float w = r.flip ? -r.uvSize[0] : r.uvSize[0];
+    packedSprites[i] = {{r.world[0], r.world[1], r.world[4], r.world[5]},
+                        {r.world[3], r.world[7], r.world[10], r.alpha},
+                        {u, r.uvOffset[1], w, r.uvSize[1]},
+                        {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
   }
+  tintedBefore[records.size()] = tinted;
+}
+
+void GLRenderSystem::ReserveStream(int kind, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[kind]);
+  size_t& capacity = bufferBytes[bufferSet][kind];
+  if (bytes <= capacity) return;
+  capacity = std::max({bytes, 2 * capacity, size_t{16384}});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
 void GLRenderSystem::UploadRecords(const FramePlan& p) {
-  auto upload = [](GLuint buffer, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);  // orphan
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  bufferSet ^= 1;
+  buffers = bufferSets[bufferSet];
+  auto upload = [this](int kind, const void* data, size_t bytes) {
+    if (!bytes) return;
+    ReserveStream(kind, bytes);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
   };
   PackSprites(p.sprites);
-  upload(buffers[kSpriteBuffer], packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
-  upload(buffers[kGlyphBuffer], p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
-  upload(buffers[kParticleBuffer], p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
-  upload(buffers[kTileBuffer], p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
+  upload(kSpriteBuffer, packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
+  upload(kGlyphBuffer, p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
+  upload(kParticleBuffer, p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
+  upload(kTileBuffer, p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
   // Circles, outlines and lines are all one vec4 each; they share a buffer.
   vec4Offsets[0] = 0;
   vec4Offsets[1] = static_cast<uint32_t>(p.circles.size());
   vec4Offsets[2] = vec4Offsets[1] + static_cast<uint32_t>(p.outlines.size());
   const size_t total = vec4Offsets[2] + p.lines.size();
-  glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * 16), nullptr, GL_STREAM_DRAW);
+  if (total) ReserveStream(kVec4Buffer, total * 16);
   if (!p.circles.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(p.circles.size() * 16), p.circles.data());
   if (!p.outlines.empty())
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vec4Offsets[1] * 16),
@@ -82,13 +89,10 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kSpriteBuffer]);
       const size_t base = baseInstance ? 0 : static_cast<size_t>(first) * sizeof(PackedSprite);
       const GLsizei stride = sizeof(PackedSprite);
-      vec4At(0, stride, base + offsetof(PackedSprite, x));
-      vec4At(1, stride, base + offsetof(PackedSprite, y));
+      vec4At(0, stride, base + offsetof(PackedSprite, axes));
+      vec4At(1, stride, base + offsetof(PackedSprite, origin));
       vec4At(2, stride, base + offsetof(PackedSprite, uv));
       vec4At(3, stride, base + offsetof(PackedSprite, tint));
-      glEnableVertexAttribArray(4);
-      glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(base + offsetof(PackedSprite, flip)));
-      glVertexAttribDivisor(4, 1);
       break;
     }
     case Layout::Glyph:
@@ -117,15 +121,14 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
   boundFirst = first;
 }
 
-void GLRenderSystem::BindProgram(Program p) {
-  if (!glReady) return;
-  if (programBound && boundProgram == p) return;
-  const ShaderProgram* sp = programTable[static_cast<int>(p)];
+void GLRenderSystem::BindProgram(Program p) { BindShader(programTable[static_cast<int>(p)]); }
+
+void GLRenderSystem::BindShader(const ShaderProgram* sp) {
+  if (!glReady || sp == boundShader) return;
   if (!sp || !sp->program) return;
   glUseProgram(sp->program);
   if (sp->camera >= 0) glUniformMatrix4fv(sp->camera, 1, GL_TRUE, plan.camera);
-  boundProgram = p;
-  programBound = true;
+  boundShader = sp;
 }
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
@@ -152,7 +155,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   if (!glReady) return;
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
-  programBound = false;
+  boundShader = nullptr;
   // Every picture this frame draws for the first time is decoded side by
   // side on the workers; each draw then waits only for its own.
   for (const DrawCommand& c : p.commands) {
@@ -166,7 +169,8 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  for (const DrawCommand& c : p.commands) {
+  for (size_t i = 0; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
     switch (c.kind) {
       case CommandKind::BeginEffectTarget:
         glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
@@ -179,16 +183,24 @@ void GLRenderSystem::Submit(const FramePlan& p) {
       case CommandKind::Sprites:
       case CommandKind::AfterEffectSprites:
       case CommandKind::ReplaySprites:
-      case CommandKind::DebugSprites:
-        BindProgram(Program::Sprite);
+      case CommandKind::DebugSprites: {
+        // Sprite draws that follow on with the same texture and the next
+        // records are one draw here: the GPU's draws have no record cap.
+        uint32_t count = c.count;
+        while (i + 1 < p.commands.size() && IsSpriteDraw(p.commands[i + 1].kind) &&
+               p.commands[i + 1].texture == c.texture && p.commands[i + 1].first == c.first + count)
+          count += p.commands[++i].count;
+        const bool tinted = tintedBefore[c.first + count] != tintedBefore[c.first];
+        BindShader(tinted && tintedSprite.program ? &tintedSprite : programTable[static_cast<int>(Program::Sprite)]);
         BindTexture(c.texture);
         BindRecords(Layout::Sprite, c.first);
         if (baseInstance) {
-          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count), c.first);
+          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count), c.first);
         } else {
-          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
         }
         break;
+      }
       case CommandKind::Tiles: {
         BindProgram(Program::Tile);
         if (c.texture) c.texture->RequestMipmaps();
