@@ -65,6 +65,7 @@ class GLRenderSystem : public RenderSystem {
   void CreateDebugBars();
   void LoadFonts();
   void ResizeBackBuffer();  // after a full-screen switch
+  void WarmUp();  // once the programs are built: the driver's first-use work
 
   bool HasGL() const { return glReady; }
   GLRenderWindow* RenderWindow() const { return window; }
