@@ -75,7 +75,10 @@ void GLRenderSystem::UploadRecords(const FramePlan& p) {
 }
 
 void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
-  if (layout == boundLayout && (first == boundFirst || (layout == Layout::Sprite && baseInstance))) return;
+  // With base instances the pointers cover the whole buffer and each draw
+  // names its first record; otherwise they move to it.
+  if (layout == boundLayout && (first == boundFirst || baseInstance)) return;
+  const size_t record = baseInstance ? 0 : first;
   for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
   auto vec4At = [](GLuint loc, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(loc);
@@ -84,10 +87,8 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
   };
   switch (layout) {
     case Layout::Sprite: {
-      // With base instances the pointers cover the whole buffer and each
-      // draw names its first record; otherwise they move to it.
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kSpriteBuffer]);
-      const size_t base = baseInstance ? 0 : static_cast<size_t>(first) * sizeof(PackedSprite);
+      const size_t base = record * sizeof(PackedSprite);
       const GLsizei stride = sizeof(PackedSprite);
       vec4At(0, stride, base + offsetof(PackedSprite, axes));
       vec4At(1, stride, base + offsetof(PackedSprite, origin));
@@ -99,7 +100,7 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
     case Layout::Particle: {
       const bool glyph = layout == Layout::Glyph;
       glBindBuffer(GL_ARRAY_BUFFER, buffers[glyph ? kGlyphBuffer : kParticleBuffer]);
-      const size_t base = static_cast<size_t>(first) * 96;
+      const size_t base = record * 96;
       for (GLuint i = 0; i < 6; ++i) vec4At(i, 96, base + 16 * i);
       break;
     }
@@ -107,18 +108,26 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kTileBuffer]);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 4, GL_INT, sizeof(TileInstance),
-                             reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(TileInstance)));
+                             reinterpret_cast<const void*>(record * sizeof(TileInstance)));
       glVertexAttribDivisor(0, 1);
       break;
     case Layout::Vec4:
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
-      vec4At(0, 16, static_cast<size_t>(first) * 16);
+      vec4At(0, 16, record * 16);
       break;
     case Layout::None:
       break;
   }
   boundLayout = layout;
   boundFirst = first;
+}
+
+void GLRenderSystem::DrawInstances(uint32_t mode, int vertices, uint32_t count, uint32_t first) {
+  if (baseInstance) {
+    glDrawArraysInstancedBaseInstance(mode, 0, vertices, static_cast<GLsizei>(count), first);
+  } else {
+    glDrawArraysInstanced(mode, 0, vertices, static_cast<GLsizei>(count));
+  }
 }
 
 void GLRenderSystem::BindProgram(Program p) { BindShader(programTable[static_cast<int>(p)]); }
@@ -194,11 +203,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         BindShader(tinted && tintedSprite.program ? &tintedSprite : programTable[static_cast<int>(Program::Sprite)]);
         BindTexture(c.texture);
         BindRecords(Layout::Sprite, c.first);
-        if (baseInstance) {
-          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count), c.first);
-        } else {
-          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
-        }
+        DrawInstances(GL_TRIANGLE_STRIP, 4, count, c.first);
         break;
       }
       case CommandKind::Tiles: {
@@ -210,7 +215,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         if (sp && sp->grid >= 0) glUniform4ui(sp->grid, tp.columns, tp.rows, tp.texColumns, tp.texRows);
         BindTexture(c.texture);
         BindRecords(Layout::Tile, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       }
       case CommandKind::Particles:
@@ -218,28 +223,28 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         if (c.texture) c.texture->RequestMipmaps();
         BindTexture(c.texture);
         BindRecords(Layout::Particle, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       case CommandKind::Glyphs:
         BindProgram(Program::Font);
         BindTexture(c.texture);
         BindRecords(Layout::Glyph, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       case CommandKind::Circles:
         BindProgram(Program::Circle);
         BindRecords(Layout::Vec4, vec4Offsets[0] + c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, vec4Offsets[0] + c.first);
         break;
       case CommandKind::Outlines:
         BindProgram(Program::RectOutline);
         BindRecords(Layout::Vec4, vec4Offsets[1] + c.first);
-        glDrawArraysInstanced(GL_LINE_STRIP, 0, 5, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_LINE_STRIP, 5, c.count, vec4Offsets[1] + c.first);
         break;
       case CommandKind::Lines:
         BindProgram(Program::Line);
         BindRecords(Layout::Vec4, vec4Offsets[2] + c.first);
-        glDrawArraysInstanced(GL_LINES, 0, 2, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_LINES, 2, c.count, vec4Offsets[2] + c.first);
         break;
       case CommandKind::DebugBars:
         DebugBars::Draw();

@@ -152,6 +152,8 @@ class GLRenderSystem : public RenderSystem {
   void BindProgram(Program p);
   void BindShader(const ShaderProgram* sp);
   void BindRecords(Layout layout, uint32_t first);
+  // Draws `count` instances from record `first` of the bound layout.
+  void DrawInstances(uint32_t mode, int vertices, uint32_t count, uint32_t first);
   void BindTexture(const Texture* texture);
   uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
   void MakeMipmaps(const Texture* texture);
