@@ -150,6 +150,9 @@ bool CameraBarrierEvent::Cinematic(float) {
     return false;
   }
 
+  // Control comes back with the HUD, once the bars have opened.
+  if (!cm.LetterboxOpen()) return false;
+
   cm.inputEnabled = true;
   state = FINISHED;
   cm.maxX = Global::cameraMax.x;

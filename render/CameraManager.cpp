@@ -62,6 +62,11 @@ float CameraManager::TargetY() const {
   return camera && camera->target ? camera->target->GetPosition().y : 0.0f;
 }
 
+bool CameraManager::LetterboxOpen() const {
+  const bool barsOpen = !topBar || kBarOpenY - topBar->GetPosition().y < kEpsilon;
+  return barsOpen && hiddenHudSprites.empty();
+}
+
 float CameraManager::FollowX() const { return ClampFollow(TargetX()); }
 
 void CameraManager::GetPositionCells(float*& x, float*& y) const {

@@ -58,6 +58,9 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   float FollowX() const;
   float TargetX() const;
   float TargetY() const;
+  // The bars are back at their open rest (or there are none) and the HUD
+  // sprites the letterbox hid are shown again.
+  bool LetterboxOpen() const;
 
   // The arena cinematic freezes the systems below it and lets them go again.
   void FreezeWorld();

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -62,6 +63,45 @@ TEST_F(ShippedBossTest, FirstPhaseRunsOnTheShippedData) {
   Global::bossMainBodyHP = 0;
   Frames(600, 1.0f / 60.0f);
   EXPECT_EQ(completions.size(), 1u);
+}
+
+// On the shipped 1920 x 1080 screen the boss's bars keep clear of the
+// heroine's HUD and of the screen's edges, and each bar, even full, leaves
+// its frame's name beside it.
+TEST_F(ShippedBossTest, BossBarsStayClearOfTheHeroinesHudAndLeaveTheirNamesSeen) {
+  struct Box {
+    float left, right, bottom, top;
+  };
+  const auto boxOf = [](const SpriteComponent* sprite) {
+    Matrix4 w;
+    sprite->GetWorldMatrix(w);
+    const float hw = std::fabs(w.m[0]) / 2.0f, hh = std::fabs(w.m[5]) / 2.0f;
+    return Box{w.m[3] - hw, w.m[3] + hw, w.m[7] - hh, w.m[7] + hh};
+  };
+  GameObject* hud = Spawn("prefab/hud.json");
+  GameObject* bossHud = Spawn("prefab/hud_boss.json");
+  ASSERT_TRUE(hud && bossHud);
+  const std::vector<SpriteComponent*> bars = bossHud->GetSpriteComponents();
+  ASSERT_EQ(bars.size(), 4u);  // frame and bar, twice
+  for (SpriteComponent* mine : hud->GetSpriteComponents()) {
+    const Box a = boxOf(mine);
+    for (const SpriteComponent* boss : bars) {
+      const Box b = boxOf(boss);
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top)
+          << mine->GetTexture() << " [" << a.left << ", " << a.right << "] overlaps " << boss->GetTexture() << " ["
+          << b.left << ", " << b.right << "]";
+    }
+  }
+  for (size_t i = 0; i < bars.size(); i += 2) {
+    const Box frame = boxOf(bars[i]), bar = boxOf(bars[i + 1]);
+    EXPECT_GE(frame.left, -960.0f);
+    EXPECT_LE(frame.right, 960.0f);
+    EXPECT_LE(frame.top, 460.0f) << "under the closed letterbox bar";
+    EXPECT_LE(bar.right, frame.right);
+    EXPECT_GE(bar.bottom, frame.bottom);
+    EXPECT_LE(bar.top, frame.top);
+    EXPECT_GE(bar.left - frame.left, 150.0f) << bars[i]->GetTexture() << ": no room for the name left of the bar";
+  }
 }
 
 // The components each shipped boss prefab carries for the code that drives

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -25,10 +26,14 @@ namespace {
 const std::vector<std::string> kShippedOrder = {"level1_1", "level1_2", "level2_1",
                                                 "level2_2", "level2_3", "level_boss"};
 
-// Frame budget of a whole run, from launch to the menu after the victory
-// screen: the measured run takes about 28 000 frames (its six levels 26 666,
-// then the menus, boards and ending), with a quarter on top.
+// Frame budgets of the whole runs, from launch to the menu after the victory
+// screen, each the measured run with about a quarter on top: the plain run
+// takes 27 963 frames (its six levels 26 666), the one with focus mode at
+// every chance and a restart in every level 31 913, the one that dies in the
+// first level on purpose and plays again from the menu 29 903.
 constexpr long kWholeRunFrames = 36000;
+constexpr long kFocusAndRestartRunFrames = 40000;
+constexpr long kDeathRunFrames = 38000;
 #if defined(__SANITIZE_ADDRESS__)
 // One whole run under the sanitizers is enough for the CI's time.
 constexpr bool kSanitized = true;
@@ -137,7 +142,7 @@ class GameRun {
     std::string text;
     for (const LevelRecord& r : player.Levels()) {
       text += AutoPlayer::Describe(r) + ", restarts " + std::to_string(r.restarts) + ", focus " +
-              std::to_string(r.focusUses) + "\n";
+              std::to_string(r.focusUses) + " of " + std::to_string(r.focusTries) + " tries\n";
     }
     return text;
   }
@@ -149,6 +154,18 @@ class GameRun {
   std::vector<std::string> trace;
 };
 
+// What two openings of a level do not share, for a failure message.
+std::string OpeningDifference(const std::vector<std::string>& first, const std::vector<std::string>& again) {
+  std::string text;
+  for (const auto& [side, from, other] : {std::tuple{"only at the first start: ", &first, &again},
+                                          std::tuple{"only when begun again: ", &again, &first}}) {
+    for (const std::string& line : *from) {
+      if (std::find(other->begin(), other->end(), line) == other->end()) text += side + line + "\n";
+    }
+  }
+  return text;
+}
+
 // Every level in the shipped order, each ended by its level-end object, and
 // every score board showing what the run made.
 void ExpectWholeGame(const GameRun& run) {
@@ -159,7 +176,6 @@ void ExpectWholeGame(const GameRun& run) {
   for (const LevelRecord& r : levels) {
     SCOPED_TRACE(AutoPlayer::Describe(r));
     EXPECT_TRUE(r.reachedLevelEnd);
-    if (r.level == "level_boss" && r.boardKills < 0) continue;  // the victory screen follows the boss
     EXPECT_EQ(r.boardKills, r.kills);
     EXPECT_EQ(r.boardPickups, r.pickups);
     // The board's clock also runs while the doors close over the level.
@@ -301,19 +317,30 @@ TEST(ScriptedPlayer, FinishesTheShippedGame) {
   for (const LevelRecord& r : run.Finished()) EXPECT_EQ(r.deaths, 0) << AutoPlayer::Describe(r);
 }
 
-// Focus mode at every chance and a pause and restart in every level.
-// Blocked for now: in level 2-1, after its restart, two helmet Kappas of the
-// ambush stay alive at the arena's floor and the player stops at its right
-// wall (x 7009); enabled once it gets through.
-TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
+// Focus mode at every chance and a pause and restart in every level: each
+// restart begins the level afresh (the boards count the last attempt only),
+// and every focus mode she asks for starts and ends. Where a level never gives
+// her the three soul orbs with an enemy in view, she has no chance to use it.
+TEST(ScriptedPlayer, FinishesTheGameWithFocusAndARestartInEveryLevel) {
   if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
   GameRun run(AutoPlayStyle{.focusAtEveryChance = true, .pauseRestartEveryLevel = true});
-  run.Play(kWholeRunFrames * 2);
+  run.Play(kFocusAndRestartRunFrames);
   ExpectWholeGame(run);
+  int focusUses = 0;
   for (const LevelRecord& r : run.Finished()) {
-    EXPECT_GE(r.restarts, 1) << AutoPlayer::Describe(r);
-    EXPECT_GE(r.focusUses, 1) << AutoPlayer::Describe(r);
+    SCOPED_TRACE(AutoPlayer::Describe(r));
+    EXPECT_EQ(r.restarts, 1);
+    ASSERT_EQ(r.openings.size(), 2u);
+    EXPECT_TRUE(r.openings[1] == r.openings[0]) << OpeningDifference(r.openings[0], r.openings[1]);
+    if (r.focusTries > 0) {
+      EXPECT_GE(r.focusUses, 1);
+    }
+    focusUses += r.focusUses;
   }
+  EXPECT_GE(focusUses, 1) << run.Table();
+  const std::vector<std::string> states = run.StateNames();
+  EXPECT_EQ(std::count(states.begin(), states.end(), "GameState PauseState"),
+            static_cast<long>(kShippedOrder.size()));
 }
 
 // Death in level 1-1 on purpose, Main menu on the game-over screen, then the
@@ -321,10 +348,13 @@ TEST(ScriptedPlayer, DISABLED_FinishesTheGameWithFocusAndARestartInEveryLevel) {
 TEST(ScriptedPlayer, DiesInTheFirstLevelGoesToTheMenuAndThenFinishes) {
   if (kSanitized) GTEST_SKIP() << "one whole run under the sanitizers is enough";
   GameRun run(AutoPlayStyle{.dieOnceInFirstLevel = true});
-  run.Play(kWholeRunFrames + 6000);
+  run.Play(kDeathRunFrames);
   ExpectWholeGame(run);
   ASSERT_FALSE(run.player.Levels().empty());
   EXPECT_EQ(run.player.Levels().front().deaths, 1);
+  const std::vector<std::vector<std::string>>& openings = run.player.Levels().front().openings;
+  ASSERT_EQ(openings.size(), 2u);
+  EXPECT_TRUE(openings[1] == openings[0]) << OpeningDifference(openings[0], openings[1]);
   const std::vector<std::string> states = run.StateNames();
   const long menus = std::count(states.begin(), states.end(), "MainMenuState");
   EXPECT_EQ(menus, 3) << "the menu at launch, after the death and after the victory";

@@ -43,7 +43,7 @@ class ShippedLevelRun : public testing::Test {
 
   void SetUp() override {
     SeedGameRand(1);  // each run plays the same, whatever ran before it in the process
-    state = StartShippedGameState(kWidth, kHeight);
+    state = StartShippedGameState(width, height);
     FrameTrace::Instance().enabled = true;
   }
   void TearDown() override {
@@ -58,6 +58,7 @@ class ShippedLevelRun : public testing::Test {
     Engine::Instance().RunFrameWithDt(kDt);
     for (const std::string& line : FrameTrace::Instance().Take()) trace.push_back(line);
     ++frame;
+    if (afterFrame) afterFrame();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
@@ -219,6 +220,11 @@ class ShippedLevelRun : public testing::Test {
     return false;
   }
 
+  // The window the run opens (a fixture may set another in its constructor).
+  int width = kWidth;
+  int height = kHeight;
+  // Called after every frame, for checks that must hold on each one.
+  std::function<void()> afterFrame;
   GameState* state = nullptr;
   long frame = 0;
   int strokes = 0;

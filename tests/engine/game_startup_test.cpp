@@ -43,10 +43,14 @@ class XServer {
       _exit(127);
     }
     close(fds[1]);
-    char buffer[32] = {};
-    const ssize_t got = read(fds[0], buffer, sizeof buffer - 1);  // the display number, once it is ready
+    // The display number and its newline, once it is ready. The server writes
+    // the two apart and stops when the newline finds the pipe closed, so read
+    // up to the newline before closing.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (got > 0) display = ":" + std::string(buffer, static_cast<size_t>(got - (buffer[got - 1] == '\n')));
+    if (c == '\n' && !number.empty()) display = ":" + number;
   }
   ~XServer() {
     if (pid <= 0) return;

@@ -1,11 +1,10 @@
 #pragma once
 // The game-object side of the loader fuzz targets: the component creators and
-// tags, and one state's object list that every run fills and empties again.
+// tags; every run fills one `LoadedState` and empties it again.
 #include "app/GameWiring.h"
-#include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObjectFactory.h"
-#include "render/CameraManager.h"
+#include "tests/support/LoadedState.h"
 
 namespace fuzz {
 
@@ -19,22 +18,6 @@ inline void RegisterObjects() {
   (void)done;
 }
 
-// A state for the objects of one input: shut down and freed when it goes.
-struct LoadedState {
-  GameObjectFactory::NameIndex index;
-  GameObjectFactory::ObjectList objects;
-  LoadedState() {
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.nameIndexes.push_back(&index);
-    f.objectLists.push_back(&objects);
-  }
-  ~LoadedState() {
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.ShutdownTopObjects();
-    f.RemoveObjectLists(&index, &objects);
-    CleanupSystem::Instance().Clear();  // what it held was freed with the state
-    CameraManager::Instance().Clear();
-  }
-};
+using ::LoadedState;  // a state for the objects of one input
 
 }  // namespace fuzz

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "platform/PathResolver.h"
+#include "tests/support/LoadedState.h"
 #include "tests/support/TestPaths.h"
 
 // Writes down, by its object's name, when it is initialised and shut down.
@@ -20,28 +21,6 @@ class InitProbe : public Component<InitProbe> {
   static int Count(const std::string& line) { return static_cast<int>(std::count(Log().begin(), Log().end(), line)); }
   void Initialize() override { Log().push_back("init " + owner->name); }
   void Shutdown() override { Log().push_back("shutdown " + (owner ? owner->name : std::string("?"))); }
-};
-
-// The object list and name index of one loaded state, lent to the factory.
-struct LoadedState {
-  GameObjectFactory::NameIndex index;
-  GameObjectFactory::ObjectList objects;
-
-  LoadedState() {
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.nameIndexes.push_back(&index);
-    f.objectLists.push_back(&objects);
-  }
-  ~LoadedState() {
-    GameObjectFactory& f = GameObjectFactory::Instance();
-    f.ShutdownTopObjects();
-    f.RemoveObjectLists(&index, &objects);
-  }
-  int Named(const std::string& name) const { return static_cast<int>(index.count(name)); }
-  GameObject* Find(const std::string& name) const {
-    const auto it = index.find(name);
-    return it == index.end() ? nullptr : it->second;
-  }
 };
 
 inline void SetUpLevelData() {

@@ -215,19 +215,26 @@ def tile_atlas(name, top, soil, deep, ledge, seed):
             x = 0 if i == 6 else T - 10
             c.rect(x, 0, x + 10, T, mix(deep, INK, 0.4))
         cells[8 + i] = c
-    # slopes: up to the right, down to the right, then gentle halves
+    # slopes: up to the right, down to the right, then gentle halves. The
+    # grass lies below the surface line, as deep as on flat ground, so that
+    # ramp cells meet each other and the flat ground without a step; where a
+    # ramp cell's grass runs past its lower corner, the soil cell under it
+    # (16 + 6 under a rise, 16 + 7 under a fall) carries on.
+    band, shine = 18, 4
     def slope(c, y_left, y_right):
         c.poly([(0, y_left), (T, y_right), (T, T), (0, T)], soil)
-        c.d.line(c.pts([(0, y_left), (T, y_right)]), fill=top, width=int(16 * c.ss))
-        c.d.line(c.pts([(0, y_left - 6), (T, y_right - 6)]), fill=mix(top, CREAM, 0.3),
-                 width=int(3 * c.ss))
+        c.poly([(0, y_left), (T, y_right), (T, y_right + band), (0, y_left + band)], top)
+        c.poly([(0, y_left), (T, y_right), (T, y_right + shine), (0, y_left + shine)], mix(top, CREAM, 0.3))
     for i, (a, b) in enumerate([(T, 0), (0, T), (T, T / 2), (T / 2, 0), (0, T / 2), (T / 2, T)]):
         c = sh.cell()
         slope(c, a, b)
         cells[16 + i] = c
-    for i in (6, 7):
+    for i, x in ((6, 0), (7, T)):
         c = sh.cell()
         soil_cell(c)
+        d = 1 if x == 0 else -1
+        c.poly([(x, 0), (x + d * band, 0), (x, band)], top)
+        c.poly([(x, 0), (x + d * shine, 0), (x, shine)], mix(top, CREAM, 0.3))
         cells[16 + i] = c
     # one-way ledges: a thin plank with a grass lip, open below
     for i in range(4):
@@ -360,8 +367,8 @@ def enemies():
         sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_bird_frame(c, name, i, n))
     save(sh, "Resources/Textures/Enemies/OnmorakiSpriteSheet.png")
     rows = F.wheel_rows()
-    for part in (1, 2):
-        sh = Sheet(8, len(rows), 224, 224)
+    for part, cell in ((1, F.WHEEL_CELL), (2, F.WHEEL_FLAME_CELL)):
+        sh = Sheet(8, len(rows), cell, cell)
         for r, (name, n) in enumerate(rows):
             sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_wheel_frame(c, part, name, i, n))
         save(sh, "Resources/Textures/Enemies/WanyudoSpriteSheet%d.png" % part)
@@ -498,35 +505,42 @@ def stage_objects():
         c.poly([(24, 60), (64, 24), (104, 60)], (110, 106, 112, 255))
     sh.fill_row(0, 4, lantern)
     save(sh, "Resources/Textures/Stage/Checkpoint.png")
-    # hanging paper lantern: the string runs from the top of the cell to the
-    # body; row 0 sways and glows, row 1 bursts into flame and falls apart
-    sh = Sheet(4, 2, 96, 256)
+    # hanging paper lantern: the string runs down to the body from the top
+    # of the lantern as it was drawn in a 96 x 256 frame; the frame is wider
+    # and taller around it, for its burst. Row 0 sways and glows, row 1 bursts
+    # into flame and falls apart as wide as its blast reaches.
+    cw, ch = 512, 512
+    dx, dy = (cw - 96) / 2, (ch - 256) / 2
+    sh = Sheet(4, 2, cw, ch)
     def paper(c, i, n):
         sway = 4 * math.sin(i / n * 6.28)
-        c.line([(48, 0), (48 + sway, 92)], (60, 44, 36, 255), 3)
-        body = Canvas(96, 256)
-        body.rect(42 + sway, 86, 54 + sway, 98, WOOD, radius=2)
-        body.ellipse(48 + sway, 150, 34, 52, (226, 70, 52, 255))
+        c.line([(48 + dx, dy), (48 + dx + sway, 92 + dy)], (60, 44, 36, 255), 3)
+        body = Canvas(cw, ch)
+        x = 48 + dx + sway
+        body.rect(x - 6, 86 + dy, x + 6, 98 + dy, WOOD, radius=2)
+        body.ellipse(x, 150 + dy, 34, 52, (226, 70, 52, 255))
         for k in (-1, 0, 1):
-            body.ellipse(48 + sway, 150, 34 - 14 * abs(k), 52, None, outline=(150, 36, 30, 255), width=2)
-        body.rect(40 + sway, 198, 56 + sway, 210, WOOD, radius=2)
-        glow = Canvas(96, 256)
-        glow.ellipse(48 + sway, 150, 18, 30, with_alpha(FIRE_HOT, 120 + 25 * i))
+            body.ellipse(x, 150 + dy, 34 - 14 * abs(k), 52, None, outline=(150, 36, 30, 255), width=2)
+        body.rect(x - 8, 198 + dy, x + 8, 210 + dy, WOOD, radius=2)
+        glow = Canvas(cw, ch)
+        glow.ellipse(x, 150 + dy, 18, 30, with_alpha(FIRE_HOT, 120 + 25 * i))
         glow.glow(6, 1.2)
         c.paste(body, 0, 0)
         c.paste(glow, 0, 0)
     def burst(c, i, n):
         t = (i + 1) / n
-        layer = Canvas(96, 256)
+        x, y = 48 + dx, 150 + dy
+        layer = Canvas(cw, ch)
         R = rng(31)
-        for k in range(8):
+        for k in range(16):
             a = R.uniform(0, 6.28)
-            d = 10 + 50 * t
-            layer.circle(48 + math.cos(a) * d, 150 + math.sin(a) * d, 10 * (1 - t) + 3,
+            d = (30 + 170 * t) * R.uniform(0.7, 1.0)
+            layer.circle(x + math.cos(a) * d, y + math.sin(a) * d, 18 * (1 - t) + 5,
                          with_alpha((226, 70, 52, 255), int(255 * (1 - t) + 40)))
-        layer.circle(48, 150, 20 + 30 * t, with_alpha(FIRE_MID, int(230 * (1 - t) + 20)))
-        layer.circle(48, 150, 10 + 18 * t, with_alpha(FIRE_HOT, int(255 * (1 - t))))
-        layer.glow(8, 1.4)
+        layer.circle(x, y, 40 + 110 * t, with_alpha(FIRE_MID, int(230 * (1 - t) + 20)))
+        if t < 1:  # a clear core would punch a hole in the fading fire
+            layer.circle(x, y, 24 + 60 * t, with_alpha(FIRE_HOT, int(255 * (1 - t))))
+        layer.glow(12, 1.4)
         c.paste(layer, 0, 0)
     sh.fill_row(0, 4, paper)
     sh.fill_row(1, 4, burst)
@@ -1107,10 +1121,14 @@ def ui():
         c.rect(0, 0, 400, 32, col, radius=8)
         c.rect(4, 4, 396, 12, with_alpha(CREAM, 120), radius=4)
         save(c, "Resources/Textures/UI/%s.png" % fname)
-    c = Canvas(1000, 80)
-    c.rect(0, 10, 1000, 70, with_alpha(INK, 210), outline=CREAM, width=4, radius=14)
-    c.text(70, 40, "Akkoro", 30, CREAM, anchor="mm")
-    save(c, "Resources/Textures/UI/BossHudFrame.png")
+    # the boss bars' frames, drawn at their size: the name on the left, the
+    # bar's slot (320 wide) on the right, so a full bar leaves the name seen;
+    # narrow enough to stay clear of the heroine's HUD on a 1920 wide screen
+    for fname, label in (("BossHudFrameTentacles", "Tentacles"), ("BossHudFrame", "Akkoro")):
+        c = Canvas(520, 56)
+        c.rect(2, 2, 518, 54, with_alpha(INK, 210), outline=CREAM, width=3, radius=12)
+        c.text(90, 28, label, 26, CREAM, anchor="mm")
+        save(c, "Resources/Textures/UI/%s.png" % fname)
     sh = Sheet(2, 1, 48, 48)
     for i in range(2):
         c = sh.cell()

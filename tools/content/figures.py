@@ -411,9 +411,15 @@ def wheel_rows():
     return [("walk", 8), ("spin", 8), ("attack", 8), ("stun", 4)]
 
 
+# The wheel's cell; the flames' cells are larger, around a wheel of the same
+# size, so that the tallest flames licking up and back stay inside them.
+WHEEL_CELL = 224
+WHEEL_FLAME_CELL = 360
+
+
 def paint_wheel_frame(c, part, name, i, n):
     t = i / n
-    cx, cy, r = c.w / 2, c.h / 2, c.w * 0.36
+    cx, cy, r = c.w / 2, c.h / 2, WHEEL_CELL * 0.36
     speed = {"walk": 45, "spin": 90, "attack": 130, "stun": 5}[name]
     if part == 1:
         draw_wheel(c, cx, cy, r, i * speed / 2, face=True)

@@ -411,7 +411,8 @@ def enemy_prefabs(p):
     p["wanyudo"] = prefab(
         "Wanyudo", "Enemy", transform(sx=224, sy=224),
         animsprite("Enemies/WanyudoSpriteSheet1.png", 1, 1, 0.03, 8, 4, wheel, "walk", y=40 / 224),
-        animsprite("Enemies/WanyudoSpriteSheet2.png", 1, 1, 0.031, 8, 4, wheel, "walk", y=40 / 224),
+        # The flames' cells are 360 around the same wheel: larger by as much.
+        animsprite("Enemies/WanyudoSpriteSheet2.png", 360 / 224, 360 / 224, 0.031, 8, 4, wheel, "walk", y=40 / 224),
         physics(True), collider([box(150, 150, 0, 20)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
         common(8, 15, 300.0),
         comp("WanyudoAI", EnergyRecovery=5, IdleDuration=1.5, Range=650, PatrolRadius=300, KnockBackAngle=45.0,
@@ -704,12 +705,13 @@ def boss_prefabs(p):
                        [("idle", (k % 4), 3, 6, True)], "idle", y=-120),
             comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
     # In the AI's order: tentacle frame and bar, then body frame and bar;
-    # both below the top letterbox bar.
+    # both below the top letterbox bar. Each bar lies in its frame's slot
+    # right of the frame's name.
     p["hud_boss"] = prefab("HUD Boss", "HUD", transform(0, 400),
-                           sprite("UI/BossHudFrame.png", 440, 60, 0.0045, parallax=0.0),
-                           sprite("UI/BossHealthBar.png", 400, 32, 0.004, parallax=0.0),
-                           sprite("UI/BossHudFrame.png", 440, 60, 0.0045, y=-64, parallax=0.0),
-                           sprite("UI/BossBodyBar.png", 400, 32, 0.004, y=-64, parallax=0.0))
+                           sprite("UI/BossHudFrameTentacles.png", 520, 56, 0.0045, parallax=0.0),
+                           sprite("UI/BossHealthBar.png", 320, 32, 0.004, x=80, parallax=0.0),
+                           sprite("UI/BossHudFrame.png", 520, 56, 0.0045, y=-64, parallax=0.0),
+                           sprite("UI/BossBodyBar.png", 320, 32, 0.004, x=80, y=-64, parallax=0.0))
     # Barricade cinematic of the arena events: the camera event smashes the
     # walls from the emerge animation's twentieth frame, so it rises straight
     # (eight frames), coils back and strikes on frame 20, and rests there.
@@ -744,7 +746,7 @@ def world_prefabs(p):
     lantern = [("idle", 0, 3, 6, True), ("dead", 4, 7, 14, False)]
     p["paper_lantern"] = prefab(
         "PaperLantern", "Destructible", transform(),
-        animsprite("Stage/PaperLantern.png", 96, 256, 0.037, 4, 2, lantern, "idle", y=22),
+        animsprite("Stage/PaperLantern.png", 512, 512, 0.037, 4, 2, lantern, "idle", y=22),
         physics(False),
         collider([box(70, 104), box(24, 90, 0, 104)], L_ENEMY, [L_SLASH, L_TRIGGER]),
         stats(6), comp("PaperLanternTakeHitBehaviour"),
@@ -947,8 +949,12 @@ def tile_map(name, theme, cols, features, ground=GROUND):
             right_open = c == cols - 1 or (h[c + 1] < r and (c + 1, r) not in slope)
             if top:
                 cell = 0 if left_open and not right_open else 4 if right_open and not left_open else 1 + c % 3
+            elif r == h[c] and (c, r + 1) in slope:
+                cell = 22 if slope[(c, r + 1)] == 3 else 23  # soil carrying the ramp's grass on
             else:
-                cell = 8 + (c + r) % 4 if r >= h[c] - 2 else 12 + c % 2
+                # A hill is soil through to the ground it stands on; only
+                # the rows well below the floor are the deep fill.
+                cell = 8 + (c + r) % 4 if r >= GROUND - 2 else 12 + c % 2
             tex[r][c] = cell + 1
     for (c, r), code in slope.items():
         coll[r][c] = code
@@ -1133,6 +1139,34 @@ def enemies_for(k, length, features):
     return placed, triggers, barriers, arena_max
 
 
+def tree_spot(features, x, avoid=(), before=None):
+    """The spot within 24 tiles of x, nearest first (to the right first at
+    equal distance), where a tree stands clear, and the ground's height there;
+    None when there is none. Its trunk and the ground it falls over on its
+    right lie at one height with no ramp or pit, no ledge runs through its
+    crown, it keeps its distance from each (x, distance) in `avoid`, and it
+    stands left of `before` when given (where a raft's way begins)."""
+    def fits(x):
+        c = int(x) // TILE
+        y = ground_at(features, x)[0]
+        span, crown = range(c - 2, c + 9), range(c - 4, c + 5)
+        ok = x > TILE * 4 and all(ground_at(features, k * TILE)[0] == y for k in span)
+        for f in features:
+            if f[0] == "hill":
+                cols = [f[1] + k for k in range(f[3])] + [f[1] + f[2] - 1 - k for k in range(f[3])]
+            else:
+                cols = range(f[1], f[1] + f[2])
+            ok = ok and not any(k in cols for k in (crown if f[0] == "ledge" else span))
+        ok = ok and (before is None or x < before)
+        return ok and all(abs(x - a) >= gap for a, gap in avoid), y
+    for d in range(0, 25 * TILE, TILE):
+        for spot in (x + d, x - d):
+            ok, y = fits(spot)
+            if ok:
+                return spot, y
+    return None
+
+
 def lanterns(features, xs):
     """Paper lanterns hanging over flat ground, each over its deck."""
     out = []
@@ -1145,19 +1179,32 @@ def lanterns(features, xs):
 def levels(files):
     for k, (title, fname, theme, cols, features, nxt) in enumerate(LEVELS):
         length = cols * TILE
-        files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols, features)
+        # The ground runs on past the level's end: once its arena is over the
+        # camera follows her without a right limit, so with her at the level
+        # end the view reaches some 700 beyond it.
+        files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols + 16, features)
         bg = background(fname + "_bg", theme, length)
         files.update(bg)
         placed, triggers, barriers, arena_max = enemies_for(k, length, features)
         objects = [{"Src": "prefab/%s.json" % b, "Position": [bg[b]["data"][0]["Position"][0],
                                                               bg[b]["data"][0]["Position"][1], 0]} for b in bg]
         objects += [at("player", 300, FLOOR_Y + 100)]
-        objects += [at("tree", 1200 + 1700 * i) for i in range(3) if theme == "Forest"]
-        objects += lanterns(features, [1500 + 2100 * i for i in range(2)])
+        hung = lanterns(features, [1500 + 2100 * i for i in range(2)])
+        raft = [5200] if k in (1, 3) else []
+        # Trees keep clear of the lanterns and of each other by more than a
+        # fallen trunk, and stand left of the raft, which a rider takes to
+        # the right at the height of their crowns; where none fits, none.
+        clear_of = [(o["Position"][0], 300) for o in hung if o["Src"].endswith("paper_lantern.json")]
+        for i in range(3 if theme == "Forest" else 0):
+            spot = tree_spot(features, 1200 + 1700 * i, clear_of, min(raft) - 300 if raft else None)
+            if spot:
+                clear_of.append((spot[0], 600))
+                objects.append(at("tree", *spot))
+        objects += hung
         objects += [at("clay_pot", flat_spot(features, 2900)[0], flat_spot(features, 2900)[1] + 40)] if k == 2 else []
         objects += [at("onmoraki_nest", 4800, FLOOR_Y + 250)] if k == 3 else []
         objects += [at("tut_sign", 700)] if k == 0 else []
-        objects += [at("moving_platform", 5200, FLOOR_Y + 260)] if k in (1, 3) else []
+        objects += [at("moving_platform", x, FLOOR_Y + 260) for x in raft]
         objects += placed
         objects += [at("dwall", arena_max) for _ in range(2)]
         objects += [at("tentacle_emerge_smash", arena_max, -2000)]
@@ -1190,7 +1237,7 @@ def levels(files):
     cols = 60
     length = cols * TILE
     boss_x = length - 960
-    files["level_boss_tiles"], runs = tile_map("TileMap", "Seaside", cols, [("ledge", 8, 4, 4), ("ledge", 30, 4, 4)],
+    files["level_boss_tiles"], runs = tile_map("TileMap", "Seaside", cols + 2, [("ledge", 8, 4, 4), ("ledge", 30, 4, 4)],
                                                BOSS_GROUND)
     bg = background("level_boss_bg", "Seaside", length)
     files.update(bg)

@@ -6,6 +6,7 @@
 
 #include "ai/BossTakeHitBehaviour.h"
 #include "engine/AIComponent.h"
+#include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
@@ -23,6 +24,7 @@
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "gameplay/PlayerSlashBehaviour.h"
 #include "gameplay/PlayerSlowTimeBehaviour.h"
+#include "gameplay/SpawnTriggerComponent.h"
 #include "gameplay/TakeHitBehaviour.h"
 #include "gameplay/TakeHitDirectionBehaviour.h"
 #include "ai/AkkorokamuiAI.h"
@@ -34,6 +36,7 @@
 #include "physics/TileMapComponent.h"
 #include "platform/VirtualKeys.h"
 #include "render/AnimationSpriteCom.h"
+#include "render/CameraEvent.h"
 #include "render/CameraManager.h"
 #include "render/FTFontComponent.h"
 
@@ -369,6 +372,7 @@ void AutoPlayer::BeginAttempt(GameState& game) {
   } else {
     ++record->restarts;
   }
+  record->openings.push_back(Opening());
   attemptKills = attemptPickups = 0;
   attemptSeconds = 0.0f;
   enemyAlive.clear();
@@ -380,6 +384,28 @@ void AutoPlayer::BeginAttempt(GameState& game) {
   stroke.step = -1;
   restartPending = false;
   inLevel = true;
+}
+
+std::vector<std::string> AutoPlayer::Opening() {
+  std::vector<std::string> lines;
+  for (GameObject* object : AllObjects()) {
+    const auto* trigger = object->GetComponent<SpawnTriggerComponent>();
+    // The heroine, the enemies and the breakables by their tags; no scenery.
+    const bool held = object->tag == 1 || object->tag == 2 || object->tag == 3;
+    if (!held && !trigger && !Find<ObjectPickUpBehaviour>(object) && object->name != "Checkpoint") continue;
+    const Vector2D at = object->GetPosition();
+    std::ostringstream line;
+    line << object->name << " " << object->tag << " " << std::lround(at.x) << "," << std::lround(at.y);
+    if (trigger) line << (trigger->triggered ? " triggered" : " armed");
+    lines.push_back(line.str());
+  }
+  std::sort(lines.begin(), lines.end());
+  const AIManager& ai = AIManager::Instance();
+  lines.push_back("arena waves " + std::to_string(ai.waves.size()) + (ai.ambushActive ? " active" : ""));
+  std::string events = "camera events";
+  for (const auto& event : CameraManager::Instance().events) events += " " + std::to_string(event ? event->state : -1);
+  lines.push_back(events);
+  return lines;
 }
 
 void AutoPlayer::CloseLevel(GameState& game) {
@@ -544,10 +570,13 @@ bool AutoPlayer::ContinueStroke() {
 }
 
 // A stroke through the target from a side its guard leaves open: straight
-// down first, then up, the diagonals and across.
-bool AutoPlayer::StartStrokeAcross(GameObject* target) {
+// down first, then up, the diagonals and across. None while it cannot be hurt
+// at all (a Kappa still climbing out of the ground).
+bool AutoPlayer::FindStroke(const GameObject* target, Stroke& found) const {
   Vector2D centre, half;
   if (!Bounds(target, centre, half)) return false;
+  const auto* stats = Find<BaseStatComponent>(target);
+  if (stats && stats->invulnerable) return false;
   const auto* guard = Find<TakeHitDirectionBehaviour>(target);
   const float reach = std::max({half.x, half.y, 60.0f}) * 1.4f;
   static const Vector2D kWays[] = {{0, -1}, {0, 1}, {1, -1}, {-1, -1}, {1, 1}, {-1, 1}, {1, 0}, {-1, 0}};
@@ -570,11 +599,13 @@ bool AutoPlayer::StartStrokeAcross(GameObject* target) {
                                  overshootTo.x * unit.x + overshootTo.y * unit.y);
     const float needed = std::fabs(unit.x) * half.x + std::fabs(unit.y) * half.y;
     if (along < needed * 0.5f || along < 36.0f) continue;
-    stroke = Stroke{from, to, 0};
+    found = Stroke{from, to, 0};
     return true;
   }
   return false;
 }
+
+bool AutoPlayer::StartStrokeAcross(GameObject* target) { return FindStroke(target, stroke); }
 
 int AutoPlayer::WalkDirection(GameState& game, GameObject* target, bool& wantJump) {
   const Vector2D at = game.player->GetPosition();
@@ -778,10 +809,15 @@ void AutoPlayer::Play(GameState& game, long frame) {
                      !(slash->cooldownTimer && slash->cooldownTimer->IsRunning()) &&
                      !CameraManager::Instance().cinematicActive;
 
-  // Focus mode before a crowd, or at every chance.
-  const bool wantsFocus = stats && stats->energy >= 3 && (style.focusAtEveryChance ? inView >= 1 : inView >= 2);
+  // Focus mode before a crowd, or at every chance; only with someone to
+  // strike now, since it lasts until every stroke it allows is drawn and the
+  // enemies' time stands still meanwhile.
+  Stroke probe;
+  const bool wantsFocus = stats && stats->energy >= 3 && (style.focusAtEveryChance ? inView >= 1 : inView >= 2) &&
+                          target && FindStroke(target, probe);
   if (wantsFocus && !Global::slowDownTime && move && move->grounded && frame - lastFocusTry > 60) {
     lastFocusTry = frame;
+    if (record) ++record->focusTries;
     for (int key : {'A', 'D'}) Hold(key, false);
     WindowMessage msg;
     msg.kind = WindowMessageKind::RButtonDown;
@@ -791,8 +827,9 @@ void AutoPlayer::Play(GameState& game, long frame) {
   }
 
   GameObject* strike = target ? target : breakable;
-  // An attack winding up close by is stepped away from first.
-  if (target && Attacking(target)) {
+  // An attack winding up close by is stepped away from first (in focus mode
+  // it is held and can wait).
+  if (target && Attacking(target) && !Global::focusActive) {
     Vector2D centre, half;
     Bounds(target, centre, half);
     if (std::fabs(centre.x - at.x) < 240.0f) strike = nullptr;
@@ -801,6 +838,14 @@ void AutoPlayer::Play(GameState& game, long frame) {
     for (int key : {'A', 'D'}) Hold(key, false);
     ContinueStroke();
     blockedTarget = nullptr;
+    return;
+  }
+  // Nothing left open to a stroke while time stands still: the strokes still
+  // owed go into the air above her, or focus mode would never end.
+  if (Global::focusActive && ready) {
+    const Vector2D over = at + Vector2D(0.0f, 260.0f);
+    stroke = Stroke{ClampToView(over - Vector2D(160.0f, 0.0f)), ClampToView(over + Vector2D(160.0f, 0.0f)), 0};
+    ContinueStroke();
     return;
   }
   // An enemy that leaves no side open for three seconds on end is passed by

@@ -33,6 +33,9 @@ struct LevelRecord {
   int deaths = 0;
   int restarts = 0;
   int focusUses = 0;
+  // Right presses meant to start focus mode (energy for it and an enemy in
+  // view open to a stroke).
+  int focusTries = 0;
   // The heroine touched the level-end object when the level closed.
   bool reachedLevelEnd = false;
   // The score board's lines once it had counted up; -1 when never shown.
@@ -43,6 +46,10 @@ struct LevelRecord {
   float seconds = 0.0f;
   bool finished = false;
   float lastX = 0.0f;  // where the heroine was last seen
+  // What the level held as each attempt began, one list an attempt: every
+  // enemy, breakable, pick-up and spawn trigger by name and place, and the
+  // arena waves and camera events waiting. A restart begins as a fresh start.
+  std::vector<std::vector<std::string>> openings;
 };
 
 // Plays the game as a person does: before every frame it looks at the running
@@ -95,6 +102,7 @@ class AutoPlayer {
 
   void Watch(GameState* game);
   void BeginAttempt(GameState& game);
+  static std::vector<std::string> Opening();
   void CloseLevel(GameState& game);
   // Kills and pick-ups seen so far in this attempt.
   void Count(LevelRecord& record);
@@ -103,6 +111,7 @@ class AutoPlayer {
   bool PlayingToDie() const;
 
   bool ContinueStroke();
+  bool FindStroke(const GameObject* target, Stroke& found) const;
   bool StartStrokeAcross(GameObject* target);
   int WalkDirection(GameState& game, GameObject* target, bool& wantJump);
   bool GroundAt(GameState& game, float x, float fromY, float depth) const;

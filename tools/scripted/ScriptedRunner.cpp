@@ -24,8 +24,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--autoplay] [--trace FILE] "
-    "[--shot FRAME:FILE.png]...\n";
+    "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--autoplay] "
+    "[--autoplay-style focus,restart,die] [--trace FILE] [--shot FRAME:FILE.png]...\n";
 
 // Without --frames, an autoplayed run ends at the main menu after the
 // victory screen or after this many frames.
@@ -39,6 +39,7 @@ struct Options {
   std::string trace;
   std::vector<std::pair<long, std::string>> shots;
   bool autoplay = false;
+  AutoPlayStyle style;
 };
 
 bool Fail(const std::string& message) {
@@ -57,6 +58,23 @@ bool ParseNumber(const std::string& text, double& out) {
 }
 
 std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).string(); }
+
+// "focus,restart,die", any of them in any order.
+bool ParseStyle(const std::string& text, AutoPlayStyle& style) {
+  std::stringstream words(text);
+  for (std::string word; std::getline(words, word, ',');) {
+    if (word == "focus") {
+      style.focusAtEveryChance = true;
+    } else if (word == "restart") {
+      style.pauseRestartEveryLevel = true;
+    } else if (word == "die") {
+      style.dieOnceInFirstLevel = true;
+    } else {
+      return false;
+    }
+  }
+  return !text.empty();
+}
 
 bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -77,6 +95,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (arg == "--dt") {
       if (!ParseNumber(value, number) || !(number > 0)) return Fail("--dt needs a positive number of seconds");
       o.dt = static_cast<float>(number);
+    } else if (arg == "--autoplay-style") {
+      if (!ParseStyle(value, o.style)) return Fail("--autoplay-style takes focus, restart and die, comma-separated");
+      o.autoplay = true;
     } else if (arg == "--input") {
       o.input = Absolute(value);
     } else if (arg == "--trace") {
@@ -192,7 +213,7 @@ int RunScripted(int argc, char** argv, AutoPlayer* player) {
     }
   }
   try {
-    AutoPlayer own;
+    AutoPlayer own(o.style);
     AutoPlayer* autoplay = o.autoplay ? (player ? player : &own) : nullptr;
     return Run(o, input, o.trace.empty() ? nullptr : &traceFile, autoplay);
   } catch (const std::exception& e) {

@@ -3,7 +3,7 @@
 class AutoPlayer;
 
 // kiribane_scripted: runs the game from a data folder, frame by frame with a
-// fixed frame time and scripted input. With --autoplay, `player` (or one of
-// its own when null) plays after the input file's events. Returns the process
-// exit code.
+// fixed frame time and scripted input. With --autoplay, `player` (or, when
+// null, one of its own in the --autoplay-style) plays after the input file's
+// events. Returns the process exit code.
 int RunScripted(int argc, char** argv, AutoPlayer* player = nullptr);
