@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -194,12 +195,10 @@ int main(int argc, char** argv) {
   if (chdir(data.c_str()) != 0) return 1;
   PathResolver::Instance().SetDataRoot(data.string());
 
-  // No logos or movie: the bench enters the menu and the levels itself.
-  auto& creators = StateFactory::Instance().creators;
-  if (const auto it = creators.find("SplashState"); it != creators.end()) {
-    delete it->second;
-    creators.erase(it);
-  }
+  // No first state (logos, movie): the bench enters the menu and the levels itself.
+  EngineServices::GameHooks hooks = EngineServices::Hooks();
+  hooks.createFirstState = [] {};
+  EngineServices::Install(std::move(hooks));
   Global::maxFPS = 0;
   Global::timerFrequency = static_cast<float>(PerfFrequency());
   engine().Init(1920, 1080, false);

@@ -1,14 +1,17 @@
 // The renderer's sprite path against a raw loop over the same sprites: one
 // streamed buffer of slim 20-byte records (rectangle and opacity) and one
 // draw per texture, with the thinnest shader that places and samples them.
-// Both run on the real GL path under SDL's offscreen driver, interleaved, and
-// the ratio of their best times is printed beside its goal.
+// Both run on the real GL path under SDL's offscreen driver. The software
+// rasteriser draws on the calling thread and each frame's cost is the CPU
+// time it takes: on a loaded machine wall time and worker threads measure the
+// load as much as the work. Each round times both, in turns first, and the
+// median of the rounds' ratios is printed beside its goal.
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,23 +184,31 @@ std::vector<std::vector<SpriteDraw>> MakeScene(const std::vector<Texture*>& text
   return {std::move(layer)};
 }
 
-// The fastest of the rounds: on a loaded machine the other rounds measure the
-// load as much as the work.
-double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 template <typename F>
 double TimeMs(F f) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuMs();
   f();
   glFinish();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return CpuMs() - start;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 40;
+  const int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 31;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("LP_NUM_THREADS", "0", 0);
   SetPlatformHeadless(false);
   std::string source = __FILE__;
   source = source.substr(0, source.rfind("/bench/"));
@@ -212,7 +223,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   RawLoop raw;
-  std::printf("Sprite path against a raw loop (best of %d rounds, wall time, %dx%d)\n", rounds, kWidth, kHeight);
+  std::printf("Sprite path against a raw loop (median of %d rounds, CPU time, %dx%d)\n", rounds, kWidth, kHeight);
   std::printf("%8s %8s %8s %10s %10s %8s  %s\n", "sprites", "textures", "draws", "path ms", "raw ms", "ratio",
               "goal <= 1.03");
   bool allMet = true;
@@ -229,15 +240,22 @@ int main(int argc, char** argv) {
       FramePlan plan;
       builder.BuildLayers(plan, FrameContext(), layers);
       raw.From(plan);
-      std::vector<double> path, loop;
+      std::vector<double> path, loop, ratios;
       for (int r = 0; r < rounds + 3; ++r) {
-        const double a = TimeMs([&] { rs.Submit(plan); });
-        const double b = TimeMs([&] { raw.Draw(); });
+        double a = 0, b = 0;
+        if (r % 2) {
+          a = TimeMs([&] { rs.Submit(plan); });
+          b = TimeMs([&] { raw.Draw(); });
+        } else {
+          b = TimeMs([&] { raw.Draw(); });
+          a = TimeMs([&] { rs.Submit(plan); });
+        }
         if (r < 3) continue;  // warm-up
         path.push_back(a);
         loop.push_back(b);
+        ratios.push_back(a / b);
       }
-      const double p = Best(path), q = Best(loop), ratio = p / q;
+      const double p = Median(path), q = Median(loop), ratio = Median(ratios);
       allMet = allMet && ratio <= 1.03;
       std::printf("%8d %8d %8u %10.3f %10.3f %8.3f  %s\n", n, t, plan.DrawCount(CommandKind::Sprites), p, q, ratio,
                   ratio <= 1.03 ? "met" : "NOT MET");

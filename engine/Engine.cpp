@@ -16,6 +16,7 @@
 #include "platform/DebugBars.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformWindow.h"
+#include "render/GLRenderSystem.h"
 #include "render/RenderSystem.h"
 #include "render/Renderer.h"
 
@@ -52,6 +53,8 @@ bool Engine::Init(uint32_t w, uint32_t h, bool fs, bool requireWindow) {
     windowProblem = WindowProblem(made);
     if (!windowProblem.empty()) return false;
   }
+  // The game's loads then find the driver's first-use work done.
+  if (renderer->renderSystem) renderer->renderSystem->WarmUp();
 
   EngineServices::CreateFirstState();
   EngineServices::CreateInputBlock();

@@ -29,14 +29,7 @@ std::string ReadFileText(const std::string& path, bool& ok) {
 
 }  // namespace
 
-void GLRenderSystem::CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list) {
-  bool ok = false;
-  const std::string source = ReadFileText(path, ok);
-  if (!ok) throw std::runtime_error("Shader file \"" + path + "\" could not be opened.");
-  if (!glReady) {
-    list.push_back(0);  // no GL: the file exists, nothing to compile
-    return;
-  }
+uint32_t GLRenderSystem::CompileText(uint32_t type, const std::string& path, const std::string& source) {
   const GLuint shader = glCreateShader(type);
   const char* text = source.c_str();
   const GLint length = static_cast<GLint>(source.size());
@@ -53,7 +46,26 @@ void GLRenderSystem::CompileShader(uint32_t type, const std::string& path, std::
     log.resize(std::strlen(log.c_str()));
     throw std::runtime_error("Shader file \"" + path + "\" failed to compile:\n" + log);
   }
-  list.push_back(shader);
+  return shader;
+}
+
+void GLRenderSystem::CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list) {
+  bool ok = false;
+  const std::string source = ReadFileText(path, ok);
+  if (!ok) throw std::runtime_error("Shader file \"" + path + "\" could not be opened.");
+  if (!glReady) {
+    list.push_back(0);  // no GL: the file exists, nothing to compile
+    return;
+  }
+  // The sprite program's files are also built with tinting (see BuildTintedSprite).
+  if (list.empty()) {
+    const size_t line = source.find('\n');
+    std::string tinted = source;
+    tinted.insert(line == std::string::npos ? tinted.size() : line + 1, "#define TINTED\n");
+    const uint32_t shader = CompileText(type, path, tinted);
+    (type == GL_VERTEX_SHADER ? tintedSprite.vertexShader : tintedSprite.pixelShader) = shader;
+  }
+  list.push_back(CompileText(type, path, source));
 }
 
 int GLRenderSystem::LoadVertexShader(const std::string& path) {
@@ -66,43 +78,50 @@ int GLRenderSystem::LoadPixelShader(const std::string& path) {
   return static_cast<int>(pixelShaders.size()) - 1;
 }
 
+void GLRenderSystem::LinkProgram(ShaderProgram& p, const std::string& name) {
+  p.program = glCreateProgram();
+  glAttachShader(p.program, p.vertexShader);
+  glAttachShader(p.program, p.pixelShader);
+  glBindFragDataLocation(p.program, 0, "fragColor");
+  glLinkProgram(p.program);
+  GLint status = GL_FALSE;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &status);
+  if (status != GL_TRUE) {
+    GLint logLength = 0;
+    glGetProgramiv(p.program, GL_INFO_LOG_LENGTH, &logLength);
+    std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
+    glGetProgramInfoLog(p.program, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    glDeleteProgram(p.program);
+    p.program = 0;
+    throw std::runtime_error("Shader program \"" + name + "\" failed to link:\n" + log);
+  }
+  p.projection = glGetUniformLocation(p.program, "uProjection");
+  p.camera = glGetUniformLocation(p.program, "uCamera");
+  p.texture = glGetUniformLocation(p.program, "uTexture");
+  p.tileSize = glGetUniformLocation(p.program, "uTileSize");
+  p.grid = glGetUniformLocation(p.program, "uGrid");
+  p.amount = glGetUniformLocation(p.program, "uAmount");
+  glUseProgram(p.program);
+  if (p.texture >= 0) glUniform1i(p.texture, 0);
+  if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
+}
+
 void GLRenderSystem::BuildProgramTable() {
   for (int row = 0; row < kProgramCount; ++row) {
     const std::string name = ProgramName(static_cast<Program>(row));
     ShaderProgram p;
     if (static_cast<size_t>(row) < vertexShaders.size()) p.vertexShader = vertexShaders[static_cast<size_t>(row)];
     if (static_cast<size_t>(row) < pixelShaders.size()) p.pixelShader = pixelShaders[static_cast<size_t>(row)];
-    if (glReady && p.vertexShader && p.pixelShader) {
-      p.program = glCreateProgram();
-      glAttachShader(p.program, p.vertexShader);
-      glAttachShader(p.program, p.pixelShader);
-      glBindFragDataLocation(p.program, 0, "fragColor");
-      glLinkProgram(p.program);
-      GLint status = GL_FALSE;
-      glGetProgramiv(p.program, GL_LINK_STATUS, &status);
-      if (status != GL_TRUE) {
-        GLint logLength = 0;
-        glGetProgramiv(p.program, GL_INFO_LOG_LENGTH, &logLength);
-        std::string log(static_cast<size_t>(std::max(logLength, 1)), '\0');
-        glGetProgramInfoLog(p.program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        log.resize(std::strlen(log.c_str()));
-        glDeleteProgram(p.program);
-        throw std::runtime_error("Shader program \"" + name + "\" failed to link:\n" + log);
-      }
-      p.projection = glGetUniformLocation(p.program, "uProjection");
-      p.camera = glGetUniformLocation(p.program, "uCamera");
-      p.texture = glGetUniformLocation(p.program, "uTexture");
-      p.tileSize = glGetUniformLocation(p.program, "uTileSize");
-      p.grid = glGetUniformLocation(p.program, "uGrid");
-      p.amount = glGetUniformLocation(p.program, "uAmount");
-      glUseProgram(p.program);
-      if (p.texture >= 0) glUniform1i(p.texture, 0);
-      if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
-    }
+    if (glReady && p.vertexShader && p.pixelShader) LinkProgram(p, name);
     programs[name] = p;
   }
   for (int row = 0; row < kProgramCount; ++row) programTable[row] = &programs[ProgramName(static_cast<Program>(row))];
-  programBound = false;
+  // Sprites drawn with a tint take the sprite program built with tinting;
+  // the others skip its per-pixel work.
+  if (glReady && tintedSprite.vertexShader && tintedSprite.pixelShader && !tintedSprite.program)
+    LinkProgram(tintedSprite, std::string(ProgramName(Program::Sprite)) + " (tinted)");
+  boundShader = nullptr;
   if (glReady) glUseProgram(0);
 }
 
@@ -119,11 +138,13 @@ void GLRenderSystem::UseShader(const std::string& name) {
 void GLRenderSystem::WriteProjection(const float matrix[16]) {
   std::copy(matrix, matrix + 16, projection);
   if (!glReady) return;
-  for (auto& [name, p] : programs) {
-    if (!p.program || p.projection < 0) continue;
+  auto write = [this](const ShaderProgram& p) {
+    if (!p.program || p.projection < 0) return;
     glUseProgram(p.program);
     glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
-  }
-  programBound = false;
+  };
+  for (auto& [name, p] : programs) write(p);
+  write(tintedSprite);
+  boundShader = nullptr;
   glUseProgram(0);
 }

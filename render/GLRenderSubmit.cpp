@@ -12,51 +12,58 @@
 
 namespace {
 enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
+
+bool IsSpriteDraw(CommandKind kind) {
+  return kind == CommandKind::Sprites || kind == CommandKind::AfterEffectSprites || kind == CommandKind::ReplaySprites ||
+         kind == CommandKind::DebugSprites;
+}
 }  // namespace
 
 void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
   packedSprites.resize(records.size());
+  tintedBefore.resize(records.size() + 1);
+  uint32_t tinted = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     const SpriteInstance& r = records[i];
-    PackedSprite& p = packedSprites[i];
-    p.x[0] = r.world[0];
-    p.x[1] = r.world[1];
-    p.x[2] = r.world[3];
-    p.x[3] = r.world[10];
-    p.y[0] = r.world[4];
-    p.y[1] = r.world[5];
-    p.y[2] = r.world[7];
-    p.y[3] = r.alpha;
-    p.uv[0] = r.uvOffset[0];
-    p.uv[1] = r.uvOffset[1];
-    p.uv[2] = r.uvSize[0];
-    p.uv[3] = r.uvSize[1];
-    p.tint[0] = r.tint[0];
-    p.tint[1] = r.tint[1];
-    p.tint[2] = r.tint[2];
-    p.tint[3] = r.tintAmount;
-    p.flip = r.flip;
+    tintedBefore[i] = tinted;
+    tinted += r.tintAmount != 0.0f;
+    const float u = r.flip ? r.uvOffset[0] + r.uvSize[0] : r.uvOffset[0];
+    const float w = r.flip ? -r.uvSize[0] : r.uvSize[0];
+    packedSprites[i] = {{r.world[0], r.world[1], r.world[4], r.world[5]},
+                        {r.world[3], r.world[7], r.world[10], r.alpha},
+                        {u, r.uvOffset[1], w, r.uvSize[1]},
+                        {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
   }
+  tintedBefore[records.size()] = tinted;
+}
+
+void GLRenderSystem::ReserveStream(int kind, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[kind]);
+  size_t& capacity = bufferBytes[bufferSet][kind];
+  if (bytes <= capacity) return;
+  capacity = std::max({bytes, 2 * capacity, size_t{16384}});
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
 }
 
 void GLRenderSystem::UploadRecords(const FramePlan& p) {
-  auto upload = [](GLuint buffer, const void* data, size_t bytes) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);  // orphan
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+  bufferSet ^= 1;
+  buffers = bufferSets[bufferSet];
+  auto upload = [this](int kind, const void* data, size_t bytes) {
+    if (!bytes) return;
+    ReserveStream(kind, bytes);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
   };
   PackSprites(p.sprites);
-  upload(buffers[kSpriteBuffer], packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
-  upload(buffers[kGlyphBuffer], p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
-  upload(buffers[kParticleBuffer], p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
-  upload(buffers[kTileBuffer], p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
+  upload(kSpriteBuffer, packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
+  upload(kGlyphBuffer, p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
+  upload(kParticleBuffer, p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
+  upload(kTileBuffer, p.tiles.data(), p.tiles.size() * sizeof(TileInstance));
   // Circles, outlines and lines are all one vec4 each; they share a buffer.
   vec4Offsets[0] = 0;
   vec4Offsets[1] = static_cast<uint32_t>(p.circles.size());
   vec4Offsets[2] = vec4Offsets[1] + static_cast<uint32_t>(p.outlines.size());
   const size_t total = vec4Offsets[2] + p.lines.size();
-  glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * 16), nullptr, GL_STREAM_DRAW);
+  if (total) ReserveStream(kVec4Buffer, total * 16);
   if (!p.circles.empty()) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(p.circles.size() * 16), p.circles.data());
   if (!p.outlines.empty())
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(vec4Offsets[1] * 16),
@@ -68,7 +75,10 @@ void GLRenderSystem::UploadRecords(const FramePlan& p) {
 }
 
 void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
-  if (layout == boundLayout && (first == boundFirst || (layout == Layout::Sprite && baseInstance))) return;
+  // With base instances the pointers cover the whole buffer and each draw
+  // names its first record; otherwise they move to it.
+  if (layout == boundLayout && (first == boundFirst || baseInstance)) return;
+  const size_t record = baseInstance ? 0 : first;
   for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
   auto vec4At = [](GLuint loc, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(loc);
@@ -77,25 +87,20 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
   };
   switch (layout) {
     case Layout::Sprite: {
-      // With base instances the pointers cover the whole buffer and each
-      // draw names its first record; otherwise they move to it.
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kSpriteBuffer]);
-      const size_t base = baseInstance ? 0 : static_cast<size_t>(first) * sizeof(PackedSprite);
+      const size_t base = record * sizeof(PackedSprite);
       const GLsizei stride = sizeof(PackedSprite);
-      vec4At(0, stride, base + offsetof(PackedSprite, x));
-      vec4At(1, stride, base + offsetof(PackedSprite, y));
+      vec4At(0, stride, base + offsetof(PackedSprite, axes));
+      vec4At(1, stride, base + offsetof(PackedSprite, origin));
       vec4At(2, stride, base + offsetof(PackedSprite, uv));
       vec4At(3, stride, base + offsetof(PackedSprite, tint));
-      glEnableVertexAttribArray(4);
-      glVertexAttribIPointer(4, 1, GL_UNSIGNED_INT, stride, reinterpret_cast<const void*>(base + offsetof(PackedSprite, flip)));
-      glVertexAttribDivisor(4, 1);
       break;
     }
     case Layout::Glyph:
     case Layout::Particle: {
       const bool glyph = layout == Layout::Glyph;
       glBindBuffer(GL_ARRAY_BUFFER, buffers[glyph ? kGlyphBuffer : kParticleBuffer]);
-      const size_t base = static_cast<size_t>(first) * 96;
+      const size_t base = record * 96;
       for (GLuint i = 0; i < 6; ++i) vec4At(i, 96, base + 16 * i);
       break;
     }
@@ -103,12 +108,12 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kTileBuffer]);
       glEnableVertexAttribArray(0);
       glVertexAttribIPointer(0, 4, GL_INT, sizeof(TileInstance),
-                             reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(TileInstance)));
+                             reinterpret_cast<const void*>(record * sizeof(TileInstance)));
       glVertexAttribDivisor(0, 1);
       break;
     case Layout::Vec4:
       glBindBuffer(GL_ARRAY_BUFFER, buffers[kVec4Buffer]);
-      vec4At(0, 16, static_cast<size_t>(first) * 16);
+      vec4At(0, 16, record * 16);
       break;
     case Layout::None:
       break;
@@ -117,15 +122,22 @@ void GLRenderSystem::BindRecords(Layout layout, uint32_t first) {
   boundFirst = first;
 }
 
-void GLRenderSystem::BindProgram(Program p) {
-  if (!glReady) return;
-  if (programBound && boundProgram == p) return;
-  const ShaderProgram* sp = programTable[static_cast<int>(p)];
+void GLRenderSystem::DrawInstances(uint32_t mode, int vertices, uint32_t count, uint32_t first) {
+  if (baseInstance) {
+    glDrawArraysInstancedBaseInstance(mode, 0, vertices, static_cast<GLsizei>(count), first);
+  } else {
+    glDrawArraysInstanced(mode, 0, vertices, static_cast<GLsizei>(count));
+  }
+}
+
+void GLRenderSystem::BindProgram(Program p) { BindShader(programTable[static_cast<int>(p)]); }
+
+void GLRenderSystem::BindShader(const ShaderProgram* sp) {
+  if (!glReady || sp == boundShader) return;
   if (!sp || !sp->program) return;
   glUseProgram(sp->program);
   if (sp->camera >= 0) glUniformMatrix4fv(sp->camera, 1, GL_TRUE, plan.camera);
-  boundProgram = p;
-  programBound = true;
+  boundShader = sp;
 }
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
@@ -152,7 +164,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   if (!glReady) return;
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
-  programBound = false;
+  boundShader = nullptr;
   // Every picture this frame draws for the first time is decoded side by
   // side on the workers; each draw then waits only for its own.
   for (const DrawCommand& c : p.commands) {
@@ -166,7 +178,8 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  for (const DrawCommand& c : p.commands) {
+  for (size_t i = 0; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
     switch (c.kind) {
       case CommandKind::BeginEffectTarget:
         glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
@@ -179,16 +192,20 @@ void GLRenderSystem::Submit(const FramePlan& p) {
       case CommandKind::Sprites:
       case CommandKind::AfterEffectSprites:
       case CommandKind::ReplaySprites:
-      case CommandKind::DebugSprites:
-        BindProgram(Program::Sprite);
+      case CommandKind::DebugSprites: {
+        // Sprite draws that follow on with the same texture and the next
+        // records are one draw here: the GPU's draws have no record cap.
+        uint32_t count = c.count;
+        while (i + 1 < p.commands.size() && IsSpriteDraw(p.commands[i + 1].kind) &&
+               p.commands[i + 1].texture == c.texture && p.commands[i + 1].first == c.first + count)
+          count += p.commands[++i].count;
+        const bool tinted = tintedBefore[c.first + count] != tintedBefore[c.first];
+        BindShader(tinted && tintedSprite.program ? &tintedSprite : programTable[static_cast<int>(Program::Sprite)]);
         BindTexture(c.texture);
         BindRecords(Layout::Sprite, c.first);
-        if (baseInstance) {
-          glDrawArraysInstancedBaseInstance(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count), c.first);
-        } else {
-          glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
-        }
+        DrawInstances(GL_TRIANGLE_STRIP, 4, count, c.first);
         break;
+      }
       case CommandKind::Tiles: {
         BindProgram(Program::Tile);
         if (c.texture) c.texture->RequestMipmaps();
@@ -198,7 +215,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         if (sp && sp->grid >= 0) glUniform4ui(sp->grid, tp.columns, tp.rows, tp.texColumns, tp.texRows);
         BindTexture(c.texture);
         BindRecords(Layout::Tile, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       }
       case CommandKind::Particles:
@@ -206,28 +223,28 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         if (c.texture) c.texture->RequestMipmaps();
         BindTexture(c.texture);
         BindRecords(Layout::Particle, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       case CommandKind::Glyphs:
         BindProgram(Program::Font);
         BindTexture(c.texture);
         BindRecords(Layout::Glyph, c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
         break;
       case CommandKind::Circles:
         BindProgram(Program::Circle);
         BindRecords(Layout::Vec4, vec4Offsets[0] + c.first);
-        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, vec4Offsets[0] + c.first);
         break;
       case CommandKind::Outlines:
         BindProgram(Program::RectOutline);
         BindRecords(Layout::Vec4, vec4Offsets[1] + c.first);
-        glDrawArraysInstanced(GL_LINE_STRIP, 0, 5, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_LINE_STRIP, 5, c.count, vec4Offsets[1] + c.first);
         break;
       case CommandKind::Lines:
         BindProgram(Program::Line);
         BindRecords(Layout::Vec4, vec4Offsets[2] + c.first);
-        glDrawArraysInstanced(GL_LINES, 0, 2, static_cast<GLsizei>(c.count));
+        DrawInstances(GL_LINES, 2, c.count, vec4Offsets[2] + c.first);
         break;
       case CommandKind::DebugBars:
         DebugBars::Draw();

@@ -70,9 +70,12 @@ GLRenderSystem::~GLRenderSystem() {
     for (auto& [name, p] : programs) {
       if (p.program) glDeleteProgram(p.program);
     }
+    if (tintedSprite.program) glDeleteProgram(tintedSprite.program);
+    if (tintedSprite.vertexShader) glDeleteShader(tintedSprite.vertexShader);
+    if (tintedSprite.pixelShader) glDeleteShader(tintedSprite.pixelShader);
     if (sampler) glDeleteSamplers(1, &sampler);
     if (nullTexture) glDeleteTextures(1, &nullTexture);
-    glDeleteBuffers(5, buffers);
+    glDeleteBuffers(2 * kBufferKinds, &bufferSets[0][0]);
     if (vao) glDeleteVertexArrays(1, &vao);
   }
   delete window;
@@ -150,7 +153,7 @@ bool GLRenderSystem::CreateStates() {
   SetViewport(Global::gameWidth, Global::gameHeight);
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
-  glGenBuffers(5, buffers);
+  glGenBuffers(2 * kBufferKinds, &bufferSets[0][0]);
 
   glGenSamplers(1, &sampler);
   glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);

@@ -65,6 +65,7 @@ class GLRenderSystem : public RenderSystem {
   void CreateDebugBars();
   void LoadFonts();
   void ResizeBackBuffer();  // after a full-screen switch
+  void WarmUp();  // once the programs are built: the driver's first-use work
 
   bool HasGL() const { return glReady; }
   GLRenderWindow* RenderWindow() const { return window; }
@@ -144,10 +145,15 @@ class GLRenderSystem : public RenderSystem {
   void GatherLayers();
   void GatherDebugRects();
   void CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list);
+  uint32_t CompileText(uint32_t type, const std::string& path, const std::string& source);
+  void LinkProgram(ShaderProgram& p, const std::string& name);
   void DestroyTarget(Target& t);
   bool MakeTarget(Target& t, uint32_t width, uint32_t height, uint32_t internalFormat);
   void BindProgram(Program p);
+  void BindShader(const ShaderProgram* sp);
   void BindRecords(Layout layout, uint32_t first);
+  // Draws `count` instances from record `first` of the bound layout.
+  void DrawInstances(uint32_t mode, int vertices, uint32_t count, uint32_t first);
   void BindTexture(const Texture* texture);
   uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
   void MakeMipmaps(const Texture* texture);
@@ -155,14 +161,14 @@ class GLRenderSystem : public RenderSystem {
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
   static float ElapsedMs(int64_t start);
-  // What the sprite shader reads of a record: the world matrix's x and y rows
-  // and camera factor, the opacity, texture rectangle, tint and flip (68 bytes).
+  // What the sprite shader reads of a record (64 bytes): the world matrix's
+  // 2x2 part, its translation and camera factor, the opacity, the texture
+  // rectangle (mirrored for a flipped sprite) and the tint.
   struct PackedSprite {
-    float x[4];
-    float y[4];
-    float uv[4];
-    float tint[4];
-    uint32_t flip;
+    float axes[4];    // m00, m01, m10, m11
+    float origin[4];  // m03, m13, m22 (how much the camera moves the quad), alpha
+    float uv[4];      // offset u, v, size u, v
+    float tint[4];    // r, g, b (0..255), amount
   };
   void PackSprites(const std::vector<SpriteInstance>& records);
   const float* PixelsPerUnit();  // null without GL
@@ -177,12 +183,21 @@ class GLRenderSystem : public RenderSystem {
   uint32_t vao = 0;
   uint32_t sampler = 0;
   uint32_t nullTexture = 0;
-  uint32_t buffers[5] = {};  // sprites, glyphs, particles, tiles, then circles + outlines + lines
+  // Two sets of per-instance buffers, used by turns: a frame writes the set the
+  // frame before last drew from, so it never waits for drawing in flight nor
+  // makes new storage while its records fit.
+  static constexpr int kBufferKinds = 5;  // sprites, glyphs, particles, tiles, then circles + outlines + lines
+  uint32_t bufferSets[2][kBufferKinds] = {};
+  size_t bufferBytes[2][kBufferKinds] = {};
+  const uint32_t* buffers = bufferSets[0];  // this frame's set
+  int bufferSet = 0;
+  // Binds this frame's buffer of a kind with room for `bytes`.
+  void ReserveStream(int kind, size_t bytes);
   float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   int32_t viewportX = 0, viewportY = 0;
   uint32_t viewportW = 0, viewportH = 0;
-  Program boundProgram = Program::Sprite;
-  bool programBound = false;
+  const ShaderProgram* boundShader = nullptr;
+  ShaderProgram tintedSprite;  // the sprite program built with tinting
   const ShaderProgram* programTable[kProgramCount] = {};
   Layout boundLayout = Layout::None;
   uint32_t boundFirst = 0;
@@ -208,6 +223,7 @@ class GLRenderSystem : public RenderSystem {
   uint64_t worldsStamp = 0;
   bool worldsKept = false;
   std::vector<PackedSprite> packedSprites;
+  std::vector<uint32_t> tintedBefore;  // tinted records before each record, and in all
   bool baseInstance = false;  // draws can name their first instance (GL 4.2 or the extension)
   std::vector<std::vector<SpriteDraw>> layerDraws;
   std::vector<DebugRectDraw> rectDraws;

@@ -48,6 +48,20 @@ uint32_t GLRenderSystem::UploadPixels(int width, int height, const uint8_t* rgba
   return name;
 }
 
+void GLRenderSystem::WarmUp() {
+  if (!glReady) return;
+  // The driver builds its mipmap code on first use, for each mix of
+  // power-of-two and other sides: made once here, at start-up, instead of
+  // inside the first menu's or level's load.
+  const int sizes[][2] = {{64, 64}, {48, 40}, {64, 40}, {40, 64}};
+  std::vector<uint8_t> px(64 * 64 * 4, 128);
+  for (const auto& s : sizes) {
+    const GLuint name = UploadPixels(s[0], s[1], px.data(), true);
+    glDeleteTextures(1, &name);
+  }
+  glFinish();
+}
+
 void GLRenderSystem::MakeMipmaps(const Texture* texture) {
   if (!glReady || !texture->GLName()) return;
   glBindTexture(GL_TEXTURE_2D, texture->GLName());
