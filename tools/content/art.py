@@ -362,7 +362,8 @@ def enemies():
             sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_imp_frame(c, kind, name, i, n))
         save(sh, "Resources/Textures/Enemies/Kappa%sSpriteSheet.png" % tag)
     rows = F.bird_rows()
-    sh = Sheet(8, len(rows), 224, 160)
+    # Square cells: the flapping wings reach some 95 above and below its body.
+    sh = Sheet(8, len(rows), 224, 224)
     for r, (name, n) in enumerate(rows):
         sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_bird_frame(c, name, i, n))
     save(sh, "Resources/Textures/Enemies/OnmorakiSpriteSheet.png")
@@ -705,7 +706,7 @@ def effects():
         for k in range(9):
             x = 64 + R.uniform(-30, 30)
             h = R.uniform(60, 130) * (0.8 + 0.3 * math.sin(i / n * 6.28 + k))
-            layer.limb((x, 180), (x + R.uniform(-10, 10), 180 - h), 30, 4,
+            layer.limb((x, 176), (x + R.uniform(-10, 10), 176 - h), 30, 4,
                        mix(FIRE_DEEP, FIRE_HOT, k / 9))
         layer.glow(8, 1.5)
         c.paste(layer, 0, 0)

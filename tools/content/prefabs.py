@@ -388,8 +388,8 @@ def enemy_prefabs(p):
     # The second sprite is its flame aura, which fades out as it dies.
     p["onmoraki"] = prefab(
         "Onmoraki", "Enemy", transform(),
-        animsprite("Enemies/OnmorakiSpriteSheet.png", 224, 160, 0.03, 8, 6, oni, "idle"),
-        animsprite("Effects/Fire.png", 128, 150, 0.0305, 8, 1, [("idle", 0, 7, 14, True)], "idle", y=10),
+        animsprite("Enemies/OnmorakiSpriteSheet.png", 224, 224, 0.03, 8, 6, oni, "idle"),
+        animsprite("Effects/Fire.png", 128, 192, 0.0305, 8, 1, [("idle", 0, 7, 14, True)], "idle", y=20),
         physics(False), collider([box(140, 100)], L_ENEMY, [L_SLASH, L_PLAYER]),
         common(3, 10, 220.0),
         comp("OnmorakiAI", EnergyRecovery=5, Range=800, AttackCD=2.5),
