@@ -14,14 +14,20 @@ namespace {
 // player who sees the screen plays it: walking right, jumping where the
 // ground ends, cutting upward through the nearest enemy on screen, until the
 // arena's cinematic has smashed its walls and she walks out past them.
-class ShippedArenaTest : public ShippedLevelRun, public testing::WithParamInterface<const char*> {};
+class ShippedArenaTest : public ShippedLevelRun, public testing::WithParamInterface<const char*> {
+ protected:
+  // The level's one camera event, its arena; null when there is none or more.
+  static const CameraBarrierEvent* Arena() {
+    const auto& events = CameraManager::Instance().events;
+    return events.size() == 1 ? dynamic_cast<const CameraBarrierEvent*>(events.front().get()) : nullptr;
+  }
+};
 
 TEST_P(ShippedArenaTest, WalkingJumpingAndSlashingClearsTheAmbushArena) {
   Level(GetParam());
   CameraManager& camera = CameraManager::Instance();
-  ASSERT_EQ(camera.events.size(), 1u);
-  const auto* arena = dynamic_cast<const CameraBarrierEvent*>(camera.events.front().get());
-  ASSERT_NE(arena, nullptr);
+  const CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr) << camera.events.size() << " camera events";
   const float farWall = arena->max.x;
   const float floorY = PlayerAt().y;
   bool ambushed = false;
@@ -101,9 +107,8 @@ class ShippedArenaPictureTest : public ShippedArenaTest {
 TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithControl) {
   Level(GetParam());
   CameraManager& camera = CameraManager::Instance();
-  ASSERT_EQ(camera.events.size(), 1u);
-  const auto* arena = dynamic_cast<const CameraBarrierEvent*>(camera.events.front().get());
-  ASSERT_NE(arena, nullptr);
+  const CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr) << camera.events.size() << " camera events";
   const float farWall = arena->max.x;
   const SpriteComponent* portrait = state->hud->GetSpriteComponents().front();
   float closedReach = 0.0f;
