@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SpriteScene.h"
 #include "engine/Global.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformWindow.h"
@@ -43,8 +44,7 @@ Renderer* SharedRenderer() {
   return renderer.get();
 }
 
-// n sprites over the view, the same scene every run: a few depths, textures
-// spread so that the sort brings each texture together at a depth.
+// n sprites over the view on `textureCount` small textures.
 Scene MakeScene(GLRenderSystem& rs, int sprites, int textureCount) {
   Scene s;
   for (int t = 0; t < textureCount; ++t) {
@@ -52,27 +52,7 @@ Scene MakeScene(GLRenderSystem& rs, int sprites, int textureCount) {
     Texture* tex = rs.CreateTextureFromPixels(2, 2, px, false);
     s.textures.push_back(tex);
   }
-  std::vector<SpriteDraw> layer;
-  layer.reserve(static_cast<size_t>(sprites));
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7FFF;
-  };
-  for (int i = 0; i < sprites; ++i) {
-    SpriteDraw d;
-    d.record.world[0] = 24;
-    d.record.world[5] = 24;
-    d.record.world[3] = static_cast<float>(next() % 1280) - 640.0f;
-    d.record.world[7] = static_cast<float>(next() % 720) - 360.0f;
-    d.record.world[11] = 0.5f + 0.1f * static_cast<float>(next() % 4);
-    d.texture = s.textures[next() % static_cast<uint32_t>(textureCount)];
-    layer.push_back(d);
-  }
-  std::stable_sort(layer.begin(), layer.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
-    return FrameBuilder::SortsBefore(a.record.Depth(), a.texture, b.record.Depth(), b.texture);
-  });
-  s.layers.push_back(std::move(layer));
+  s.layers.push_back(ScatteredSprites(s.textures, sprites, 1280, 720));
   return s;
 }
 

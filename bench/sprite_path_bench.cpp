@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/SpriteScene.h"
 #include "engine/Global.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformWindow.h"
@@ -159,29 +160,8 @@ struct RawLoop {
   }
 };
 
-// n sprites over the view, the same scene every run: a few depths, textures
-// spread so that the sort brings each texture together at a depth.
 std::vector<std::vector<SpriteDraw>> MakeScene(const std::vector<Texture*>& textures, int sprites) {
-  std::vector<SpriteDraw> layer;
-  uint32_t seed = 12345;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return (seed >> 16) & 0x7FFF;
-  };
-  for (int i = 0; i < sprites; ++i) {
-    SpriteDraw d;
-    d.record.world[0] = 24;
-    d.record.world[5] = 24;
-    d.record.world[3] = static_cast<float>(next() % kWidth) - kWidth / 2.0f;
-    d.record.world[7] = static_cast<float>(next() % kHeight) - kHeight / 2.0f;
-    d.record.world[11] = 0.5f + 0.1f * static_cast<float>(next() % 4);
-    d.texture = textures[next() % textures.size()];
-    layer.push_back(d);
-  }
-  std::stable_sort(layer.begin(), layer.end(), [](const SpriteDraw& a, const SpriteDraw& b) {
-    return FrameBuilder::SortsBefore(a.record.Depth(), a.texture, b.record.Depth(), b.texture);
-  });
-  return {std::move(layer)};
+  return {ScatteredSprites(textures, sprites, kWidth, kHeight)};
 }
 
 double Median(std::vector<double> v) {
