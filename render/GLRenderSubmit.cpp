@@ -132,6 +132,18 @@ void GLRenderSystem::DrawInstances(uint32_t mode, int vertices, uint32_t count, 
 
 void GLRenderSystem::BindProgram(Program p) { BindShader(programTable[static_cast<int>(p)]); }
 
+void GLRenderSystem::DrawQuads(Layout layout, const Texture* texture, uint32_t first, uint32_t count) {
+  BindTexture(texture);
+  BindRecords(layout, first);
+  DrawInstances(GL_TRIANGLE_STRIP, 4, count, first);
+}
+
+void GLRenderSystem::DrawShapes(Program program, uint32_t mode, int vertices, uint32_t first, uint32_t count) {
+  BindProgram(program);
+  BindRecords(Layout::Vec4, first);
+  DrawInstances(mode, vertices, count, first);
+}
+
 void GLRenderSystem::BindShader(const ShaderProgram* sp) {
   if (!glReady || sp == boundShader) return;
   if (!sp || !sp->program) return;
@@ -201,9 +213,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
           count += p.commands[++i].count;
         const bool tinted = tintedBefore[c.first + count] != tintedBefore[c.first];
         BindShader(tinted && tintedSprite.program ? &tintedSprite : programTable[static_cast<int>(Program::Sprite)]);
-        BindTexture(c.texture);
-        BindRecords(Layout::Sprite, c.first);
-        DrawInstances(GL_TRIANGLE_STRIP, 4, count, c.first);
+        DrawQuads(Layout::Sprite, c.texture, c.first, count);
         break;
       }
       case CommandKind::Tiles: {
@@ -213,38 +223,26 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         const TileMapParams& tp = p.tileParams[c.tileParams];
         if (sp && sp->tileSize >= 0) glUniform2f(sp->tileSize, tp.tileWidth, tp.tileHeight);
         if (sp && sp->grid >= 0) glUniform4ui(sp->grid, tp.columns, tp.rows, tp.texColumns, tp.texRows);
-        BindTexture(c.texture);
-        BindRecords(Layout::Tile, c.first);
-        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
+        DrawQuads(Layout::Tile, c.texture, c.first, c.count);
         break;
       }
       case CommandKind::Particles:
         BindProgram(Program::Particle);
         if (c.texture) c.texture->RequestMipmaps();
-        BindTexture(c.texture);
-        BindRecords(Layout::Particle, c.first);
-        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
+        DrawQuads(Layout::Particle, c.texture, c.first, c.count);
         break;
       case CommandKind::Glyphs:
         BindProgram(Program::Font);
-        BindTexture(c.texture);
-        BindRecords(Layout::Glyph, c.first);
-        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, c.first);
+        DrawQuads(Layout::Glyph, c.texture, c.first, c.count);
         break;
       case CommandKind::Circles:
-        BindProgram(Program::Circle);
-        BindRecords(Layout::Vec4, vec4Offsets[0] + c.first);
-        DrawInstances(GL_TRIANGLE_STRIP, 4, c.count, vec4Offsets[0] + c.first);
+        DrawShapes(Program::Circle, GL_TRIANGLE_STRIP, 4, vec4Offsets[0] + c.first, c.count);
         break;
       case CommandKind::Outlines:
-        BindProgram(Program::RectOutline);
-        BindRecords(Layout::Vec4, vec4Offsets[1] + c.first);
-        DrawInstances(GL_LINE_STRIP, 5, c.count, vec4Offsets[1] + c.first);
+        DrawShapes(Program::RectOutline, GL_LINE_STRIP, 5, vec4Offsets[1] + c.first, c.count);
         break;
       case CommandKind::Lines:
-        BindProgram(Program::Line);
-        BindRecords(Layout::Vec4, vec4Offsets[2] + c.first);
-        DrawInstances(GL_LINES, 2, c.count, vec4Offsets[2] + c.first);
+        DrawShapes(Program::Line, GL_LINES, 2, vec4Offsets[2] + c.first, c.count);
         break;
       case CommandKind::DebugBars:
         DebugBars::Draw();

@@ -154,6 +154,10 @@ class GLRenderSystem : public RenderSystem {
   void BindRecords(Layout layout, uint32_t first);
   // Draws `count` instances from record `first` of the bound layout.
   void DrawInstances(uint32_t mode, int vertices, uint32_t count, uint32_t first);
+  // A textured quad per record, with the bound program; untextured shapes
+  // from the shared vec4 records, with their own program.
+  void DrawQuads(Layout layout, const Texture* texture, uint32_t first, uint32_t count);
+  void DrawShapes(Program program, uint32_t mode, int vertices, uint32_t first, uint32_t count);
   void BindTexture(const Texture* texture);
   uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
   void MakeMipmaps(const Texture* texture);
