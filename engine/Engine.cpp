@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "engine/EngineServices.h"
 #include "engine/Global.h"
@@ -138,7 +139,14 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+// The loop reads the stop request between frames; a long load or frame would
+// keep it waiting, so a request not honoured within a second ends the process.
+extern "C" void OnStopSignal(int signal) {
+  if (g_stopSignal == 0) alarm(1);
+  g_stopSignal = signal;
+}
+extern "C" void OnStopOverdue(int) { _exit(128 + g_stopSignal); }
 }  // namespace
 
 void Engine::InstallStopSignals() {
@@ -147,11 +155,19 @@ void Engine::InstallStopSignals() {
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  action.sa_handler = OnStopOverdue;
+  sigaction(SIGALRM, &action, nullptr);
+  // A closed standard error (a launcher that exited, `| head`) must not end the
+  // game: the failed log write is dropped instead.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int Engine::StopSignal() { return g_stopSignal; }
 
-void Engine::ClearStopSignal() { g_stopSignal = 0; }
+void Engine::ClearStopSignal() {
+  alarm(0);
+  g_stopSignal = 0;
+}
 
 void Engine::UpdateRenderAndAudio(float dt) {
   if (renderer) renderer->Update(dt);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Logger.h"
+#include "platform/SystemDialogs.h"
 #include "render/CameraManager.h"
 #include "tests/slash/SlashTestWorld.h"
 
@@ -144,12 +147,34 @@ TEST_F(SlashDamageTest, TheLogCountsOneStrokeInEachDirectionByGroup) {
   EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 1\nDown : 1\nDiagonal : 4\nHorizontal : 2\n");
 }
 
-TEST_F(SlashDamageTest, AnUnwritableLogIsSkippedQuietly) {
+TEST_F(SlashDamageTest, AnUnwritableLogIsReportedAndLeavesWhatIsThere) {
+  std::string log;
+  Logger::Instance().toDebugger = true;
+  SetDebugOutputCapture([&log](const std::string& line) { log += line; });
   SpawnPlayer();
   std::filesystem::create_directory(data.File("Slash_Log.txt"));  // a folder where the file would go
   Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
   DestroyAll();
+  SetDebugOutputCapture(nullptr);
   EXPECT_TRUE(std::filesystem::is_directory(data.File("Slash_Log.txt")));
+  EXPECT_NE(log.find("Slash_Log.txt cannot be written"), std::string::npos) << log;
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("Slash_Log.txt."), std::string::npos) << "no temporary left";
+  }
+}
+
+// A link named Slash_Log.txt is replaced by the log, never written through.
+TEST_F(SlashDamageTest, TheLogReplacesALinkInsteadOfWritingThroughIt) {
+  const std::string settings = "{\"width\": 1280, \"height\": 720}";
+  std::ofstream(data.File("Setting.json"), std::ios::binary) << settings;
+  std::filesystem::create_symlink("Setting.json", data.File("Slash_Log.txt"));
+  SpawnPlayer();
+  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+  Frames(12);
+  DestroyAll();
+  EXPECT_EQ(ReadFile(data.File("Setting.json")), settings);
+  EXPECT_FALSE(std::filesystem::is_symlink(data.File("Slash_Log.txt")));
+  EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
 }
 
 }  // namespace
