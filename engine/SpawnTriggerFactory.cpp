@@ -31,7 +31,10 @@ void SpawnTriggerFactory::LoadTriggers(const std::string& path, float lowestX) {
   }
   const std::string file = "Spawn triggers \"" + path + "\"";
   const rapidjson::Value& triggers = JSONSerializer::Member(stream.document, "Spawn Triggers");
-  if (triggers.IsNull()) return;
+  if (triggers.IsNull()) {
+    KB_LOG(LOG_WARNING, file << " has no \"Spawn Triggers\" list; the level gets no spawn trigger from it");
+    return;
+  }
   if (!triggers.IsArray()) {
     KB_LOG(LOG_ERROR, file << ": \"Spawn Triggers\" is not an array; no trigger built");
     return;

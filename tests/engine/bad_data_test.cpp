@@ -152,6 +152,13 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
          return t.objects.empty();
        },
        "nested deeper than"},
+      {"spawn-trigger file without \"Spawn Triggers\"",
+       [&](BadData& t) {
+         t.dir.Write("triggers.json", R"({"Spawn triggers": []})");
+         SpawnTriggerFactory::Instance().LoadTriggers("triggers.json", -1e5f);
+         return t.objects.empty();
+       },
+       "has no \"Spawn Triggers\" list"},
       {"barriers nested 200000 deep",
        [&](BadData& t) {
          t.dir.Write("barriers.json", "{\"Barriers\": " + deep);
