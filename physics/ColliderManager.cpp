@@ -55,9 +55,31 @@ void ColliderManager::Remove(ColliderComponent* collider) {
   for (List* list : lists) {
     if (std::find(list->begin(), list->end(), collider) == list->end()) continue;
     list->erase(std::remove(list->begin(), list->end(), collider), list->end());
-    for (ColliderComponent* other : *list) EraseAll(other->contacts, collider->owner);
+    ForgetContacts(*list, *collider);
     return;
   }
+}
+
+// Takes the owner out of every contact list in `list`. Contacts are recorded
+// on both sides of a pair, so only the colliders that touched this collider
+// or another collider of the same owner can hold it.
+void ColliderManager::ForgetContacts(List& list, ColliderComponent& collider) {
+  GameObject* owner = collider.owner;
+  if (!owner) {
+    for (ColliderComponent* other : list) EraseAll(other->contacts, owner);
+    return;
+  }
+  const auto [first, last] = owner->GetComponents<ColliderComponent>();
+  for (auto sibling = first; sibling != last; ++sibling) {
+    for (ColliderComponent* other : static_cast<ColliderComponent*>(*sibling)->touchedBy) {
+      if (other != &collider) EraseAll(other->contacts, owner);
+    }
+  }
+  for (ColliderComponent* other : collider.touchedBy) {
+    if (other != &collider) other->touchedBy.erase(std::remove(other->touchedBy.begin(), other->touchedBy.end(), &collider),
+                                                   other->touchedBy.end());
+  }
+  collider.touchedBy.clear();
 }
 
 void ColliderManager::PushList(List* list) { lists.push_back(list); }
@@ -119,6 +141,7 @@ void ColliderManager::TestEveryPair(List& list, float dt) {
 void ColliderManager::StartPass(List& list) {
   for (ColliderComponent* c : list) {
     c->contacts.clear();
+    c->touchedBy.clear();
     c->xImpactTimes.clear();
     c->yImpactTimes.clear();
     for (Shape* s : c->shapes) {
@@ -164,17 +187,15 @@ void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float
 }
 
 void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
-  // Each clamp scales by the same factor until the collected times change;
-  // once a speed is zero (or not a number) further clamps leave it as it is.
-  for (size_t n = 0; n < times; ++n) {
-    ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
-    ClampAxis(k.xImpactTimes, k.physics, &Vector2D::x);
-    if (!k.physics) return;
-    const Vector2D v = k.physics->velocity;
-    const bool ySettled = k.yImpactTimes.empty() || v.y == 0.0f || !std::isfinite(v.y);
-    const bool xSettled = k.xImpactTimes.empty() || v.x == 0.0f || !std::isfinite(v.x);
-    if (ySettled && xSettled) return;
-  }
+  if (times == 0) return;
+  ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
+  ClampAxis(k.xImpactTimes, k.physics, &Vector2D::x);
+  if (!k.physics || times == 1) return;
+  // The times are sorted now and stay as they are until the next pair that
+  // touches, so each further clamp scales by the same factor.
+  Vector2D& v = k.physics->velocity;
+  if (!k.yImpactTimes.empty()) v.y = RepeatedProduct(v.y, k.yImpactTimes.front() - 0.001f, times - 1);
+  if (!k.xImpactTimes.empty()) v.x = RepeatedProduct(v.x, k.xImpactTimes.front() - 0.001f, times - 1);
 }
 
 // Each moving collider against the static ones it can reach, the static ones
@@ -275,6 +296,8 @@ void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, flo
       if (touched) {
         i.contacts.push_back(k.owner);
         k.contacts.push_back(i.owner);
+        i.touchedBy.push_back(&k);
+        k.touchedBy.push_back(&i);
         any = true;
       }
     }

@@ -58,6 +58,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   };
   void StartPass(List& list);   // clears what the last pass recorded
   void FinishPass(List& list);  // the last clamps, every collider by all it collected
+  void ForgetContacts(List& list, ColliderComponent& collider);
   static bool PairWanted(const ColliderComponent& i, const ColliderComponent& k);
   void TestPair(ColliderComponent& i, ColliderComponent& k, float dt);
   // The clamps of `times` pairs with a static collider, one after another.
