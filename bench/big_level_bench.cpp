@@ -19,6 +19,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/LevelFactory.h"
+#include "engine/SpawnTriggerFactory.h"
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "platform/PathResolver.h"
@@ -105,6 +106,45 @@ Costs Measure(const std::filesystem::path& data, int n) {
   return c;
 }
 
+// One prefab of n components (sprites and colliders by turns), loaded once:
+// the cost per component.
+double PrefabLoadUsPerComponent(const std::filesystem::path& data, int n) {
+  std::ostringstream o;
+  o << R"({"Name": "Many", "data": [{"ComponentName": "TransformComponent"})";
+  for (int i = 0; i < n; ++i) {
+    o << R"(, {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
+              "CollisionShapes": [{"Type": "box", "Center": [)" << i << R"(, 0], "Dimension": [8, 8]}]})";
+  }
+  o << "]}";
+  std::ofstream(data / "many.json") << o.str();
+  World world;
+  const double start = ThreadMs();
+  GameObject* object = GameObjectFactory::Instance().CreatePrefab("many.json");
+  if (object) object->InitializeComponents();
+  return (ThreadMs() - start) * 1000.0 / n;
+}
+
+// A spawn-trigger file of n triggers, loaded and then run for a few frames
+// with nobody near: the cost per trigger.
+double TriggersUsPerTrigger(const std::filesystem::path& data, int n) {
+  std::ostringstream o;
+  o << R"({"Spawn Triggers": [)";
+  for (int i = 0; i < n; ++i) {
+    o << (i ? ", " : "") << R"({"Name": "T", "data": [{"ComponentName": "TransformComponent", "Position": [)"
+      << 100 * i << R"(, 0, 0]}, {"ComponentName": "ColliderComponent", "CollisionIndex": 32, "CollideWithVector": [1],
+        "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [50, 800]}]},
+        {"ComponentName": "SpawnTriggerComponent", "Barrier": false, "SpawnPoints": [],
+         "PreSpawns": [{"Filename": "slab.json", "Location": [)" << 100 * i << R"(, 900]}]}]})";
+  }
+  o << "]}";
+  std::ofstream(data / "triggers.json") << o.str();
+  World world;
+  const double start = ThreadMs();
+  SpawnTriggerFactory::Instance().LoadTriggers("triggers.json", -1e9f);
+  for (int i = 0; i < 3; ++i) ColliderManager::Instance().Update(kDt);
+  return (ThreadMs() - start) * 1000.0 / n;
+}
+
 }  // namespace
 
 int main() {
@@ -136,8 +176,14 @@ int main() {
   const Costs big = Measure(data, 20000);
   std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, 500 / 20 000", small.frameUs, big.frameUs);
   std::printf("%-58s %10.3f us / %.3f us\n", "level load per object, 500 / 20 000", small.loadUs, big.loadUs);
+  const double prefabSmall = PrefabLoadUsPerComponent(data, 500), prefabBig = PrefabLoadUsPerComponent(data, 5000);
+  const double triggersSmall = TriggersUsPerTrigger(data, 200), triggersBig = TriggersUsPerTrigger(data, 2000);
+  std::printf("%-58s %10.3f us / %.3f us\n", "prefab load per component, 500 / 5 000", prefabSmall, prefabBig);
+  std::printf("%-58s %10.3f us / %.3f us\n", "spawn triggers per trigger, 200 / 2 000", triggersSmall, triggersBig);
   bool met = Figure("collision frame per object, 20 000 against 500", big.frameUs / small.frameUs, 1.5);
   met = Figure("level load per object, 20 000 against 500", big.loadUs / small.loadUs, 1.5) && met;
+  met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
+  met = Figure("spawn triggers per trigger, 2 000 against 200", triggersBig / triggersSmall, 1.5) && met;
   fs::remove_all(data);
   return met ? 0 : 1;
 }

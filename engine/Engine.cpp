@@ -76,7 +76,9 @@ std::string Engine::WindowProblem(bool made) const {
 
 void Engine::Run() {
   for (;;) {
-    // A stop signal ends the game as closing its window does.
+    // A stop signal ends the game as closing its window does; once the loop
+    // has seen it, the clean shutdown may take its time.
+    if (StopSignal() != 0) alarm(0);
     if (Global::quitRequested || StopSignal() != 0) break;
     WindowMessage msg;
     if (MessageQueue::Instance().Peek(msg)) {
@@ -141,7 +143,8 @@ namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 // The loop reads the stop request between frames; a long load or frame would
-// keep it waiting, so a request not honoured within a second ends the process.
+// keep it waiting, so a request the loop has not seen within a second ends
+// the process.
 extern "C" void OnStopSignal(int signal) {
   if (g_stopSignal == 0) alarm(1);
   g_stopSignal = signal;

@@ -54,7 +54,7 @@ bool ChunksFit(const std::vector<uint8_t>& b, std::string& reason) {
   while (at + 12 <= b.size()) {
     const uint32_t length = BigEndian32(&b[at]);
     if (length > b.size() - at - 12) {
-      reason = "a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+      reason = "cut short or damaged: a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
       return false;
     }
     if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
@@ -86,7 +86,6 @@ bool ReadHeader(const std::string& name, const std::vector<uint8_t>& bytes, int&
     else reason = ext == "png" ? "not a .png file" : "not a PNG picture (only .png files are read)";
     return false;
   }
-  if (!ChunksFit(bytes, reason)) return false;
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
     reason = "file too large";
     return false;
@@ -119,7 +118,7 @@ bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, 
 bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
                            int& width, int& height, std::string& reason) {
   int w = 0, h = 0, channels = 0;
-  if (!ReadHeader(name, bytes, w, h, reason)) return false;
+  if (!ReadHeader(name, bytes, w, h, reason) || !ChunksFit(bytes, reason)) return false;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     reason = FailureReason();

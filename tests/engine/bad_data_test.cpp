@@ -38,6 +38,7 @@
 #include "render/ConePS.h"
 #include "render/FontManager.h"
 #include "render/GLRenderSystem.h"
+#include "render/Texture.h"
 #include "tests/audio/AudioTestFiles.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TheoraTestEncoder.h"
@@ -295,10 +296,14 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
          std::string b = PngHeader(16, 16);
          b += std::string("\x7f\xff\xff\xf0", 4) + "IDAT" + std::string(120 - b.size() % 120, 'x');
          t.dir.Write("idat.png", b);
-         GLRenderSystem renderer;
-         return renderer.LoadTexture("idat.png") == nullptr;
+         std::vector<uint8_t> pixels;
+         int w = 0, h = 0;
+         std::string why;
+         const bool refused = !Texture::DecodeFile(t.dir.File("idat.png"), pixels, w, h, why);
+         KB_LOG(LOG_ERROR, why);
+         return refused && pixels.empty();
        },
-       "more than the file holds"},
+       "a chunk claims 2147483632 bytes, more than the file holds"},
       {"a .jpg picture",
        [&](BadData& t) {
          t.dir.Write("photo.jpg", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + std::string(100, '\0'));
