@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -163,18 +165,30 @@ TEST_F(SlashDamageTest, AnUnwritableLogIsReportedAndLeavesWhatIsThere) {
   }
 }
 
-// A link named Slash_Log.txt is replaced by the log, never written through.
-TEST_F(SlashDamageTest, TheLogReplacesALinkInsteadOfWritingThroughIt) {
+// Whatever stands at Slash_Log.txt (a link to another data file, a named
+// pipe nobody reads) is replaced by the log, never written through or waited on.
+TEST_F(SlashDamageTest, TheLogReplacesALinkOrAPipeInsteadOfWritingThroughIt) {
   const std::string settings = "{\"width\": 1280, \"height\": 720}";
   std::ofstream(data.File("Setting.json"), std::ios::binary) << settings;
-  std::filesystem::create_symlink("Setting.json", data.File("Slash_Log.txt"));
-  SpawnPlayer();
-  Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
-  Frames(12);
-  DestroyAll();
-  EXPECT_EQ(ReadFile(data.File("Setting.json")), settings);
-  EXPECT_FALSE(std::filesystem::is_symlink(data.File("Slash_Log.txt")));
-  EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a link to Setting.json", [](const std::string& p) { std::filesystem::create_symlink("Setting.json", p); }},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data.File("Slash_Log.txt"));
+    c.make(data.File("Slash_Log.txt"));
+    SpawnPlayer();
+    Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+    Frames(12);
+    DestroyAll();
+    EXPECT_EQ(ReadFile(data.File("Setting.json")), settings);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(data.File("Slash_Log.txt"))));
+    EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
+  }
 }
 
 }  // namespace
