@@ -142,11 +142,11 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 
-// The loop reads the stop request between frames; a long load or frame would
-// keep it waiting, so a request the loop has not seen within a second ends
-// the process.
+// The loop reads the stop request between frames and a level's load between
+// objects; should anything else keep it waiting, a request the loop has not
+// seen within a few seconds ends the process.
 extern "C" void OnStopSignal(int signal) {
-  if (g_stopSignal == 0) alarm(1);
+  if (g_stopSignal == 0) alarm(3);
   g_stopSignal = signal;
 }
 extern "C" void OnStopOverdue(int) { _exit(128 + g_stopSignal); }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <sys/sysmacros.h>
 
 #include "engine/ComponentFactory.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
@@ -393,6 +395,24 @@ TEST_F(BadData, PathsThatAreNoRegularFileAreRefusedWithoutWaiting) {
     }
   }
   mixer->Release();
+}
+
+// A stop request that comes while a big level loads ends the load at once
+// rather than after every object is made.
+TEST_F(BadData, AStopRequestEndsABigLevelsLoad) {
+  dir.Write("rock.json", R"({"Name": "Rock", "data": [{"ComponentName": "TransformComponent"}]})");
+  std::string level = R"({"Name": "Big", "objects": [)";
+  for (int i = 0; i < 5000; ++i) level += std::string(i ? ", " : "") + R"({"Src": "rock.json", "Position": [1, 2]})";
+  dir.Write("big.json", level + "]}");
+  Engine::InstallStopSignals();
+  std::raise(SIGTERM);
+  LevelFactory::Instance().LoadLevel("big.json");
+  Engine::ClearStopSignal();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(index.count("Rock"), 0u);
+  LevelFactory::Instance().LoadLevel("big.json");
+  EXPECT_EQ(index.count("Rock"), 5000u) << "without a request the whole level loads";
 }
 
 TEST_F(BadData, NestingWithinTheLimitStillReadsAndStringsDoNotCount) {

@@ -155,8 +155,8 @@ TEST_F(EngineFrame, StopSignalsEndTheRunBeforeTheNextFrame) {
 }
 
 // A stop request that arrives during a long load or frame (nothing reads it
-// between frames) still ends the process within about a second.
-TEST(EngineStop, ARequestDuringALongFrameEndsTheProcessWithinASecond) {
+// between frames) still ends the process within a few seconds.
+TEST(EngineStop, ARequestTheLoopCannotSeeEndsTheProcessWithinSeconds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
