@@ -141,18 +141,20 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
+unsigned g_stopGraceSeconds = 10;
 
 // The loop reads the stop request between frames and a level's load between
 // objects; should anything else keep it waiting, a request the loop has not
-// seen within a few seconds ends the process.
+// seen within the grace period ends the process.
 extern "C" void OnStopSignal(int signal) {
-  if (g_stopSignal == 0) alarm(3);
+  if (g_stopSignal == 0) alarm(g_stopGraceSeconds);
   g_stopSignal = signal;
 }
 extern "C" void OnStopOverdue(int) { _exit(128 + g_stopSignal); }
 }  // namespace
 
-void Engine::InstallStopSignals() {
+void Engine::InstallStopSignals(unsigned graceSeconds) {
+  g_stopGraceSeconds = graceSeconds;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);

@@ -160,7 +160,7 @@ TEST(EngineStop, ARequestTheLoopCannotSeeEndsTheProcessWithinSeconds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    Engine::InstallStopSignals();
+    Engine::InstallStopSignals(1);
     std::raise(SIGTERM);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
