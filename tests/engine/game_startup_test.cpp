@@ -471,7 +471,8 @@ TEST(GameStartup, StartedOutsideItsDataFolderItSaysWhereAndHowToStart) {
     EXPECT_NE(first.find(std::string(c.missing) + " cannot be read"), std::string::npos) << out.err;
     EXPECT_NE(first.find("cd game"), std::string::npos) << out.err;
     EXPECT_NE(first.find("make play"), std::string::npos) << out.err;
-    // Nothing further is tried: no font or shader errors after it.
+    // Nothing further is tried or claimed: no font or shader errors after it.
+    EXPECT_EQ(out.err.find("starting at"), std::string::npos) << out.err;
     EXPECT_EQ(out.err.find("font", first.size()), std::string::npos) << out.err;
     EXPECT_EQ(out.err.find("Shader", first.size()), std::string::npos) << out.err;
   }
