@@ -29,7 +29,7 @@ constexpr int kLargestWindow = 16384;
 // Room around a window large enough for any frame: no need to wait for it.
 constexpr int kFrameRoom = 64;
 // How long a new window waits for a window manager to tell its frame.
-constexpr Uint32 kFrameWaitMs = 300;
+constexpr Uint32 kFrameWaitMs = 500;
 
 std::string& IconFile() {
   static std::string path;
