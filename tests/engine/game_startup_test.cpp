@@ -230,8 +230,16 @@ Placement PlaceGame(const XServer& x, const std::string& settings, std::string& 
   const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
   Placement p;
   if (WaitUntilDrawing(pid, dir)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the window manager's own moves
-    p = FindGameWindow(x.display);
+    // Named once the engine has started; settled once the window manager's
+    // own moves are over (two looks a moment apart agree).
+    for (int i = 0; i < 120; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const Placement now = FindGameWindow(x.display);
+      const bool same = now.found && p.found && now.x == p.x && now.y == p.y && now.width == p.width &&
+                        now.height == p.height && now.top == p.top && now.icon == p.icon;
+      p = now;
+      if (same) break;
+    }
   }
   kill(pid, SIGTERM);
   err = WaitForGame(pid, dir, 60.0).err;
