@@ -17,6 +17,7 @@ int RunGame() {
     const StartupSettings settings = ReadStartupSettings();
     Engine& engine = Engine::Instance();
     const bool made = engine.Init(settings.width, settings.height, settings.fullscreen, true);
+    ReleaseDisplayProbe();  // the window, if made, holds video now
     // The display may be gone by the time the window is made, and SDL then
     // falls back to a driver that draws where nobody can see.
     const bool visible = made && VideoDriverIsVisible();

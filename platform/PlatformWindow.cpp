@@ -23,6 +23,7 @@ bool g_destroyPosted = false;  // one Destroy per window, however the close arri
 // -1: follow the environment (and a failed video start); 0/1: set by SetPlatformHeadless.
 std::atomic<int> g_headlessOverride{-1};
 std::atomic<bool> g_videoFailed{false};
+std::atomic<bool> g_probeHeld{false};  // VisibleDisplayProblem keeps video started
 
 // SDL refuses windows larger than this on any side.
 constexpr int kLargestWindow = 16384;
@@ -343,13 +344,23 @@ std::string VisibleDisplayProblem() {
     g_videoFailed = true;
     return std::string("no display could be opened (") + SDL_GetError() + ")";
   }
-  std::string why;
-  if (!VideoDriverIsVisible()) why = "there is no display, only the video driver \"" + VideoDriverName() + "\"";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return why;
+  if (!VideoDriverIsVisible()) {
+    const std::string why = "there is no display, only the video driver \"" + VideoDriverName() + "\"";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return why;
+  }
+  // Video stays started until the window is made: starting it again opens a
+  // new connection, which a display may refuse.
+  if (g_probeHeld.exchange(true)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return std::string();
+}
+
+void ReleaseDisplayProbe() {
+  if (g_probeHeld.exchange(false)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void ResetPlatformHeadless() {
+  ReleaseDisplayProbe();
   g_headlessOverride = -1;
   g_videoFailed = false;
   SetLastWindowError("");

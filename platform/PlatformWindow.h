@@ -97,4 +97,7 @@ std::string VideoDriverName();
 bool VideoDriverIsVisible();
 // Why no window a player can see could be shown here (headless, no display,
 // or a display-less driver); empty when a display is there.
+// When a display is there, video stays started (one connection to it) until
+// ReleaseDisplayProbe, so the window is made on the connection the check saw.
 std::string VisibleDisplayProblem();
+void ReleaseDisplayProbe();

@@ -390,19 +390,28 @@ class VanishingDisplay {
 
 }  // namespace
 
-TEST(GameStartup, ADisplayLostAfterTheProbeEndsTheGameInsteadOfRunningUnseen) {
+// The display check and the window share one connection: a display that
+// takes no second one still gets the window, never a game nobody sees.
+TEST(GameStartup, ADisplayTakingOneConnectionGetsTheWindow) {
   XServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   VanishingDisplay vanishing(x.display);
   if (vanishing.display.empty()) GTEST_SKIP() << "no display socket could be made";
   TempDir dir;
   CopyGame(dir, R"({"width": 640, "height": 360, "fullscreen": false})");
-  const Outcome out = RunGame(dir, {{"DISPLAY", vanishing.display.c_str()}});
-  ASSERT_TRUE(out.exited) << "still running after 10 s, where nobody sees it; stderr:\n" << out.err;
-  ASSERT_TRUE(WIFEXITED(out.status)) << out.err;
-  EXPECT_EQ(WEXITSTATUS(out.status), 1) << out.err;
-  EXPECT_GT(vanishing.refused.load(), 0) << "the game never came back for its window";
-  EXPECT_NE(out.err.find("Kiribane cannot start: The game window could not be shown"), std::string::npos) << out.err;
+  const pid_t pid = StartGame(dir, {{"DISPLAY", vanishing.display.c_str()}});
+  const bool drawing = WaitUntilDrawing(pid, dir);
+  Placement p;
+  for (int i = 0; drawing && i < 120 && !p.found; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    p = FindGameWindow(x.display);
+  }
+  const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+  kill(pid, SIGTERM);
+  const Outcome out = WaitForGame(pid, dir, 60.0);
+  EXPECT_TRUE(running) << out.err;
+  EXPECT_TRUE(p.found) << "no window on the display; stderr:\n" << out.err;
+  EXPECT_EQ(vanishing.refused.load(), 0) << "the game came back for a second connection";
 }
 
 // The shipped 1920x1080 window on smaller and equal screens, with and without
