@@ -298,6 +298,8 @@ TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
   CopyGame(dir, R"({"width": 640, "height": 360, "fullscreen": false})");
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
+    // The last run's lines must not pass for this one's.
+    std::filesystem::remove(dir.File("stderr.txt"));
     const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
     // Running once it has drawn with OpenGL and kept going a moment.
     WaitUntilDrawing(pid, dir);
