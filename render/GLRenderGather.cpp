@@ -43,19 +43,40 @@ void GLRenderSystem::UpdateActivity() {
 
 namespace {
 
-// Whether the sampler would leave the full-size level for this sprite: the
-// nearest-level filter keeps level 0 up to about 1.41 texels a pixel.
-bool DrawnSmaller(const SpriteComponent& sprite, const Matrix4& world, const float pixelsPerUnit[2]) {
+// How coarse a level of the texture's mipmap chain may be kept for this draw:
+// the sampler's nearest level for it, or for the same cell drawn as large as
+// the screen (a panel scaling up to its size), whichever is finer. The
+// sampler's texels a pixel are, whatever the rotation, at least the root
+// mean square of the two axes'; a small margin keeps the level at or under
+// the one it picks.
+int LevelKeptFor(float texelsX, float texelsY, float pixelsX, float pixelsY, uint32_t screenW, uint32_t screenH) {
+  auto nearest = [](float a, float b) {
+    const float rho = std::sqrt((a * a + b * b) / 2.0f);
+    constexpr float kMargin = 0.15f;
+    return rho > 1.0f ? std::max(0, static_cast<int>(std::floor(std::log2(rho) + 0.5f - kMargin))) : 0;
+  };
+  constexpr int kUnbounded = 30;
+  const int drawn = pixelsX > 0.0f && pixelsY > 0.0f ? nearest(texelsX / pixelsX, texelsY / pixelsY) : kUnbounded;
+  if (!screenW || !screenH) return 0;
+  return std::min(drawn, nearest(texelsX / static_cast<float>(screenW), texelsY / static_cast<float>(screenH)));
+}
+
+// Notes on the texture how this sprite samples it: the level it may be kept
+// at, and its texels a pixel along the axis that shows the most (mipmaps are
+// made once that leaves the kept level).
+void NoteDraw(const SpriteComponent& sprite, const Matrix4& world, const float pixelsPerUnit[2], uint32_t screenW,
+              uint32_t screenH) {
   const Texture* t = sprite.texture;
   const float texelsX = static_cast<float>(t->Width()) * std::fabs(sprite.uvSize.x);
   const float texelsY = static_cast<float>(t->Height()) * std::fabs(sprite.uvSize.y);
   const float pixelsX = std::hypot(world.m[0], world.m[4]) * pixelsPerUnit[0];
   const float pixelsY = std::hypot(world.m[1], world.m[5]) * pixelsPerUnit[1];
-  constexpr float kLevelZeroLimit = 1.3f;  // a little under the square root of 2
-  return texelsX > kLevelZeroLimit * pixelsX || texelsY > kLevelZeroLimit * pixelsY;
+  const float most = std::max(pixelsX > 0.0f ? texelsX / pixelsX : 0.0f, pixelsY > 0.0f ? texelsY / pixelsY : 0.0f);
+  t->NoteDraw(LevelKeptFor(texelsX, texelsY, pixelsX, pixelsY, screenW, screenH), most);
 }
 
-SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world, const float* pixelsPerUnit) {
+SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world, const float* pixelsPerUnit, uint32_t screenW,
+                    uint32_t screenH) {
   SpriteDraw d;
   d.record = sprite.InstanceRecord(world);
   d.texture = sprite.texture;
@@ -66,9 +87,7 @@ SpriteDraw MakeDraw(const SpriteComponent& sprite, const Matrix4& world, const f
     d.ownerTag = owner->tag;
     d.ownerActivity = owner->activity;
   }
-  const Texture* t = sprite.texture;
-  if (pixelsPerUnit && t && t->MipmapsAllowed() && !t->HasMipmaps() && DrawnSmaller(sprite, world, pixelsPerUnit))
-    t->RequestMipmaps();
+  if (pixelsPerUnit && sprite.texture) NoteDraw(sprite, world, pixelsPerUnit, screenW, screenH);
   return d;
 }
 
@@ -115,7 +134,7 @@ void GLRenderSystem::GatherLayers() {
     draws.reserve(keyed.size());
     for (size_t i = 0; i < keyed.size(); ++i) {
       layer[i] = keyed[i].sprite;
-      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world, scale));
+      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world, scale, viewportW, viewportH));
     }
   }
 }
@@ -126,7 +145,7 @@ void GLRenderSystem::GatherDebugRects() {
   Matrix4 world;
   const float* scale = PixelsPerUnit();
   for (const DebugRectComponent* rect : debugRects) {
-    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world), scale);
+    const SpriteDraw d = MakeDraw(*rect, rect->GetWorldMatrix(world), scale, viewportW, viewportH);
     rectDraws.push_back({d.record, d.texture, d.visible, d.ownerActivity});
   }
 }

@@ -137,6 +137,7 @@ void GLRenderSystem::UseShader(const std::string& name) {
 
 void GLRenderSystem::WriteProjection(const float matrix[16]) {
   std::copy(matrix, matrix + 16, projection);
+  Changed();
   if (!glReady) return;
   auto write = [this](const ShaderProgram& p) {
     if (!p.program || p.projection < 0) return;

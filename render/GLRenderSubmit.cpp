@@ -19,7 +19,53 @@ bool IsSpriteDraw(CommandKind kind) {
 }
 }  // namespace
 
-void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
+namespace {
+
+// Shrinks a packed quad to the part of its texture rectangle where the
+// picture shows, with a margin of texels that the filter and mipmaps may
+// still read: what is cut away is fully transparent, so it draws nothing but
+// still costs its pixels' shading and blending.
+void TrimToContent(float axes[4], float origin[4], float uv[4], const Texture& t) {
+  const float* c = t.Content();
+  if (c[0] <= 0.0f && c[1] <= 0.0f && c[2] >= 1.0f && c[3] >= 1.0f) return;
+  const float margin = 2.0f + 3.0f * std::max(1.0f, t.MostTexelsAPixel());
+  const float padU = margin / static_cast<float>(t.Width()), padV = margin / static_cast<float>(t.Height());
+  // The corner range (-0.5..0.5) whose texture coordinates fall inside.
+  auto range = [](float from, float size, float lo, float hi, bool down, float out[2]) {
+    if (size == 0.0f) {
+      out[0] = -0.5f;
+      out[1] = 0.5f;
+      return;
+    }
+    float a = (lo - from) / size, b = (hi - from) / size;  // 0..1 along the quad's texture axis
+    if (a > b) std::swap(a, b);
+    a = std::clamp(a, 0.0f, 1.0f);
+    b = std::clamp(b, 0.0f, 1.0f);
+    out[0] = down ? 0.5f - b : a - 0.5f;
+    out[1] = down ? 0.5f - a : b - 0.5f;
+  };
+  float x[2], y[2];
+  range(uv[0], uv[2], c[0] - padU, c[2] + padU, false, x);
+  range(uv[1], uv[3], c[1] - padV, c[3] + padV, true, y);
+  if (x[0] <= -0.5f && x[1] >= 0.5f && y[0] <= -0.5f && y[1] >= 0.5f) return;
+  const float cx = (x[0] + x[1]) / 2.0f, cy = (y[0] + y[1]) / 2.0f;
+  const float fx = x[1] - x[0], fy = y[1] - y[0];
+  origin[0] += axes[0] * cx + axes[1] * cy;
+  origin[1] += axes[2] * cx + axes[3] * cy;
+  axes[0] *= fx;
+  axes[2] *= fx;
+  axes[1] *= fy;
+  axes[3] *= fy;
+  uv[0] += (x[0] + 0.5f) * uv[2];
+  uv[1] += (0.5f - y[1]) * uv[3];
+  uv[2] *= fx;
+  uv[3] *= fy;
+}
+
+}  // namespace
+
+void GLRenderSystem::PackSprites(const FramePlan& p) {
+  const std::vector<SpriteInstance>& records = p.sprites;
   packedSprites.resize(records.size());
   tintedBefore.resize(records.size() + 1);
   uint32_t tinted = 0;
@@ -35,6 +81,64 @@ void GLRenderSystem::PackSprites(const std::vector<SpriteInstance>& records) {
                         {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
   }
   tintedBefore[records.size()] = tinted;
+  for (const DrawCommand& c : p.commands) {
+    if (!IsSpriteDraw(c.kind) || !c.texture || !c.texture->Resident()) continue;
+    for (uint32_t i = c.first; i < c.first + c.count && i < packedSprites.size(); ++i) {
+      PackedSprite& s = packedSprites[i];
+      TrimToContent(s.axes, s.origin, s.uv, *c.texture);
+    }
+  }
+}
+
+bool GLRenderSystem::CoversGameArea(const PackedSprite& s) const {
+  // The corners as the sprite program places them, in normalised device
+  // coordinates; the quad must be upright and reach past every side.
+  const float* cam = plan.camera;
+  const float* P = projection;
+  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+  for (const float cx : {-0.5f, 0.5f}) {
+    for (const float cy : {-0.5f, 0.5f}) {
+      const float px = s.axes[0] * cx + s.axes[1] * cy + s.origin[0];
+      const float py = s.axes[2] * cx + s.axes[3] * cy + s.origin[1];
+      const float q[3] = {cam[0] * px + cam[1] * py + cam[3] * s.origin[2],
+                          cam[4] * px + cam[5] * py + cam[7] * s.origin[2],
+                          cam[8] * px + cam[9] * py + cam[11] * s.origin[2]};
+      const float w = P[12] * q[0] + P[13] * q[1] + P[14] * q[2] + P[15];
+      if (!(w > 0.0f)) return false;
+      const float nx = (P[0] * q[0] + P[1] * q[1] + P[2] * q[2] + P[3]) / w;
+      const float ny = (P[4] * q[0] + P[5] * q[1] + P[6] * q[2] + P[7]) / w;
+      lo[0] = std::min(lo[0], nx);
+      hi[0] = std::max(hi[0], nx);
+      lo[1] = std::min(lo[1], ny);
+      hi[1] = std::max(hi[1], ny);
+    }
+  }
+  const bool upright = s.axes[1] == 0.0f && s.axes[2] == 0.0f && cam[1] == 0.0f && cam[4] == 0.0f &&
+                       P[1] == 0.0f && P[4] == 0.0f && P[12] == 0.0f && P[13] == 0.0f;
+  return upright && lo[0] <= -1.0f && hi[0] >= 1.0f && lo[1] <= -1.0f && hi[1] >= 1.0f;
+}
+
+size_t GLRenderSystem::FirstShownCommand(const FramePlan& p, uint32_t& firstRecord) const {
+  // The last opaque picture that fills the whole game area hides everything
+  // drawn before it. The effect's passes draw to other targets: left whole.
+  firstRecord = 0;
+  for (const DrawCommand& c : p.commands) {
+    if (c.kind == CommandKind::BeginEffectTarget || c.kind == CommandKind::EndEffectTarget) return 0;
+  }
+  for (size_t i = p.commands.size(); i-- > 0;) {
+    const DrawCommand& c = p.commands[i];
+    if (!IsSpriteDraw(c.kind) || !c.texture || !c.texture->Opaque() || !c.texture->Resident() ||
+        !c.texture->GLName())
+      continue;
+    for (uint32_t r = c.first + c.count; r-- > c.first;) {
+      const PackedSprite& s = packedSprites[r];
+      if (s.origin[3] >= 1.0f && CoversGameArea(s)) {
+        firstRecord = r;
+        return i;
+      }
+    }
+  }
+  return 0;
 }
 
 void GLRenderSystem::ReserveStream(int kind, size_t bytes) {
@@ -53,7 +157,7 @@ void GLRenderSystem::UploadRecords(const FramePlan& p) {
     ReserveStream(kind, bytes);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
   };
-  PackSprites(p.sprites);
+  PackSprites(p);
   upload(kSpriteBuffer, packedSprites.data(), packedSprites.size() * sizeof(PackedSprite));
   upload(kGlyphBuffer, p.glyphs.data(), p.glyphs.size() * sizeof(GlyphRecord));
   upload(kParticleBuffer, p.particles.data(), p.particles.size() * sizeof(ParticleRecord));
@@ -154,7 +258,12 @@ void GLRenderSystem::BindShader(const ShaderProgram* sp) {
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
   if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
+  // Mipmaps once a draw leaves the kept level (about 1.41 texels of it a pixel).
+  constexpr float kLevelZeroLimit = 1.3f;
+  if (texture && texture->MostTexelsAPixel() > kLevelZeroLimit * static_cast<float>(1 << texture->StoredLevel()))
+    texture->RequestMipmaps();
   if (texture && texture->WantsMipmaps()) MakeMipmaps(texture);
+  glBindSampler(0, texture && texture->StoredLevel() > 0 ? coarseSampler : sampler);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture && texture->GLName() ? texture->GLName() : nullTexture);
 }
@@ -164,6 +273,7 @@ void GLRenderSystem::DrawEffect(float amount) {
   BindProgram(Program::Effect);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, effectTarget.colour);
+  glBindSampler(0, sampler);
   SetViewport(Global::gameWidth, Global::gameHeight);
   const ShaderProgram* sp = programTable[static_cast<int>(Program::Effect)];
   if (sp && sp->amount >= 0) glUniform1f(sp->amount, amount);
@@ -174,24 +284,35 @@ void GLRenderSystem::DrawEffect(float amount) {
 
 void GLRenderSystem::Submit(const FramePlan& p) {
   if (!glReady) return;
+  Changed();  // a plan submitted by hand is not the one Render last showed
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
   boundShader = nullptr;
-  // Every picture this frame draws for the first time is decoded side by
-  // side on the workers; each draw then waits only for its own.
-  for (const DrawCommand& c : p.commands) {
-    if (c.texture && !c.texture->Resident()) Prefetch(const_cast<Texture*>(c.texture));
-  }
   glBindVertexArray(vao);
   glBindSampler(0, sampler);
   UploadRecords(p);
+  uint32_t firstRecord = 0;
+  const size_t firstShown = FirstShownCommand(p, firstRecord);
+  // Every picture this frame shows for the first time is decoded side by
+  // side on the workers; each draw then waits only for its own.
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
+    if (!c.texture) continue;
+    if (!IsSpriteDraw(c.kind)) c.texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
+    KeepFineEnough(const_cast<Texture*>(c.texture));
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
   ApplyViewport();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
   for (size_t i = 0; i < p.commands.size(); ++i) {
-    const DrawCommand& c = p.commands[i];
+    DrawCommand c = p.commands[i];
+    if (i < firstShown && c.kind != CommandKind::DebugBars) continue;  // hidden, and markers draw nothing
+    if (i == firstShown && firstRecord > c.first) {
+      c.count -= firstRecord - c.first;
+      c.first = firstRecord;
+    }
     switch (c.kind) {
       case CommandKind::BeginEffectTarget:
         glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
@@ -255,4 +376,8 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   }
   BindRecords(Layout::None, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glBindSampler(0, sampler);
+  for (const DrawCommand& c : p.commands) {
+    if (c.texture) c.texture->ClearDraws();
+  }
 }

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "engine/GameObject.h"
@@ -74,6 +75,7 @@ GLRenderSystem::~GLRenderSystem() {
     if (tintedSprite.vertexShader) glDeleteShader(tintedSprite.vertexShader);
     if (tintedSprite.pixelShader) glDeleteShader(tintedSprite.pixelShader);
     if (sampler) glDeleteSamplers(1, &sampler);
+    if (coarseSampler) glDeleteSamplers(1, &coarseSampler);
     if (nullTexture) glDeleteTextures(1, &nullTexture);
     glDeleteBuffers(2 * kBufferKinds, &bufferSets[0][0]);
     if (vao) glDeleteVertexArrays(1, &vao);
@@ -155,14 +157,16 @@ bool GLRenderSystem::CreateStates() {
   glBindVertexArray(vao);
   glGenBuffers(2 * kBufferKinds, &bufferSets[0][0]);
 
-  glGenSamplers(1, &sampler);
-  glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(sampler, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-  glSamplerParameterf(sampler, GL_TEXTURE_MIN_LOD, 0.0f);
-  glSamplerParameterf(sampler, GL_TEXTURE_LOD_BIAS, 0.0f);
+  for (uint32_t* s : {&sampler, &coarseSampler}) {
+    glGenSamplers(1, s);
+    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, s == &sampler ? GL_NEAREST : GL_LINEAR);
+    glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(*s, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glSamplerParameterf(*s, GL_TEXTURE_MIN_LOD, 0.0f);
+    glSamplerParameterf(*s, GL_TEXTURE_LOD_BIAS, 0.0f);
+  }
   glBindSampler(0, sampler);
 
   // What a missing texture samples as: nothing (transparent black).
@@ -184,6 +188,7 @@ bool GLRenderSystem::CreateStates() {
 }
 
 void GLRenderSystem::SetViewport(uint32_t width, uint32_t height) {
+  Changed();
   const int32_t top = (static_cast<int32_t>(Global::backBufferHeight) - static_cast<int32_t>(height)) / 2;
   viewportX = 0;
   // GL counts from the bottom; the game area keeps the same distance from the top.
@@ -203,6 +208,7 @@ void GLRenderSystem::LoadFonts() {
 
 void GLRenderSystem::ResizeBackBuffer() {
   if (!glReady) return;
+  Changed();
   MakeTarget(backBuffer, Global::backBufferWidth, Global::backBufferHeight, GL_RGBA8);
   SetViewport(Global::gameWidth, Global::gameHeight);
 }
@@ -214,7 +220,13 @@ void GLRenderSystem::Render() {
   if (videoUpload) videoUpload(*this);
   BuildFrame(plan);
   if (glReady) {
-    Submit(plan);
+    if (ShowsAlready(plan)) {
+      ++framesReused;
+    } else {
+      Submit(plan);
+      shownPlan = plan;
+      shownValid = true;
+    }
     DropUndrawnDecodes();
   } else {
     DebugBars::Draw();
@@ -222,8 +234,45 @@ void GLRenderSystem::Render() {
   renderRenderTime = ElapsedMs(start);
 }
 
+namespace {
+
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameCommands(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const DrawCommand& x = a[i];
+    const DrawCommand& y = b[i];
+    if (x.kind != y.kind || x.program != y.program || x.texture != y.texture || x.first != y.first ||
+        x.count != y.count || x.value != y.value || x.tileParams != y.tileParams)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
+  if (!shownValid || std::memcmp(p.camera, shownPlan.camera, sizeof p.camera) != 0) return false;
+  // A visible debug bar draws itself from its own state.
+  for (const DebugBars::Bar* bar : DebugBars::Bars()) {
+    if (bar && bar->visible) return false;
+  }
+  return SameCommands(p.commands, shownPlan.commands) && SameBytes(p.sprites, shownPlan.sprites) &&
+         SameBytes(p.glyphs, shownPlan.glyphs) && SameBytes(p.particles, shownPlan.particles) &&
+         SameBytes(p.tiles, shownPlan.tiles) && SameBytes(p.tileParams, shownPlan.tileParams) &&
+         SameBytes(p.circles, shownPlan.circles) && SameBytes(p.outlines, shownPlan.outlines) &&
+         SameBytes(p.lines, shownPlan.lines);
+}
+
 void GLRenderSystem::BuildFrame(FramePlan& out) {
   out.Clear();
+  for (const auto& [name, texture] : SpriteRegistry::Instance().textures) {
+    if (texture) texture->ClearDraws();
+  }
   GatherLayers();
   GatherDebugRects();
   builder.BuildFrame(out, FrameContext::FromGlobals(), layerDraws, rectDraws, circles, outlines, lines);

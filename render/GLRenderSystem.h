@@ -79,8 +79,12 @@ class GLRenderSystem : public RenderSystem {
   // Lets a loaded texture's GL storage go; the object stays and is made again
   // from its file when it is next drawn (Restore).
   void EvictTexture(Texture* texture);
-  // Starts decoding a texture that has no GL storage (no wait).
+  // Starts decoding a texture that has no GL storage (no wait), at the level
+  // of its mipmap chain that the frame's noted draws allow.
   void Prefetch(Texture* texture);
+  // Prefetches it, first letting its storage go if the frame draws it finer
+  // than it is kept.
+  void KeepFineEnough(Texture* texture);
   // Gives it its storage again, waiting for its decoding if need be.
   bool Restore(Texture* texture);
   // Decoded (or decoding) pictures not yet uploaded.
@@ -123,6 +127,9 @@ class GLRenderSystem : public RenderSystem {
 
   FrameBuilder builder;
   FramePlan plan;  // the last frame's plan
+  // Frames that drew nothing new: their plan, textures and targets were the
+  // last drawn frame's, which the back buffer still holds (a paused game).
+  uint64_t FramesReused() const { return framesReused; }
   std::unordered_map<std::string, ShaderProgram> programs;
 
   // Loads the fonts' atlases at start-up (installed by the text system).
@@ -174,7 +181,12 @@ class GLRenderSystem : public RenderSystem {
     float uv[4];      // offset u, v, size u, v
     float tint[4];    // r, g, b (0..255), amount
   };
-  void PackSprites(const std::vector<SpriteInstance>& records);
+  // Trimmed to what their textures show, where that is known.
+  void PackSprites(const FramePlan& plan);
+  bool CoversGameArea(const PackedSprite& s) const;
+  // The command (and its record) from which the frame shows: everything
+  // under an opaque picture that fills the game area is not drawn.
+  size_t FirstShownCommand(const FramePlan& plan, uint32_t& firstRecord) const;
   const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;
@@ -186,6 +198,9 @@ class GLRenderSystem : public RenderSystem {
   Target effectTarget;
   uint32_t vao = 0;
   uint32_t sampler = 0;
+  // For textures kept at a coarser level: the full-size texture sampled that
+  // level with the linear filter, so magnifying it does too.
+  uint32_t coarseSampler = 0;
   uint32_t nullTexture = 0;
   // Two sets of per-instance buffers, used by turns: a frame writes the set the
   // frame before last drew from, so it never waits for drawing in flight nor
@@ -213,10 +228,18 @@ class GLRenderSystem : public RenderSystem {
   struct PendingDecode {
     std::future<TextureDecoder::Result> picture;
     uint64_t frame = 0;
+    int level = 0;
   };
   std::unordered_map<const Texture*, PendingDecode> pendingDecodes;
   uint64_t drawnFrames = 0;
   void DropUndrawnDecodes();
+  // The plan the back buffer shows, and whether anything it drew from has
+  // changed since (pixels, storage, targets, projection).
+  FramePlan shownPlan;
+  bool shownValid = false;
+  uint64_t framesReused = 0;
+  bool ShowsAlready(const FramePlan& p) const;
+  void Changed() { shownValid = false; }
   // The world matrices the activity pass worked out, layer by layer, and the
   // transform change count they were made at.
   struct SpriteWorld {

@@ -27,6 +27,7 @@ Texture* GLRenderSystem::CreateTextureFromPixels(int width, int height, const ui
 }
 
 uint32_t GLRenderSystem::UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps) {
+  Changed();
   GLuint name = 0;
   glGenTextures(1, &name);
   if (!name) return 0;
@@ -63,6 +64,7 @@ void GLRenderSystem::WarmUp() {
 }
 
 void GLRenderSystem::MakeMipmaps(const Texture* texture) {
+  Changed();
   if (!glReady || !texture->GLName()) return;
   glBindTexture(GL_TEXTURE_2D, texture->GLName());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
@@ -72,6 +74,7 @@ void GLRenderSystem::MakeMipmaps(const Texture* texture) {
 }
 
 void GLRenderSystem::EvictTexture(Texture* texture) {
+  Changed();
   pendingDecodes.erase(texture);
   if (!glReady || !texture || !texture->Resident() || texture->Source().empty()) return;
   const GLuint name = texture->GLName();
@@ -79,6 +82,7 @@ void GLRenderSystem::EvictTexture(Texture* texture) {
   texture->SetGLName(0);
   texture->SetResident(false);
   texture->SetMipmapped(false);
+  texture->SetStoredLevel(0);
 }
 
 bool GLRenderSystem::Restore(Texture* texture) {
@@ -86,21 +90,27 @@ bool GLRenderSystem::Restore(Texture* texture) {
   const int64_t start = PerfCounter();
   Prefetch(texture);
   TextureDecoder::Result picture;
+  int level = 0;
   const auto pending = pendingDecodes.find(texture);
   if (pending != pendingDecodes.end()) {
     picture = pending->second.picture.get();
+    level = pending->second.level;
     pendingDecodes.erase(pending);
   }
   bool ok = false;
-  if (picture.ok && picture.width == texture->Width() && picture.height == texture->Height()) {
+  if (picture.ok && picture.width == Texture::LevelSide(texture->Width(), level) &&
+      picture.height == Texture::LevelSide(texture->Height(), level)) {
     const uint32_t name = UploadPixels(picture.width, picture.height, picture.pixels.data(), false);
     texture->SetGLName(name);
+    texture->SetStoredLevel(level);
+    texture->SetCoverage(picture.content, picture.opaque);
     ok = name != 0;
   }
   // A file that changed, went away or does not decode draws as nothing
   // rather than being tried every frame.
   texture->SetResident(true);
   if (!ok) {
+    texture->SetStoredLevel(0);
     KB_LOG(LOG_ERROR, "Texture \"" << texture->Source() << "\": "
                                   << (picture.reason.empty() ? "could not be loaded" : picture.reason));
   }
@@ -109,6 +119,7 @@ bool GLRenderSystem::Restore(Texture* texture) {
 }
 
 void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* rgba) {
+  Changed();
   if (!glReady || !texture || !texture->GLName() || !rgba) return;
   glBindTexture(GL_TEXTURE_2D, texture->GLName());
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture->Width(), texture->Height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -116,6 +127,7 @@ void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* 
 }
 
 void GLRenderSystem::ReleaseTexture(Texture* texture) {
+  Changed();
   if (!texture) return;
   pendingDecodes.erase(texture);
   if (glReady && texture->GLName()) {
@@ -154,8 +166,20 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
 
 void GLRenderSystem::Prefetch(Texture* texture) {
   if (!glReady || !texture || texture->Resident() || pendingDecodes.count(texture)) return;
+  // Kept at the coarsest level this frame's draws allow, never below one texel.
+  int level = texture->FinestLevelDrawn();
+  while (level > 0 && texture->Width() >> level == 0 && texture->Height() >> level == 0) --level;
   if (const auto resolved = PathResolver::Instance().Resolve(texture->Source()))
-    pendingDecodes[texture] = {decoder.Decode(*resolved), drawnFrames};
+    pendingDecodes[texture] = {decoder.Decode(*resolved, {}, level), drawnFrames, level};
+}
+
+void GLRenderSystem::KeepFineEnough(Texture* texture) {
+  // Drawn finer than it is kept (grown past the screen): made again from its
+  // file at the level now drawn.
+  if (texture->Resident() && texture->GLName() && texture->StoredLevel() > texture->FinestLevelDrawn()) {
+    EvictTexture(texture);
+  }
+  if (!texture->Resident()) Prefetch(texture);
 }
 
 void GLRenderSystem::DropUndrawnDecodes() {

@@ -1,10 +1,13 @@
 #include "render/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
@@ -143,4 +146,96 @@ bool Texture::ReadSize(const std::string& path, std::vector<uint8_t>& bytes, int
   width = w;
   height = h;
   return true;
+}
+
+void Texture::NoteDraw(int level, float texelsAPixel) const {
+  finestDrawn = finestDrawn < 0 ? level : std::min(finestDrawn, level);
+  mostTexelsAPixel = std::max(mostTexelsAPixel, texelsAPixel);
+}
+
+namespace {
+
+// One axis of a linear-filtered halving: destination texel i samples the
+// source at its own centre, (i + 0.5) * from / to - 0.5 texels.
+struct Tap {
+  int first;
+  float weight;  // of the texel after `first`
+};
+
+std::vector<Tap> HalvingTaps(int from, int to) {
+  std::vector<Tap> taps(static_cast<size_t>(to));
+  for (int i = 0; i < to; ++i) {
+    const float x = (static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f;
+    const int first = std::clamp(static_cast<int>(std::floor(x)), 0, from - 1);
+    taps[static_cast<size_t>(i)] = {first, first + 1 < from ? std::clamp(x - static_cast<float>(first), 0.0f, 1.0f) : 0.0f};
+  }
+  return taps;
+}
+
+}  // namespace
+
+void Texture::Halve(std::vector<uint8_t>& pixels, int& width, int& height) {
+  const int w = LevelSide(width, 1), h = LevelSide(height, 1);
+  const std::vector<Tap> across = HalvingTaps(width, w), down = HalvingTaps(height, h);
+  // Each destination row filters its one or two source rows across, then down.
+  std::vector<float> upper(static_cast<size_t>(w) * 4), lower(upper.size());
+  auto filterRow = [&](int y, std::vector<float>& dst) {
+    const uint8_t* src = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < w; ++x) {
+      const Tap t = across[static_cast<size_t>(x)];
+      const uint8_t* a = src + static_cast<size_t>(t.first) * 4;
+      const uint8_t* b = t.weight > 0.0f ? a + 4 : a;
+      for (int c = 0; c < 4; ++c) dst[static_cast<size_t>(x * 4 + c)] = a[c] + (static_cast<float>(b[c]) - a[c]) * t.weight;
+    }
+  };
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y) {
+    const Tap t = down[static_cast<size_t>(y)];
+    filterRow(t.first, upper);
+    if (t.weight > 0.0f) filterRow(t.first + 1, lower);
+    const std::vector<float>& next = t.weight > 0.0f ? lower : upper;
+    uint8_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    for (size_t i = 0; i < upper.size(); ++i) {
+      dst[i] = static_cast<uint8_t>(std::clamp(upper[i] + (next[i] - upper[i]) * t.weight + 0.5f, 0.0f, 255.0f));
+    }
+  }
+  pixels = std::move(out);
+  width = w;
+  height = h;
+}
+
+void Texture::SetCoverage(const float rect[4], bool fullyOpaque) {
+  std::copy(rect, rect + 4, content);
+  opaque = fullyOpaque;
+}
+
+void Texture::Coverage(const std::vector<uint8_t>& pixels, int width, int height, float rect[4], bool& fullyOpaque) {
+  int left = width, right = -1, top = height, bottom = -1;
+  fullyOpaque = true;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < width; ++x) {
+      const uint8_t a = row[x * 4 + 3];
+      if (a != 255) fullyOpaque = false;
+      if (a) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    }
+    if (first < 0) continue;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) {
+    std::fill(rect, rect + 4, 0.0f);
+    return;
+  }
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  rect[0] = static_cast<float>(left) / w;
+  rect[1] = static_cast<float>(top) / h;
+  rect[2] = static_cast<float>(right + 1) / w;
+  rect[3] = static_cast<float>(bottom + 1) / h;
 }

@@ -39,6 +39,34 @@ class Texture {
   bool Resident() const { return resident; }
   void SetResident(bool r) { resident = r; }
 
+  // The level of the file's mipmap chain its GL storage begins with: a picture
+  // that every draw samples at half its size or less is kept at that size, so
+  // what it samples is the same and its memory a quarter or less. The draws
+  // of a frame note how coarse they may sample it; an unnoted texture (tiles,
+  // particles, text, a plan built by hand) keeps the full size.
+  int StoredLevel() const { return storedLevel; }
+  void SetStoredLevel(int level) { storedLevel = level; }
+  int FinestLevelDrawn() const { return finestDrawn < 0 ? 0 : finestDrawn; }
+  // How many texels a pixel the coarsest draw of the frame shows (0: unnoted).
+  float MostTexelsAPixel() const { return mostTexelsAPixel; }
+  void NoteDraw(int level, float texelsAPixel) const;
+  void ClearDraws() const { finestDrawn = -1; mostTexelsAPixel = 0.0f; }
+  static int LevelSide(int side, int level) { return side >> level > 0 ? side >> level : 1; }
+  // Halves RGBA8 rows the way a GL mipmap level is made from the one above
+  // (each side floor(n / 2), at least 1; every texel the filtered centre of
+  // the ones it covers).
+  static void Halve(std::vector<uint8_t>& pixels, int& width, int& height);
+
+  // The part of the picture that is not fully transparent, as texture
+  // coordinates (left, top, right, bottom; the whole picture until its
+  // pixels are known), and whether every pixel is fully opaque (false until
+  // known): a quad need not be drawn where nothing shows, and what an opaque
+  // quad covers need not be drawn at all.
+  const float* Content() const { return content; }
+  bool Opaque() const { return opaque; }
+  void SetCoverage(const float rect[4], bool fullyOpaque);
+  static void Coverage(const std::vector<uint8_t>& pixels, int width, int height, float rect[4], bool& fullyOpaque);
+
   // Decodes an image file into RGBA8 rows, row 0 at the top, as the format its
   // extension names (png, jpg/jpeg, bmp, gif, tga). False (and a reason) when
   // the file cannot be read, is not that format, is larger than the limits
@@ -63,6 +91,11 @@ class Texture {
   int height;
   std::string source;
   bool resident = true;
+  int storedLevel = 0;
+  float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+  bool opaque = false;
+  mutable int finestDrawn = -1;
+  mutable float mostTexelsAPixel = 0.0f;
   mutable bool mipmapped = false;
   mutable bool wantMipmaps = false;
 };

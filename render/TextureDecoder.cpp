@@ -22,11 +22,14 @@ TextureDecoder::Result TextureDecoder::Run(const Job& job) {
   Result r;
   r.ok = job.bytes.empty() ? Texture::DecodeFile(job.path, r.pixels, r.width, r.height, r.reason)
                            : Texture::DecodeMemory(job.path, job.bytes, r.pixels, r.width, r.height, r.reason);
+  if (r.ok) Texture::Coverage(r.pixels, r.width, r.height, r.content, r.opaque);
+  for (int l = 0; r.ok && l < job.level; ++l) Texture::Halve(r.pixels, r.width, r.height);
   return r;
 }
 
-std::future<TextureDecoder::Result> TextureDecoder::Decode(const std::string& path, std::vector<uint8_t> bytes) {
-  Job job{path, std::move(bytes), {}};
+std::future<TextureDecoder::Result> TextureDecoder::Decode(const std::string& path, std::vector<uint8_t> bytes,
+                                                           int level) {
+  Job job{path, std::move(bytes), level, {}};
   std::future<Result> result = job.promise.get_future();
   if (threads.empty()) {
     job.promise.set_value(Run(job));  // no workers: decode here

@@ -19,6 +19,11 @@ class TextureDecoder {
     int height = 0;
     bool ok = false;
     std::string reason;
+    // Where the picture is not fully transparent (left, top, right, bottom,
+    // as fractions of its sides; all zero when nothing shows), and whether
+    // every pixel is fully opaque.
+    float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    bool opaque = false;
   };
 
   explicit TextureDecoder(unsigned workers);
@@ -26,14 +31,16 @@ class TextureDecoder {
   TextureDecoder(const TextureDecoder&) = delete;
   TextureDecoder& operator=(const TextureDecoder&) = delete;
 
-  // The decoded file, once a worker has got to it. `path` is a resolved path;
-  // `bytes`, when given, are the file's already read contents.
-  std::future<Result> Decode(const std::string& path, std::vector<uint8_t> bytes = {});
+  // The decoded file, once a worker has got to it, halved `level` times (as
+  // that level of its mipmap chain). `path` is a resolved path; `bytes`, when
+  // given, are the file's already read contents.
+  std::future<Result> Decode(const std::string& path, std::vector<uint8_t> bytes = {}, int level = 0);
 
  private:
   struct Job {
     std::string path;
     std::vector<uint8_t> bytes;
+    int level = 0;
     std::promise<Result> promise;
   };
   static Result Run(const Job& job);

@@ -322,3 +322,206 @@ TEST(GLPixels, TextureWhosePictureDoesNotDecodeDrawsNothing) {
   }
   rs.ReleaseTexture(tex);
 }
+
+namespace {
+
+// A picture with detail at every scale: a different colour every texel.
+std::vector<uint8_t> Noise(int w, int h) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  uint32_t seed = 12345;
+  for (size_t i = 0; i < px.size(); ++i) {
+    seed = seed * 1103515245u + 12345u;
+    px[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(seed >> 24);
+  }
+  return px;
+}
+
+std::vector<uint8_t> BackBuffer(GLRenderSystem& rs) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  rs.ReadBackBuffer(rgba, w, h);
+  return rgba;
+}
+
+// The largest difference of any channel of any pixel.
+int MostDifferent(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int most = 0;
+  for (size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
+}  // namespace
+
+// A picture drawn smaller than itself is kept at the level of its mipmap
+// chain the sampler reads (never coarser than the screen's size allows), and
+// draws as the full-size texture with its mipmaps would; drawn larger later,
+// it is made again finer. Sizes of every parity, since odd sides halve unevenly.
+TEST(GLPixels, PictureDrawnSmallIsKeptAtTheLevelItIsSampledAt) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  struct Case {
+    int w, h;
+  };
+  for (const Case c : {Case{256, 256}, Case{300, 201}, Case{257, 255}}) {
+    const std::string name = "n" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+    const std::vector<uint8_t> noise = Noise(c.w, c.h);
+    stbi_write_png(dir.File(name).c_str(), c.w, c.h, 4, noise.data(), c.w * 4);
+    Texture* reference = rs.CreateTextureFromPixels(c.w, c.h, noise.data(), true);
+    ASSERT_NE(reference, nullptr);
+    SpriteComponent sprite;
+    sprite.SetTexture(name);
+    Texture* tex = sprite.texture;
+    ASSERT_NE(tex, nullptr);
+    std::vector<SpriteComponent*> layer{&sprite};
+    registry.AddLayer(layer);
+    struct Step {
+      float size;  // pixels a side on the 64-pixel screen
+      int level;   // kept at
+    };
+    // 256 texels over 36 pixels is level 3, but drawn as large as the screen
+    // it would be level 2; then grown to 150 pixels it needs level 1.
+    for (const Step step : {Step{36.0f, 2}, Step{20.0f, 2}, Step{150.0f, 1}}) {
+      sprite.modelView.m[0] = sprite.modelView.m[5] = step.size;
+      rs.BuildFrame(rs.plan);
+      rs.Submit(rs.plan);
+      EXPECT_EQ(tex->StoredLevel(), step.level) << name << " at " << step.size;
+      const std::vector<uint8_t> kept = BackBuffer(rs);
+      FramePlan plan;
+      const SpriteInstance quad = Quad(0, 0, step.size, step.size);
+      plan.AddSprites(CommandKind::Sprites, reference, &quad, 1);
+      rs.Submit(plan);
+      EXPECT_LE(MostDifferent(kept, BackBuffer(rs)), 2) << name << " at " << step.size;
+    }
+    registry.RemoveLayer(layer);
+    rs.ReleaseTexture(reference);
+  }
+  registry.ReleaseTextures();
+}
+
+namespace {
+
+// A picture whose only non-transparent part is an off-centre block with
+// detail in it; the rest is fully transparent.
+std::vector<uint8_t> Island(int w, int h) {
+  std::vector<uint8_t> px = Noise(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const bool inside = x >= w / 5 && x < w / 2 && y >= h / 3 && y < h - 3;
+      if (!inside) px[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] = 0;
+    }
+  }
+  return px;
+}
+
+}  // namespace
+
+// Quads are cut to the part of their picture that shows, flipped, scaled or
+// turned alike: the frame is the same as with the whole quad (a texture made
+// from pixels in memory is never cut), over a background the cut-away part
+// leaves untouched.
+TEST(GLPixels, QuadsCutToWhatTheirPictureShowsDrawTheSame) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  const int w = 40, h = 30;
+  const std::vector<uint8_t> island = Island(w, h);
+  stbi_write_png(dir.File("island.png").c_str(), w, h, 4, island.data(), w * 4);
+  Texture* cut = rs.LoadTexture("island.png");
+  Texture* whole = rs.CreateTextureFromPixels(w, h, island.data(), false);
+  Texture* back = Solid(rs, 20, 90, 160);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(whole, nullptr);
+  struct Case {
+    const char* what;
+    SpriteInstance quad;
+  };
+  // Sizes and places off the texel grid: a pixel centre on a texel's edge
+  // may take either texel, cut or not.
+  SpriteInstance flipped = Quad(3.3f, -2.2f, 49.3f, 36.1f);
+  flipped.flip = 1;
+  SpriteInstance turned = Quad(0, 0, 44, 30);
+  turned.world[0] = 31.7f;  // about 44 wide, turned by about 45 degrees
+  turned.world[1] = -20.3f;
+  turned.world[4] = 30.6f;
+  turned.world[5] = 21.9f;
+  SpriteInstance cell = Quad(-4, 5, 60, 28);
+  cell.uvOffset[0] = 0.1f;  // a cell of the picture, as a sprite sheet's
+  cell.uvSize[0] = 0.5f;
+  cell.uvOffset[1] = 0.25f;
+  cell.uvSize[1] = 0.75f;
+  for (const Case& c : {Case{"plain", Quad(0, 0, 40, 30)}, Case{"flipped", flipped}, Case{"turned", turned},
+                        Case{"cell", cell}, Case{"small", Quad(7, 7, 13, 10)}}) {
+    std::vector<uint8_t> frames[3];  // cut (as it is learnt), cut, whole
+    for (int pass = 0; pass < 3; ++pass) {  // the first pass decodes `cut`, and learns what it shows
+      FramePlan plan;
+      const SpriteInstance full = Quad(0, 0, 64, 64);
+      plan.AddSprites(CommandKind::Sprites, back, &full, 1);
+      plan.AddSprites(CommandKind::Sprites, pass == 2 ? whole : cut, &c.quad, 1);
+      rs.Submit(plan);
+      frames[pass] = BackBuffer(rs);
+    }
+    EXPECT_EQ(MostDifferent(frames[1], frames[2]), 0) << c.what;
+  }
+  rs.ReleaseTexture(cut);
+  rs.ReleaseTexture(whole);
+  rs.ReleaseTexture(back);
+}
+
+// What lies under an opaque picture that fills the game area is not drawn,
+// nor its picture decoded; a frame the same as the last shown is not drawn
+// again, and any change to what it draws is.
+TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255}, clear[4] = {0, 0, 0, 0};
+  WriteTwoColourPng(dir.File("cover.png"), 32, 32, red, blue);
+  WriteTwoColourPng(dir.File("under.png"), 32, 32, blue, blue);
+  WriteTwoColourPng(dir.File("holed.png"), 32, 32, red, clear);  // not opaque: hides nothing
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent under, cover;
+  under.SetTexture("under.png");
+  cover.SetTexture("cover.png");
+  under.modelView.m[0] = under.modelView.m[5] = 40.0f;
+  under.modelView.m[11] = 0.5f;  // drawn first
+  cover.modelView.m[0] = cover.modelView.m[5] = 64.0f;
+  std::vector<SpriteComponent*> layer{&under, &cover};
+  registry.AddLayer(layer);
+  rs.Render();  // the cover's picture is learnt as it is first drawn
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 10), 255, 0, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 50), 0, 0, 255));
+  EXPECT_TRUE(cover.texture->Opaque());
+
+  // Let the hidden picture go: it is not taken back while it stays hidden.
+  rs.EvictTexture(under.texture);
+  const uint64_t reused = rs.FramesReused();
+  rs.Render();
+  rs.Render();
+  EXPECT_FALSE(under.texture->Resident());
+  EXPECT_EQ(rs.FramesReused(), reused + 1);  // the second frame drew nothing new
+
+  // Smaller than the area, the cover hides nothing, and the frame is drawn.
+  cover.modelView.m[0] = 60.0f;
+  rs.Render();
+  EXPECT_EQ(rs.FramesReused(), reused + 1);
+  EXPECT_TRUE(under.texture->Resident());
+  EXPECT_TRUE(Near(ReadPixel(rs, 1, 32), 0, 0, 0));
+  cover.modelView.m[0] = 64.0f;
+  cover.SetTexture("holed.png");
+  rs.Render();
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 50), 0, 0, 255));  // the picture under shows through
+  EXPECT_FALSE(cover.texture->Opaque());
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
