@@ -125,6 +125,15 @@ def forest_look(look):
     trees = Canvas(2048, 900, ss=1)
     R = rng(3)
     col = L["trees"]
+    # A far row of woods behind the trees, a shade lighter: between the
+    # trunks and under the lowest boughs it shows, never the sky.
+    back = mix(col, L["near"], 0.45)
+    pts = [(0, 900)] + [(x, 470 + 40 * math.sin(x / 2048 * 2 * math.pi * 5) + 25 * math.sin(x / 2048 * 2 * math.pi * 13))
+                        for x in range(0, 2049, 8)] + [(2048, 900)]
+    trees.poly(pts, back)
+    for k in range(40):  # its ragged crowns
+        bx = k * 52 + R.uniform(-10, 10)
+        trees.poly([(bx - 40, 500), (bx, 380 + R.uniform(0, 60)), (bx + 40, 500)], back)
     x = 0
     while x < 2048:
         h = R.uniform(380, 700)
