@@ -1019,12 +1019,14 @@ def ground_fill(files, theme, runs):
         files[name] = prefab("GroundFill", "Default", transform(),
                              sprite("%s/%sGroundFill.png" % (theme, theme), w, 640, GROUND_FILL_DEPTH, y=-320))
         objects.append(at(name, c0 * TILE - TILE // 2 + w // 2, -TILE // 2))
-    # Each pit between two stretches: its walls and dark shaft from the floor down.
+    # Each pit between two stretches: its walls and dark shaft from the floor
+    # down, 6 wider each side, under the see-through edge of the end tiles.
     for (_, c1), (c0, _) in zip(runs, runs[1:]):
         w = (c0 - c1 - 1) * TILE
         name = "ground_fill/%s_pit_%d" % (theme, c0 - c1 - 1)
         files[name] = prefab("Pit", "Default", transform(),
-                             sprite("%s/%sPit.png" % (theme, theme), w, 640, GROUND_FILL_DEPTH + 0.0005, y=-320))
+                             sprite("%s/%sPit.png" % (theme, theme), w + 12, 640, GROUND_FILL_DEPTH + 0.0005,
+                                    y=-320))
         objects.append(at(name, (c1 + 1) * TILE - TILE // 2 + w // 2, FLOOR_Y))
     return objects
 
