@@ -85,7 +85,12 @@ class ShippedLevelRun : public testing::Test {
       return state->player && state->playerState && CameraManager::Instance().inputEnabled &&
              state->playerState->inputState == PLAYER_INPUT_IDLE && !Global::playerDead && frame > 240;
     })) << EngineServices::DescribeStates();
+    // These runs look at what her strokes, the enemies and the arenas do, not
+    // at how long she lasts against the shipped balance, which a player who
+    // takes every hit does not survive: she has hit points for the whole run.
+    if (auto* stats = Player()->GetComponent<BaseStatComponent>()) stats->hitpoint = stats->maxHitpoint = kRunHitpoints;
   }
+  static constexpr int kRunHitpoints = 100;
 
   GameObject* Player() const { return state ? state->player : nullptr; }
   Vector2D PlayerAt() const { return Player() ? Player()->GetPosition() : Vector2D(); }

@@ -12,6 +12,15 @@ OUT = None
 written = []
 
 
+def over(c, painter):
+    """Runs painter(layer) on a clear layer of c's size and lays it over c:
+    translucent strokes drawn straight into an opaque picture would replace
+    its pixels, leaving see-through holes."""
+    layer = Canvas(c.w, c.h, ss=c.ss)
+    painter(layer)
+    c.img.alpha_composite(layer.img)
+
+
 def save(img, rel):
     if isinstance(img, Canvas):
         img = img.final()
@@ -58,31 +67,93 @@ def broadleaf(c, x, ground, h, col, R):
         c.circle(cx, cy, h * R.uniform(0.14, 0.22), col)
 
 
-def forest():
-    W, H = 1920, 1080
-    sky = vgradient(W, H, [(0, (34, 40, 86, 255)), (0.45, (118, 92, 142, 255)),
-                           (0.75, (238, 150, 120, 255)), (1, (252, 208, 150, 255))])
-    sc = Canvas(W, H, ss=1)
-    sc.img = sky
+# Each forest level's look: 1-1 at dusk, 1-2 by moonlight with a pagoda
+# on the far hills.
+FOREST_LOOKS = {
+    "": dict(sky=[(0, (34, 40, 86, 255)), (0.45, (118, 92, 142, 255)), (0.75, (238, 150, 120, 255)),
+                  (1, (252, 208, 150, 255))],
+             light=(1320, 640, 120, (255, 232, 190, 255)), stars=90, far=(96, 76, 128, 255), near=(66, 52, 96, 255),
+             trees=(42, 32, 66, 255), pagoda=False, mist=None),
+    "Night": dict(sky=[(0, (10, 14, 40, 255)), (0.5, (30, 44, 92, 255)), (0.8, (70, 84, 140, 255)),
+                       (1, (120, 130, 170, 255))],
+                  light=(520, 260, 80, (240, 240, 222, 255)), stars=220, far=(52, 60, 104, 255),
+                  near=(36, 40, 78, 255), trees=(20, 22, 48, 255), pagoda=True, mist=(170, 180, 220, 90)),
+}
+
+
+def forest_look(look):
     from PIL import ImageDraw
+    L = FOREST_LOOKS[look]
+    W, H = 1920, 1080
+    sc = Canvas(W, H, ss=1)
+    sc.img = vgradient(W, H, L["sky"])
     sc.d = ImageDraw.Draw(sc.img)
-    sc.circle(1320, 640, 120, (255, 232, 190, 255))
+    x, y, r, col = L["light"]
+    halo = Canvas(W, H, bg=col[:3] + (0,), ss=1)
+    halo.circle(x, y, r * 2, with_alpha(col, 70))
+    halo.blur(50)
+    sc.img.alpha_composite(halo.img)
+    sc.circle(x, y, r, col)
     R = rng(11)
-    for _ in range(90):
-        sc.circle(R.uniform(0, W), R.uniform(0, 380), R.uniform(0.8, 2.0), (255, 255, 240, 200))
-    save(sc, "Resources/Textures/Forest/ForestSky.png")
-    save(hill_layer(2048, 600, 330, 150, (96, 76, 128, 255), 1), "Resources/Textures/Forest/ForestHillsFar.png")
-    save(hill_layer(2048, 600, 400, 110, (66, 52, 96, 255), 2, freq=4),
-         "Resources/Textures/Forest/ForestHillsNear.png")
+    stars = Canvas(W, H, ss=1)
+    for _ in range(L["stars"]):
+        stars.circle(R.uniform(0, W), R.uniform(0, 420), R.uniform(0.8, 2.0), (255, 255, 240, 200))
+    sc.img.alpha_composite(stars.img)
+    save(sc, "Resources/Textures/Forest/ForestSky%s.png" % look)
+    far = hill_layer(2048, 600, 330, 150, L["far"], 1)
+    if L["pagoda"]:  # a pagoda on the far ridge, a lamp in its top window
+        px, base = 1300, 300
+        for k in range(4):
+            w, y0 = 90 - k * 16, base - k * 46
+            far.rect(px - w * 0.45, y0 - 34, px + w * 0.45, y0, L["far"])
+            far.poly([(px - w, y0 - 30), (px + w, y0 - 30), (px + w * 0.5, y0 - 46), (px - w * 0.5, y0 - 46)],
+                     mix(L["far"], INK, 0.3))
+        far.rect(px - 3, base - 230, px + 3, base - 180, mix(L["far"], INK, 0.3))
+        far.rect(px - 8, base - 160, px + 8, base - 146, (255, 210, 130, 255))
+        far.ellipse(px, base + 30, 150, 40, L["far"])  # the knoll it stands on, down into the ridge
+        far.rect(px - 150, base + 30, px + 150, 600, L["far"])
+    save(far, "Resources/Textures/Forest/ForestHillsFar%s.png" % look)
+    near = hill_layer(2048, 600, 400, 110, L["near"], 2, freq=4)
+    if L["mist"]:  # a band of mist lying in the valley in front of the far hills
+        mist = Canvas(2048, 600, bg=L["mist"][:3] + (0,), ss=1)
+        for k in range(30):
+            mist.ellipse(k * 72, 300 + 30 * math.sin(k), 180, 36, L["mist"])
+        mist.blur(16)
+        mist.img.alpha_composite(near.img)
+        near = mist
+    save(near, "Resources/Textures/Forest/ForestHillsNear%s.png" % look)
     trees = Canvas(2048, 900, ss=1)
     R = rng(3)
+    col = L["trees"]
+    # A far row of woods behind the trees, a shade lighter: between the
+    # trunks and under the lowest boughs it shows, never the sky.
+    back = mix(col, L["near"], 0.45)
+    pts = [(0, 900)] + [(x, 470 + 40 * math.sin(x / 2048 * 2 * math.pi * 5) + 25 * math.sin(x / 2048 * 2 * math.pi * 13))
+                        for x in range(0, 2049, 8)] + [(2048, 900)]
+    trees.poly(pts, back)
+    for k in range(40):  # its ragged crowns
+        bx = k * 52 + R.uniform(-10, 10)
+        trees.poly([(bx - 40, 500), (bx, 380 + R.uniform(0, 60)), (bx + 40, 500)], back)
     x = 0
     while x < 2048:
         h = R.uniform(380, 700)
-        (pine if R.random() < 0.6 else broadleaf)(trees, x, 900, h, (42, 32, 66, 255), R)
+        (pine if R.random() < 0.6 else broadleaf)(trees, x, 900, h, col, R)
         x += R.uniform(60, 170)
-    trees.rect(0, 860, 2048, 900, (42, 32, 66, 255))
-    save(trees, "Resources/Textures/Forest/ForestTrees.png")
+    # Undergrowth closes the gaps between the trunks, so the sky never shows
+    # through low between the trees; it tiles like the trees above it.
+    for k in range(64):
+        bx = k * 32 + R.uniform(-8, 8)
+        trees.ellipse(bx, 800 + R.uniform(-20, 20), R.uniform(40, 70), R.uniform(50, 90), col)
+    trees.rect(0, 800, 2048, 900, col)
+    for k in range(60):  # a lighter fringe of ferns on the undergrowth
+        bx = R.uniform(0, 2048)
+        trees.limb((bx, 790), (bx + R.uniform(-20, 20), 760 - R.uniform(0, 40)), 6, 1, mix(col, L["near"], 0.5))
+    save(trees, "Resources/Textures/Forest/ForestTrees%s.png" % look)
+
+
+def forest():
+    for look in FOREST_LOOKS:
+        forest_look(look)
     fr = Canvas(2048, 420, ss=1)
     R = rng(4)
     for k in range(70):
@@ -94,35 +165,115 @@ def forest():
     save(fr, "Resources/Textures/Forest/ForestFrontFoliage.png")
 
 
-def seaside():
+# Each seaside level's look: its sky, light, sea and landmarks.
+SEA_LOOKS = {
+    # 2-1: a clear morning, the red gate on the cliff
+    "": dict(sky=[(0, (70, 130, 200, 255)), (0.55, (168, 206, 232, 255)), (1, (250, 236, 206, 255))],
+             clouds=(9, (255, 255, 255, 150), 1.0), sun=None, sea=((40, 110, 160, 255), (16, 52, 96, 255)),
+             glint=(200, 230, 245), islands=(80, 108, 134, 255), cliff=(36, 44, 70, 255), gate=(150, 50, 50, 255),
+             lighthouse=False, seed=21),
+    # 2-2: a windy grey afternoon, streaks of cloud, a lighthouse on the islands
+    "Windy": dict(sky=[(0, (92, 112, 140, 255)), (0.5, (160, 176, 190, 255)), (1, (214, 214, 206, 255))],
+                  clouds=(16, (236, 238, 242, 170), 2.6), sun=None,
+                  sea=((70, 106, 128, 255), (30, 56, 78, 255)), glint=(236, 244, 248),
+                  islands=(96, 112, 128, 255), cliff=(44, 52, 66, 255), gate=None, lighthouse=True, seed=24),
+    # 2-3: sunset, the sun on the horizon and its path on the water
+    "Sunset": dict(sky=[(0, (58, 52, 120, 255)), (0.45, (206, 104, 118, 255)), (0.75, (250, 170, 96, 255)),
+                        (1, (255, 214, 140, 255))],
+                   clouds=(7, (255, 190, 170, 140), 1.4), sun=(1400, 930, 110, (255, 226, 150, 255)),
+                   sea=((150, 86, 110, 255), (50, 36, 80, 255)), glint=(255, 214, 150),
+                   islands=(90, 60, 100, 255), cliff=(44, 28, 56, 255), gate=(120, 30, 40, 255), lighthouse=False,
+                   seed=27),
+    # the boss arena: a storm coming in at dusk, the sea dark and rough
+    "Storm": dict(sky=[(0, (30, 32, 54, 255)), (0.5, (76, 70, 100, 255)), (0.8, (150, 100, 110, 255)),
+                       (1, (206, 150, 130, 255))],
+                  clouds=(14, (60, 58, 84, 210), 1.8), sun=None, sea=((56, 84, 112, 255), (18, 34, 60, 255)),
+                  glint=(210, 226, 240), islands=(58, 62, 86, 255), cliff=(34, 36, 56, 255), gate=None,
+                  lighthouse=False, seed=29),
+}
+
+
+def sea_sky(look, L):
+    from PIL import ImageDraw
     W, H = 1920, 1080
     sc = Canvas(W, H, ss=1)
-    from PIL import ImageDraw
-    sc.img = vgradient(W, H, [(0, (70, 130, 200, 255)), (0.55, (168, 206, 232, 255)),
-                              (1, (250, 236, 206, 255))])
+    sc.img = vgradient(W, H, L["sky"])
     sc.d = ImageDraw.Draw(sc.img)
-    R = rng(21)
-    for _ in range(9):  # soft clouds
-        cx, cy = R.uniform(0, W), R.uniform(80, 480)
+    R = rng(L["seed"])
+    if L["sun"]:
+        x, y, r, col = L["sun"]
+        halo = Canvas(W, H, bg=col[:3] + (0,), ss=1)
+        halo.circle(x, y, r * 2.2, with_alpha(col, 90))
+        halo.blur(60)
+        sc.img.alpha_composite(halo.img)
+        sc.circle(x, y, r, col)
+    n, col, stretch = L["clouds"]
+    # Soft clouds, drawn out by the wind where it blows; on a layer of their
+    # own, laid over the opaque sky (drawn straight into it, their alpha
+    # would punch see-through holes in the sky).
+    clouds = Canvas(W, H, bg=col[:3] + (0,), ss=1)  # clear in the clouds' colour: the blur leaves no dark rim
+    for _ in range(n):
+        cx, cy = R.uniform(0, W), R.uniform(80, 520)
         for k in range(6):
-            sc.ellipse(cx + R.uniform(-120, 120), cy + R.uniform(-20, 20), R.uniform(60, 130),
-                       R.uniform(22, 40), (255, 255, 255, 150))
-    sc.img = sc.img.filter(ImageFilter.GaussianBlur(2))
-    save(sc, "Resources/Textures/Seaside/SeasideSky.png")
+            clouds.ellipse(cx + R.uniform(-120, 120) * stretch, cy + R.uniform(-20, 20), R.uniform(60, 130) * stretch,
+                           R.uniform(22, 40) / (stretch ** 0.5), col)
+    clouds.blur(2)
+    sc.img.alpha_composite(clouds.img)
+    if look == "Storm":  # a glow of lightning inside the cloud bank
+        flash = Canvas(W, H, bg=(230, 220, 255, 0), ss=1)
+        flash.ellipse(560, 300, 260, 120, (230, 220, 255, 70))
+        flash.blur(50)
+        sc.img.alpha_composite(flash.img)
+    save(sc, "Resources/Textures/Seaside/SeasideSky%s.png" % look)
+
+
+def seaside_look(look):
+    from PIL import ImageDraw
+    L = SEA_LOOKS[look]
+    sea_sky(look, L)
+    R = rng(L["seed"] + 100)
     sea = Canvas(2048, 520, ss=1)
-    sea.img = vgradient(2048, 520, [(0, (40, 110, 160, 255)), (1, (16, 52, 96, 255))])
+    sea.img = vgradient(2048, 520, [(0, L["sea"][0]), (1, L["sea"][1])])
     sea.d = ImageDraw.Draw(sea.img)
-    for k in range(160):
-        y = R.uniform(10, 510)
-        x = R.uniform(0, 2048)
-        ln = 20 + y * 0.25
-        sea.rect(x, y, x + ln, y + 1 + y / 200, (200, 230, 245, int(60 + y * 0.2)))
-    save(sea, "Resources/Textures/Seaside/SeasideSea.png")
-    save(hill_layer(2048, 600, 380, 160, (80, 108, 134, 255), 22, freq=2, jag=25),
-         "Resources/Textures/Seaside/SeasideIslands.png")
+    sea.rect(0, 0, 2048, 3, with_alpha(mix(L["sea"][0], CREAM, 0.5), 255))  # the horizon's bright line
+
+    def glints(g):
+        for k in range(160 if look != "Storm" else 260):
+            y = R.uniform(10, 510)
+            x = R.uniform(0, 2048)
+            ln = 20 + y * 0.25
+            g.rect(x, y, x + ln, y + 1 + y / 200, with_alpha(L["glint"], int(60 + y * 0.2)))
+        if L["sun"]:  # the sun's path on the water, straight under it
+            sx = L["sun"][0] + 64
+            for k in range(70):
+                y = 6 + k * 7
+                w = 30 + k * 3 * R.uniform(0.5, 1.2)
+                g.rect(sx - w / 2 + R.uniform(-20, 20), y, sx + w / 2, y + 2 + k / 30, with_alpha(L["glint"], 200))
+    over(sea, glints)
+    save(sea, "Resources/Textures/Seaside/SeasideSea%s.png" % look)
+    isl = hill_layer(2048, 600, 380, 160, L["islands"], 22, freq=2, jag=25)
+    if L["lighthouse"]:
+        x = 1180
+        isl.poly([(x - 22, 330), (x + 22, 330), (x + 12, 150), (x - 12, 150)], CREAM)
+        for k in range(3):
+            isl.rect(x - 20 + k * 2, 190 + k * 50, x + 20 - k * 2, 206 + k * 50, SCARF)
+        isl.rect(x - 16, 128, x + 16, 150, (60, 60, 70, 255))
+        isl.poly([(x - 20, 128), (x, 108), (x + 20, 128)], SCARF)
+        beam = Canvas(2048, 600, bg=(255, 244, 200, 0), ss=1)
+        beam.poly([(x, 138), (x - 260, 110), (x - 260, 170)], (255, 244, 200, 80))
+        beam.blur(4)
+        isl.img.alpha_composite(beam.img)
+    save(isl, "Resources/Textures/Seaside/SeasideIslands%s.png" % look)
+    if look == "Storm":
+        save(sea_stacks(L), "Resources/Textures/Seaside/SeasideRocks%s.png" % look)
+    else:
+        save(cliffs(L), "Resources/Textures/Seaside/SeasideCliffs%s.png" % look)
+
+
+def cliffs(L):
     cl = Canvas(2048, 900, ss=1)
     R = rng(23)
-    col = (36, 44, 70, 255)
+    col = L["cliff"]
     cl.poly([(0, 900), (0, 420), (140, 380), (260, 460), (420, 430), (520, 520), (700, 560),
              (900, 640), (2048, 700), (2048, 900)], col)
     for k in range(8):  # wind-bent pines on the cliff
@@ -132,14 +283,48 @@ def seaside():
         cl.ellipse(x + 60, g - 150, 70, 18, col)
         cl.ellipse(x + 30, g - 110, 50, 14, col)
     x = 900
-    while x < 2048:  # torii-like gate in the distance and rocks
+    while x < 2048:  # rocks along the shore
         cl.ellipse(x, 700, R.uniform(40, 90), R.uniform(20, 50), col)
         x += R.uniform(120, 300)
-    cl.rect(1500, 520, 1512, 700, (150, 50, 50, 255))
-    cl.rect(1600, 520, 1612, 700, (150, 50, 50, 255))
-    cl.rect(1480, 520, 1632, 532, (150, 50, 50, 255))
-    cl.rect(1490, 550, 1622, 558, (150, 50, 50, 255))
-    save(cl, "Resources/Textures/Seaside/SeasideCliffs.png")
+    if L["gate"]:  # a gate in the distance
+        g = L["gate"]
+        cl.rect(1500, 520, 1512, 700, g)
+        cl.rect(1600, 520, 1612, 700, g)
+        cl.rect(1480, 520, 1632, 532, g)
+        cl.rect(1490, 550, 1622, 558, g)
+    return cl
+
+
+def sea_stacks(L):
+    """Rock stacks standing in the open sea, surf at their feet, and a
+    drowned gate between them."""
+    c = Canvas(2048, 900, ss=1)
+    col = L["cliff"]
+    R = rng(31)
+    for x0, w, h in ((120, 150, 360), (560, 90, 220), (1320, 190, 430), (1760, 110, 260)):
+        pts = [(x0, 900)]
+        for k in range(9):
+            u = k / 8
+            pts.append((x0 + w * u + R.uniform(-12, 12), 900 - h * (0.55 + 0.45 * math.sin(u * math.pi))
+                        - R.uniform(0, 24)))
+        pts.append((x0 + w, 900))
+        c.poly(pts, col)
+        c.limb((x0 + w * 0.4, 900 - h - 6), (x0 + w * 0.7, 900 - h - 60), 8, 4, col)  # a bent pine on top
+        c.ellipse(x0 + w * 0.78, 900 - h - 64, 46, 12, col)
+        for k in range(6):
+            fx = x0 + R.uniform(-20, w + 20)
+            c.ellipse(fx, 892, R.uniform(20, 50), 6, (220, 230, 240, 160))
+    g = (90, 40, 50, 255)
+    c.rect(930, 720, 942, 900, g)
+    c.rect(1040, 720, 1052, 900, g)
+    c.rect(906, 714, 1076, 728, g)
+    c.rect(918, 748, 1064, 756, g)
+    return c
+
+
+def seaside():
+    for look in SEA_LOOKS:
+        seaside_look(look)
     # four frames of a foam-crested wave strip, one per row; the water goes
     # on deep below the crest, so the risen sea covers the view's bottom
     # (drawn twice as wide as it is)
@@ -152,6 +337,20 @@ def seaside():
             pts.append((x, 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)))
         pts.append((1024, 400))
         c.poly(pts, (28, 84, 134, 255))
+        # lit below the crest, darker with depth, with streaks of foam
+        water = vgradient(1024, 400, [(0, (70, 140, 180, 255)), (0.35, (34, 92, 140, 255)),
+                                      (1, (16, 44, 82, 255))])
+        water.putalpha(c.img.getchannel("A"))
+        c.img = water
+        from PIL import ImageDraw
+        c.d = ImageDraw.Draw(c.img)
+        R = rng(61 + f)
+
+        def foam(g):
+            for k in range(40):
+                x, y = R.uniform(0, 1000), R.uniform(100, 300)
+                g.rect(x, y, x + R.uniform(20, 70), y + 2, (200, 230, 240, int(150 - y * 0.4)))
+        over(c, foam)
         for x in range(0, 1024, 4):
             u = x / 1024 * 2 * math.pi
             y = 60 + 18 * math.sin(u * 8 + f * math.pi / 2) + 8 * math.sin(u * 19 - f)
@@ -289,10 +488,48 @@ def tile_atlas(name, top, soil, deep, ledge, seed):
     for i, c in cells.items():
         sh.put(i, c)
     save(sh, "Resources/Textures/%s/%sTiles.png" % (name, name))
-    # The earth under the lowest tile row, stretched along the ground: the
-    # deep fill's colour darkening downward.
-    save(vgradient(8, 256, [(0, deep), (1, mix(deep, INK, 0.6))]),
-         "Resources/Textures/%s/%sGroundFill.png" % (name, name))
+    # The earth under the lowest tile row, stretched along the ground: bands
+    # of soil going from the tiles' colour down into the dark, so the ground
+    # reads as earth (or packed sand) rather than a flat slab.
+    fill = Image.new("RGBA", (8, 512))
+    px = fill.load()
+    R = rng(seed + 7)
+    bands, y = [], 0
+    while y < 512:  # strata of varying depth, alternately lighter and darker
+        h = int(R.uniform(14, 60))
+        bands.append((y, y + h, R.uniform(-0.12, 0.12)))
+        y += h
+    for y0, y1, shade in bands:
+        for y in range(y0, min(512, y1)):
+            t = y / 511
+            base = mix(soil, deep, min(1.0, t * 2.2)) if t < 0.45 else mix(deep, INK, (t - 0.45) / 0.55 * 0.7)
+            col = mix(base, CREAM if shade > 0 else INK, abs(shade))
+            if y1 - y <= 2:  # a thin dark seam under each band
+                col = mix(col, INK, 0.35)
+            for x in range(8):
+                px[x, y] = col
+    save(fill, "Resources/Textures/%s/%sGroundFill.png" % (name, name))
+    # A pit: its earth walls left and right, the shaft between them falling
+    # away into the dark (drawn stretched to the pit's width and depth).
+    c = Canvas(192, 640)
+    c.img = vgradient(192 * c.ss, 640 * c.ss, [(0, mix(deep, INK, 0.55)), (0.35, mix(deep, INK, 0.85)),
+                                                (1, (8, 6, 14, 255))])
+    from PIL import ImageDraw
+    c.d = ImageDraw.Draw(c.img)
+    for side in (0, 1):
+        pts = [(0, 0) if side == 0 else (192, 0)]
+        for k in range(17):
+            y = k * 40
+            w = 22 + 10 * math.sin(k * 1.7 + side) + R.uniform(-4, 4)
+            pts.append((w if side == 0 else 192 - w, y))
+        pts.append((0, 640) if side == 0 else (192, 640))
+        c.poly(pts, mix(soil, INK, 0.25))
+        for k in range(8):  # roots and stones sticking out of the wall
+            y = R.uniform(20, 600)
+            x0 = 20 if side == 0 else 172
+            c.limb((x0, y), (x0 + (1 if side == 0 else -1) * R.uniform(10, 30), y + R.uniform(8, 30)), 5, 2,
+                   mix(soil, INK, 0.45))
+    save(c, "Resources/Textures/%s/%sPit.png" % (name, name))
 
 
 # ---------------------------------------------------------------- characters
@@ -332,6 +569,44 @@ def partner():
     save(sh, "Resources/Textures/Player/RureridiSpriteSheet.png")
 
 
+def banner_back(c, band, i):
+    """The cut-in's banner: a brushed band with ragged ends, lit from its
+    upper edge, crossed by speed lines, with a gold trim above and below."""
+    R = rng(90 + i)
+    top = lambda x: 40 - 40 * x / 640
+    bot = lambda x: 240 - 40 * x / 640
+    layer = Canvas(640, 240)
+    pts = [(x, top(x) + R.uniform(-3, 3)) for x in range(0, 641, 16)]
+    pts += [(x, bot(x) + R.uniform(-3, 3)) for x in range(640, -1, -16)]
+    layer.poly(pts, with_alpha(mix(band, INK, 0.55), 235))
+
+    def details(g):
+        for k in range(6):  # lighter bands toward the top edge
+            g.poly([(0, top(0) + 6 + k * 10), (640, top(640) + 6 + k * 10), (640, top(640) + 12 + k * 10),
+                    (0, top(0) + 12 + k * 10)], with_alpha(mix(band, CREAM, 0.3), 60 - k * 9))
+        for k in range(26):  # speed lines running along the band
+            y = R.uniform(0.15, 0.95)
+            x0 = R.uniform(-100, 560)
+            x1 = x0 + R.uniform(80, 260)
+            yy = lambda x: top(x) + (bot(x) - top(x)) * y
+            g.line([(x0, yy(x0)), (x1, yy(x1))], with_alpha(CREAM, int(R.uniform(40, 110))), R.uniform(1, 3),
+                   joint=False)
+        for edge, off in ((top, 4), (bot, -8)):  # gold trims
+            g.poly([(0, edge(0) + off), (640, edge(640) + off), (640, edge(640) + off + 4),
+                    (0, edge(0) + off + 4)], with_alpha(GOLD, 220))
+    mask = layer.img.getchannel("A")
+    over(layer, details)
+    from PIL import ImageChops
+    layer.img.putalpha(ImageChops.darker(layer.img.getchannel("A"), mask))  # the lines stay on the band
+    # ragged, fading ends where the band is torn off
+    for side in (0, 640):
+        for k in range(12):
+            y = R.uniform(0, 240)
+            layer.poly([(side, y - 8), (side + (1 if side == 0 else -1) * R.uniform(10, 40), y), (side, y + 8)],
+                       (0, 0, 0, 0))
+    c.paste(layer, 0, 0)
+
+
 def faces():
     """Close-up cut-ins for the finishing move: 4 frames that slide and brighten."""
     for who in ("Yorine", "Rureridi"):
@@ -339,8 +614,7 @@ def faces():
         for i in range(4):
             c = sh.cell()
             band = SCARF if who == "Yorine" else SPIRIT
-            c.poly([(0, 40), (640, 0), (640, 200), (0, 240)], with_alpha(mix(band, INK, 0.5), 230))
-            c.poly([(0, 60), (640, 26), (640, 40), (0, 74)], with_alpha(CREAM, 200))
+            banner_back(c, band, i)
             off = 60 * (3 - i)
             if who == "Yorine":
                 p = F.pose(head=10, hair=-90, scarf=-100, ua_f=150, la_f=20)
@@ -452,28 +726,38 @@ def boss():
     tentacle_sheet("MiniTentacleAEmergeSS",
                    [("idle", 4, sway(3, 380)), ("emerge", 6, lambda t: (4, 3, 40 + 340 * t)),
                     ("submerge", 6, lambda t: (4, 3, 380 - 340 * t))], "mini")
-    # the orb volley and its aim marker
-    sh = Sheet(4, 2, 128, 128)
+    # The orb volley. Cells are 128 x 256 with the orb in the upper square
+    # (the sprite is shifted down to match): the burst of a landing orb
+    # spreads over the sand some 124 under the orb's centre.
+    sh = Sheet(4, 2, 128, 256)
     for i in range(8):
         c = sh.cell()
-        layer = Canvas(128, 128)
+        layer = Canvas(128, 256)
         if i < 4:
             layer.circle(64, 64, 26 + 2 * math.sin(i * 1.57), (150, 60, 200, 255))
+            layer.circle(64, 64, 18, (190, 110, 235, 255))
             layer.circle(58, 56, 9, (240, 200, 255, 255))
-        else:  # explode
+        else:  # the burst: a flash at the orb, a plume down to the sand and a ring along it
             t = (i - 4) / 3
-            layer.circle(64, 64, 30 + 30 * t, with_alpha((200, 120, 255, 255), int(230 * (1 - t) + 20)))
+            a = int(230 * (1 - t) + 20)
+            layer.circle(64, 64 + 40 * t, 30 + 20 * t, with_alpha((200, 120, 255, 255), a))
+            layer.limb((64, 64), (64, 188), 40 * (1 - t) + 12, 60 * (1 - t) + 20, with_alpha((170, 90, 240, 255), a))
+            layer.ellipse(64, 188, 30 + 32 * t, 10 + 6 * t, with_alpha((240, 210, 255, 255), a))
         layer.glow(8, 1.5)
         c.paste(layer, 0, 0)
         sh.put(i, c)
     save(sh, "Resources/Textures/Boss/AkkorokamuiOrb.png")
+    # The aim marker: a ring lying on the sand (the marker's centre is 54
+    # over the floor, its ring at the cell's foot) under a column of light.
     c = Canvas(160, 160)
-    c.circle(80, 80, 70, None, outline=with_alpha(SCARF, 230), width=6)
-    c.circle(80, 80, 10, with_alpha(SCARF, 230))
-    for a in range(4):
-        p = F.polar((80, 80), a * 90, 50)
-        q = F.polar((80, 80), a * 90, 78)
-        c.limb(p, q, 6, 6, with_alpha(SCARF, 230))
+    beam = Canvas(160, 160)
+    beam.poly([(60, 134), (100, 134), (90, 0), (70, 0)], with_alpha(SCARF, 70))
+    beam.blur(6)
+    c.paste(beam, 0, 0)
+    c.ellipse(80, 134, 70, 18, with_alpha(SCARF, 60))
+    c.ellipse(80, 134, 70, 18, None, outline=with_alpha(SCARF, 240), width=5)
+    c.ellipse(80, 134, 38, 9, None, outline=with_alpha(GOLD, 230), width=3)
+    c.ellipse(80, 134, 8, 3, with_alpha(GOLD, 255))
     save(c, "Resources/Textures/Boss/AkkorokamuiAim.png")
     c = Canvas(96, 512)
     for k in range(8):
@@ -546,6 +830,22 @@ def stage_objects():
     sh.fill_row(0, 4, paper)
     sh.fill_row(1, 4, burst)
     save(sh, "Resources/Textures/Stage/PaperLantern.png")
+    # The lantern's post, 192 x 480, bottom on the deck: the string hangs at
+    # x 24 from the arm's hook 420 up; the post stands at x 150.
+    c = Canvas(192, 480)
+    dark = mix(WOOD, INK, 0.35)
+    c.rect(142, 34, 158, 480, WOOD)
+    c.rect(142, 34, 147, 480, mix(WOOD, CREAM, 0.2))
+    c.rect(136, 458, 164, 480, dark, radius=3)
+    c.rect(138, 24, 162, 38, dark, radius=3)  # the cap
+    c.rect(14, 46, 162, 58, WOOD, radius=3)  # the arm
+    c.rect(14, 46, 162, 50, mix(WOOD, CREAM, 0.2), radius=2)
+    c.limb((150, 120), (100, 56), 8, 8, WOOD)  # the brace under it
+    for y in (70, 300, 420):  # rope bindings
+        c.rect(140, y, 160, y + 6, PAPER)
+    c.line([(24, 56), (24, 62)], (60, 44, 36, 255), 3)
+    c.circle(24, 60, 4, None, outline=(60, 44, 36, 255), width=2)  # the hook
+    save(c, "Resources/Textures/Stage/LanternPost.png")
     # clay pot that can be thrown: whole, two cracks, shards
     sh = Sheet(4, 1, 96, 96)
     def pot(c, i, n):
@@ -1272,54 +1572,85 @@ def menu_dressing():
     button("ButtonFullScreen", "Full Screen")
 
 
-def ending():
-    """The four pictures of the victory screen, revealed one over the other:
-    the calm sea at sunset, the heroine and her partner on the shore, the
-    caption, and the closing card the screen fades out on."""
+def ending_scene(dusk):
+    """The shore of the victory screen: at sunset, or a little later at dusk
+    with the sun gone under the same horizon; framed alike, so one fades
+    into the other."""
     from PIL import ImageDraw
     W, H = 1920, 1080
     c = Canvas(W, H, ss=1)
-    c.img = vgradient(W, H, [(0, (60, 110, 190, 255)), (0.55, (236, 170, 150, 255)), (0.68, (250, 210, 160, 255)),
-                             (1, (250, 230, 200, 255))])
+    if dusk:
+        sky = [(0, (26, 24, 64, 255)), (0.5, (120, 70, 120, 255)), (0.66, (236, 130, 110, 255)), (1, (250, 190, 140, 255))]
+    else:
+        sky = [(0, (60, 110, 190, 255)), (0.55, (236, 170, 150, 255)), (0.68, (250, 210, 160, 255)),
+               (1, (250, 230, 200, 255))]
+    c.img = vgradient(W, H, sky)
     c.d = ImageDraw.Draw(c.img)
-    c.circle(1380, 700, 150, (255, 236, 190, 255))
     R = rng(71)
+    if dusk:
+        glow = Canvas(W, H, bg=(255, 200, 140, 0), ss=1)
+        glow.ellipse(1380, 730, 420, 120, (255, 200, 140, 150))
+        glow.blur(40)
+        c.img.alpha_composite(glow.img)
+        stars = Canvas(W, H, ss=1)
+        for _ in range(70):
+            stars.circle(R.uniform(0, W), R.uniform(0, 420), R.uniform(1, 2.2), (255, 250, 235, 200))
+        c.img.alpha_composite(stars.img)
+    else:
+        c.circle(1380, 700, 150, (255, 236, 190, 255))
+    R = rng(72)
+    clouds = Canvas(W, H, bg=(200, 160, 170, 0) if dusk else (255, 240, 230, 0), ss=1)  # on their own layer: the sky stays opaque under them
     for _ in range(6):
         cx, cy = R.uniform(0, W), R.uniform(80, 420)
         for k in range(5):
-            c.ellipse(cx + R.uniform(-110, 110), cy + R.uniform(-16, 16), R.uniform(60, 120), R.uniform(16, 30),
-                      (255, 240, 230, 120))
-    sea = hill_layer(W, 400, 30, 6, (40, 90, 140, 255), 41, freq=6)
+            clouds.ellipse(cx + R.uniform(-110, 110), cy + R.uniform(-16, 16), R.uniform(60, 120), R.uniform(16, 30),
+                           (180, 120, 150, 110) if dusk else (255, 240, 230, 120))
+    c.img.alpha_composite(clouds.img)
+    sea = hill_layer(W, 400, 30, 6, (30, 50, 96, 255) if dusk else (40, 90, 140, 255), 41, freq=6)
     c.img.alpha_composite(sea.final(), (0, 720))
-    for k in range(40):  # sun glitter on the water
+    R = rng(73)
+    for k in range(40):  # the light's path on the water
         x = 1380 + R.uniform(-200, 200) * (1 + k / 40)
         y = 760 + k * 5
-        c.rect(x, y, x + R.uniform(20, 60), y + 2, (255, 236, 190, 200))
-    sand = hill_layer(W, 300, 60, 30, (226, 206, 150, 255), 42, freq=2)
+        c.rect(x, y, x + R.uniform(20, 60), y + 2, (255, 190, 150, 150) if dusk else (255, 236, 190, 200))
+    sand = hill_layer(W, 300, 60, 30, (150, 120, 110, 255) if dusk else (226, 206, 150, 255), 42, freq=2)
     c.img.alpha_composite(sand.final(), (0, 880))
-    save(c, "Resources/Textures/UI/EndingScreen.png")
-    big = Canvas(W, H)
+    return c
+
+
+def ending_heroes():
+    big = Canvas(1920, 1080)
     F.draw_heroine(big, F.pose(ua_f=160, la_f=10, hair=-110, scarf=-120), 640, 770, 2.4)
     F.draw_partner(big, 830, 400, 180, 1.5)
-    save(big, "Resources/Textures/UI/EndingHeroes.png")
-    c = Canvas(W, H)
+    return big
+
+
+def ending_caption():
+    c = Canvas(1920, 1080)
     c.text(1340, 300, "The sea is calm again", 96, INK, stroke=5, stroke_fill=CREAM)
     c.line([(1000, 380), (1680, 380)], SCARF, 6)
-    save(c, "Resources/Textures/UI/EndingCaption.png")
-    c = Canvas(W, H, ss=1)
-    c.img = vgradient(W, H, [(0, (24, 18, 40, 255)), (0.7, (70, 40, 80, 255)), (1, (120, 70, 90, 255))])
-    c.d = ImageDraw.Draw(c.img)
-    for _ in range(80):
-        c.circle(R.uniform(0, W), R.uniform(0, 600), R.uniform(1, 2.5), (255, 250, 235, 200))
-    c.circle(1500, 260, 70, (250, 240, 220, 255))
-    small = Canvas(W, H)
-    F.draw_heroine(small, F.pose(ua_f=40, la_f=30, head=8), 900, 900, 1.2)
-    F.draw_partner(small, 1010, 760, 160, 0.9)
-    c.img.alpha_composite(small.final())
-    c.rect(0, 960, W, H, (30, 22, 44, 255))
-    c.text(960, 420, "Thank you for playing", 110, CREAM, stroke=5, stroke_fill=INK)
-    c.text(960, 540, "Yorine and Rureridi will return", 50, (220, 200, 220, 255), display=False)
-    save(c, "Resources/Textures/UI/EndingThanks.png")
+    return c
+
+
+def ending():
+    """The four pictures of the victory screen, revealed one over the other:
+    the calm sea at sunset, the heroine and her partner on the shore, the
+    caption, and the closing card the screen fades out on. The card is the
+    same shore at dusk with the same two figures and caption where they
+    were, the thanks below the caption: each cross-fade changes only the
+    light and adds the words."""
+    save(ending_scene(False), "Resources/Textures/UI/EndingScreen.png")
+    save(ending_heroes(), "Resources/Textures/UI/EndingHeroes.png")
+    save(ending_caption(), "Resources/Textures/UI/EndingCaption.png")
+    card = ending_scene(True).final()
+    card.alpha_composite(ending_heroes().final())
+    card.alpha_composite(ending_caption().final())
+    words = Canvas(1920, 1080)
+    words.text(1340, 500, "Thank you for playing", 88, CREAM, stroke=5, stroke_fill=INK)
+    words.text(1340, 590, "Yorine and Rureridi will return", 46, (236, 220, 236, 255), display=False,
+               stroke=3, stroke_fill=INK)
+    card.alpha_composite(words.final())
+    save(card, "Resources/Textures/UI/EndingThanks.png")
 
 
 def generate(out_dir):
@@ -1328,8 +1659,8 @@ def generate(out_dir):
     del written[:]
     for step in (forest, seaside, lambda: tile_atlas("Forest", (86, 150, 70, 255), (92, 64, 50, 255),
                                                      (60, 42, 40, 255), (120, 84, 56, 255), 51),
-                 lambda: tile_atlas("Seaside", (226, 206, 150, 255), (150, 120, 96, 255),
-                                    (96, 86, 96, 255), (110, 90, 80, 255), 52),
+                 lambda: tile_atlas("Seaside", (226, 206, 150, 255), (176, 142, 104, 255),
+                                    (118, 90, 70, 255), (110, 90, 80, 255), 52),
                  heroine, partner, faces, enemies, boss, stage_objects, forest_props, effects, ui,
                  menu_dressing, ending):
         step()

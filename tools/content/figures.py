@@ -506,9 +506,11 @@ def paint_guardian_frame(c, name, i, n):
 
 
 # ---------------------------------------------------------------- sea boss
-BOSS_SKIN = (58, 40, 78, 255)
-BOSS_DARK = (34, 22, 52, 255)
-BOSS_SUCKER = (196, 150, 170, 255)
+# A coral-red sea beast: light enough that the dark heroine reads against it.
+BOSS_SKIN = (178, 84, 100, 255)
+BOSS_DARK = (112, 44, 70, 255)
+BOSS_LIGHT = (228, 142, 138, 255)
+BOSS_SUCKER = (250, 214, 196, 255)
 
 
 def draw_tentacle(c, base, length, width, curl, wave, s_seed=0, tip_spike=False, col=BOSS_SKIN):
@@ -542,10 +544,16 @@ def draw_tentacle(c, base, length, width, curl, wave, s_seed=0, tip_spike=False,
 
 def draw_boss_body(c, cx, cy, t, state="idle", s=1.0):
     breathe = math.sin(t * 2 * math.pi) * 6 * s
-    c.ellipse(cx, cy, 230 * s + breathe, 190 * s - breathe * 0.5, BOSS_SKIN)
-    c.ellipse(cx, cy - 80 * s, 150 * s, 110 * s, mix(BOSS_SKIN, (90, 70, 120, 255), 0.5))
+    c.ellipse(cx, cy, 230 * s + breathe, 190 * s - breathe * 0.5, BOSS_DARK)
+    c.ellipse(cx, cy - 6 * s, 222 * s + breathe, 180 * s - breathe * 0.5, BOSS_SKIN)
+    c.ellipse(cx, cy - 80 * s, 150 * s, 110 * s, mix(BOSS_SKIN, BOSS_LIGHT, 0.55))
+    c.ellipse(cx - 40 * s, cy - 130 * s, 70 * s, 36 * s, mix(BOSS_LIGHT, CREAM, 0.3))  # the light on its dome
+    for k, (dx, dy, r) in enumerate(((-150, -40, 14), (-110, -120, 10), (120, -110, 12), (160, -30, 9),
+                                     (-60, -170, 8), (40, -160, 10), (0, 20, 9))):
+        c.circle(cx + dx * s, cy + dy * s, r * s, mix(BOSS_SKIN, BOSS_DARK, 0.5))
     for k in range(5):
         c.ellipse(cx - 150 * s + k * 75 * s, cy + 60 * s, 20 * s, 14 * s, BOSS_DARK)
+        c.ellipse(cx - 150 * s + k * 75 * s, cy + 56 * s, 12 * s, 7 * s, BOSS_SUCKER)
     eye_open = {"hit": 0.3, "dead": 0.05}.get(state, 1.0)
     for side in (-1, 1):
         ex, ey = cx + side * 80 * s, cy - 30 * s

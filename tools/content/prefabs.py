@@ -74,6 +74,13 @@ L_PLAYER, L_GROUND, L_ENEMY, L_SLASH, L_HAZARD, L_TRIGGER = 1, 2, 4, 8, 16, 32
 
 T = "Resources/Textures/"
 A = "Resources/Audio/"
+# Depths (smaller is nearer): the tile map is drawn at 0.05 and the earth
+# under it at GROUND_FILL_DEPTH; what rises out of the ground or the sea is
+# drawn behind both, in front of the parallax backdrop (0.6 and beyond).
+GROUND_FILL_DEPTH = 0.055
+BEHIND_GROUND_DEPTH = 0.058
+BOSS_TENTACLE_DEPTH = 0.0605
+BOSS_BODY_DEPTH = 0.062
 
 
 def comp(name, **values):
@@ -201,7 +208,9 @@ def player_prefabs(p):
         collider([box(60, 150)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
         # Energy comes one point a soul orb into a gauge that is full at 9;
         # a focus takes 3 of it, a dash one.
-        stats(100, energy=9, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
+        # Twelve hit points against hits of 1 to 3 (see enemy_prefabs): every
+        # enemy kind matters and none kills her at once.
+        stats(12, energy=9, recovery=5, speed=520.0, damage=0, jump=1250.0, death_sound=A + "YORINEDEATH.wav"),
         comp("PlayerMoveBehaviour", DoubleTapSpeedRequirement=0.25, DashCost=1, DashSpeed=1800.0, DashCD=0.6),
         comp("PlayerSlashBehaviour", SlashJSON="prefab/slash.json", MinSlashDist=60.0, SlashThickness=40.0,
              FadeDuration=0.25, RureridiFadeDuration=0.3, DmgApplyAtAlpha=0.6, SlashCD=0.15,
@@ -351,6 +360,10 @@ def focus_glow(radius=70.0, offset=(0, 40)):
 
 
 def enemy_prefabs(p):
+    # The heroine has 12 hit points. The code deals 1 for a spear, an arrow,
+    # a fireball or a tentacle and 2 for a boss orb; the imps and the fire
+    # bird strike for 2 (six strikes kill), the wheel and the guardian, the
+    # heavy hitters, for 3 (four kill). A health orb gives back 4.
     common = lambda hp, dmg, speed: stats(hp, energy=100, recovery=5, speed=speed, damage=dmg, jump=900.0)
 
     # The Kappas carry their size in the transform's scale (the block spark
@@ -367,14 +380,14 @@ def enemy_prefabs(p):
 
     no_block = dict(BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False, BlockRight=False)
     kinds = {
-        "kappa_melee": ("KappaMelee", "KappaMeleeSpriteSheet.png", 3, 10, 260.0,
+        "kappa_melee": ("KappaMelee", "KappaMeleeSpriteSheet.png", 3, 2, 260.0,
                         comp("KappaMeleeAI", EnergyRecovery=5, PatrolRadius=300, SightRange=700, AttackRange=160,
                              AttackDuration=0.5, DropOrb=True), no_block),
-        "kappa_shield": ("KappaShield", "KappaShieldSpriteSheet.png", 3, 10, 200.0,
+        "kappa_shield": ("KappaShield", "KappaShieldSpriteSheet.png", 3, 2, 200.0,
                          comp("KappaShieldAI", EnergyRecovery=5, SightRange=900, ShotSpeed=700),
                          dict(no_block, BlockHorizontal=True)),
         # the pot helmet turns blows from above
-        "kappa_helmet": ("KappaHelmet", "KappaHelmetSpriteSheet.png", 4, 12, 240.0,
+        "kappa_helmet": ("KappaHelmet", "KappaHelmetSpriteSheet.png", 4, 2, 240.0,
                          comp("KappaHelmetAI", EnergyRecovery=5, AttackRange=180), dict(no_block, BlockUp=True)),
     }
     for key, (name, sheet, hp, dmg, speed, ai, blocks) in kinds.items():
@@ -391,7 +404,7 @@ def enemy_prefabs(p):
         animsprite("Enemies/OnmorakiSpriteSheet.png", 224, 224, 0.03, 8, 6, oni, "idle"),
         animsprite("Effects/Fire.png", 128, 192, 0.0305, 8, 1, [("idle", 0, 7, 14, True)], "idle", y=20),
         physics(False), collider([box(140, 100)], L_ENEMY, [L_SLASH, L_PLAYER]),
-        common(3, 10, 220.0),
+        common(3, 2, 220.0),
         comp("OnmorakiAI", EnergyRecovery=5, Range=800, AttackCD=2.5),
         comp("TakeHitBehaviour"),
         death_burst([255, 170, 60]), focus_glow(offset=(0, 0)))
@@ -414,7 +427,7 @@ def enemy_prefabs(p):
         # The flames' cells are 360 around the same wheel: larger by as much.
         animsprite("Enemies/WanyudoSpriteSheet2.png", 360 / 224, 360 / 224, 0.031, 8, 4, wheel, "walk", y=40 / 224),
         physics(True), collider([box(150, 150, 0, 20)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(8, 15, 300.0),
+        common(8, 3, 300.0),
         comp("WanyudoAI", EnergyRecovery=5, IdleDuration=1.5, Range=650, PatrolRadius=300, KnockBackAngle=45.0,
              KnockBackForce=900.0, DropOrb=True),
         comp("TakeHitBehaviour"),
@@ -429,7 +442,7 @@ def enemy_prefabs(p):
         "Zuijin", "Enemy", transform(),
         animsprite("Enemies/ZuijinSpriteSheet.png", 256, 256, 0.03, 8, 7, za, "idle", y=50),
         physics(True), collider([box(110, 190)], L_ENEMY, [L_GROUND, L_SLASH, L_PLAYER]),
-        common(12, 15, 220.0),
+        common(12, 3, 220.0),
         comp("ZuijinAI", EnergyRecovery=5, IdleDuration=1.2, JumpX=500, JumpY=900, Range=900, MinRange=250,
              DropOrb=True),
         comp("ObstacleTakeHitBehaviour", CanStun=True, CanLunge=False, CanKnockBack=False),
@@ -442,7 +455,7 @@ def enemy_prefabs(p):
         animsprite("Enemies/" + tex, w, h, 0.029, cols, 1, [("idle", 0, cols - 1, 12, True),
                                                            ("dead", 0, cols - 1, 24, False)], "idle"),
         physics(gravity), collider([box(w * 0.6, h * 0.6)], L_HAZARD, [L_PLAYER, L_GROUND]),
-        stats(1, damage=10), comp(beh), *extra)
+        stats(1, damage=1), comp(beh), *extra)
     p["spear"] = proj("Spear", "Spear.png", 160, 24, 1, "ArrowBehaviour", False)
     p["arrow"] = proj("Arrow", "Arrow.png", 96, 16, 1, "ArrowBehaviour", True)
     p["fireball"] = proj("Fireball", "Fireball.png", 96, 96, 4, "FireBallBehaviour", False,
@@ -454,7 +467,7 @@ def enemy_prefabs(p):
                        animsprite("Effects/Fire.png", 128, 192, 0.029, 8, 1,
                                   [("idle", 0, 7, 14, True), ("dead", 0, 7, 24, False)], "idle", y=40),
                        collider([box(90, 150, 0, 40)], L_HAZARD, [L_PLAYER, L_ENEMY]),
-                       comp("FireBehaviour", Interval=1, Ticks=4, Damage=5),
+                       comp("FireBehaviour", Interval=1, Ticks=4, Damage=1),
                        particles("ConePS", "embers", "Spark.png", PlayOnAwake=True, Looping=True, Duration=1.0,
                                  Offset=[0, 40], StartLifeTime=0.9, StartSize=14.0, EndSize=2.0, StartSpeed=140.0,
                                  EndSpeed=20.0, StartTint=[255, 210, 120], EndTint=[220, 60, 20], Angle=40.0,
@@ -498,7 +511,7 @@ def enemy_prefabs(p):
         animsprite("Effects/HealthOrb.png", 96, 96, 0.02, 8, 1, [("idle", 0, 7, 12, True)], "idle"),
         physics(True),
         collider([box(60, 60)], L_TRIGGER, [L_PLAYER, L_GROUND]),
-        comp("ObjectPickUpBehaviour", HealHP=15, HealEnergy=0))
+        comp("ObjectPickUpBehaviour", HealHP=4, HealEnergy=0))
     p["ambush_smoke"] = prefab("AmbushSmoke", "Default", transform(),
                                animsprite("Effects/Smoke.png", 256, 256, 0.027, 8, 1,
                                           [("idle", 0, 7, 14, False)], "idle", y=60),
@@ -571,27 +584,30 @@ def boss_prefabs(p):
     # Before the fight the body lies deep under the sea ("FarTransitStartY")
     # and only reaches the shore with a low strip at the heroine's feet,
     # right of the arena's middle: walking in touches it and starts the fight.
-    deep = BOSS_FLOOR_Y - 952
+    deep = BOSS_WATER_Y - 952
     touch = [box(140, 80, 160, BOSS_FLOOR_Y + 10 - deep)]
     body.insert(1, {"Name": "hide", "Loop": False, "AnimationData": frames(4, 512, 448, 2048, 1792, [4], 8, touch)})
+    # Depths, back to front: the body, its tentacles, the four wave layers,
+    # then the ground (tiles 0.05, the earth below them 0.055) with the
+    # heroine on it: the boss rises out of the surf behind the sand.
     p["akkorokamui"] = prefab(
         "Akkorokamui", "Enemy", transform(0, 0, 0),
-        complex_sprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.045, body, "hide", L_ENEMY,
+        complex_sprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, BOSS_BODY_DEPTH, body, "hide", L_ENEMY,
                        [L_SLASH, L_PLAYER]),
         # the death: hidden until the AI plays "shudder" on it
-        animsprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, 0.0449, 4, 4,
+        animsprite("Boss/AkkorokamuiBodySpriteSheet.png", 1024, 896, BOSS_BODY_DEPTH - 0.0001, 4, 4,
                    [("idle", 14, 14, 8, False), ("shudder", 12, 15, 8, False)], "idle"),
         physics(False),
         # The fight is carried by the shared pools; the body's own hit points
         # only have to outlast them (at 0 it would play its death and go).
         stats(9999, damage=20),
-        # Heights are world y (the level places the boss at y 0, the floor
-        # is BOSS_FLOOR_Y): on the near track the face comes up at the shore line,
-        # on the far track only the dome shows above the waves; both tracks
-        # and the hidden tentacles start below the view. Speeds are per update.
-        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=BOSS_FLOOR_Y + 10,
-             FarTransitStartY=deep, FarTransitEndY=BOSS_FLOOR_Y - 252, TransitSpeed=15,
-             TentacleStartY=BOSS_FLOOR_Y - 832, TentacleEndY=BOSS_FLOOR_Y + 128, TentacleSpeed=25,
+        # Heights are world y (the level places the boss at y 0): on the
+        # near track the face comes up above the risen surf, on the far track
+        # only the dome shows above it; both tracks and the hidden tentacles
+        # start below the view. Speeds are per update.
+        comp("AkkorokamuiAI", NearTransitStartY=deep, NearTransitEndY=BOSS_WATER_Y + 10,
+             FarTransitStartY=deep, FarTransitEndY=BOSS_WATER_Y - 252, TransitSpeed=15,
+             TentacleStartY=BOSS_WATER_Y - 832, TentacleEndY=BOSS_WATER_Y + 128, TentacleSpeed=25,
              TentacleHP1=8, TentacleHP2=10, TentacleHP3=10, MainBodyHP=30),
         comp("BossTakeHitBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False, BlockHorizontal=False,
              BlockRight=False))
@@ -622,12 +638,12 @@ def boss_prefabs(p):
         recover = sheet([("recover", 6, 6, lambda t: (8 * (1 - t), 3, 420 + 140 * t))], 1280)
         p["tentacle_" + letter.lower()] = prefab(
             "Tentacle" + letter, "Enemy", transform(),
-            *[complex_sprite("Boss/Tentacle%sIdleE%d.png" % (letter, e), 256, 640, 0.04, idle(e), "idle",
-                             L_ENEMY, [L_SLASH]) for e in (1, 2, 3)],
-            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, 0.04, attack, "idle", L_HAZARD,
-                           [L_PLAYER]),
-            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, 0.04, recover, "idle", L_ENEMY,
-                           [L_SLASH]),
+            *[complex_sprite("Boss/Tentacle%sIdleE%d.png" % (letter, e), 256, 640, BOSS_TENTACLE_DEPTH, idle(e),
+                             "idle", L_ENEMY, [L_SLASH]) for e in (1, 2, 3)],
+            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, BOSS_TENTACLE_DEPTH, attack, "idle",
+                           L_HAZARD, [L_PLAYER]),
+            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, BOSS_TENTACLE_DEPTH, recover, "idle",
+                           L_ENEMY, [L_SLASH]),
             physics(False),
             # Only for the red blink of a counted pair hit; nothing takes
             # these hit points: slashes go to the tentacle AI's count.
@@ -653,7 +669,7 @@ def boss_prefabs(p):
         mini_sheet("Boss/MiniTentacleAEmergeSS.png", 1920, [("emerge", False, lambda t: (4, 3, 40 + 340 * t)),
                                                            ("submerge", False, lambda t: (4, 3, 380 - 340 * t))]),
         physics(False),
-        stats(3, damage=10),
+        stats(3, damage=1),
         comp("TakeHitDirectionBehaviour", BlockUp=False, BlockDown=False, BlockDiagonal=False,
              BlockHorizontal=False, BlockRight=False),
         particles("ConePS", "death", "Spark.png", Offset=[0, 0], Duration=0.4, StartTint=[200, 160, 230],
@@ -670,16 +686,16 @@ def boss_prefabs(p):
                                    comp("AkkorokamuiMiniAI", MinY=BOSS_FLOOR_Y - 100, MaxY=BOSS_FLOOR_Y + 290))
     p["akkorokamui_orb"] = prefab(
         "AkkorokamuiOrb", "Enemy", transform(),
-        animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
+        animsprite("Boss/AkkorokamuiOrb.png", 128, 256, 0.028, 4, 2,
                    [("idle", 0, 3, 12, True), ("spawn", 0, 3, 12, False), ("attack", 0, 3, 16, True),
-                    ("explode", 4, 7, 14, False)], "idle"),
+                    ("explode", 4, 7, 14, False)], "idle", y=-64),
         # dropped from above the arena, it falls onto its aim marker
         physics(True, vy=-200), collider([box(80, 80)], L_HAZARD, [L_PLAYER, L_SLASH, L_TRIGGER]),
         # the burst where it lands
         particles("SpherePS", "burst", "SoftDot.png", Duration=0.3, StartLifeTime=0.5, StartSize=30.0, EndSize=6.0,
                   StartSpeed=260.0, EndSpeed=40.0, StartTint=[200, 120, 255], EndTint=[120, 60, 200],
                   MaxParticles=40, EmissionRate=90),
-        stats(1, damage=15), comp("AkkorokamuiOrbAI"))
+        stats(1, damage=2), comp("AkkorokamuiOrbAI"))
     p["akkorokamui_aim"] = prefab("AkkorokamuiAim", "Default", transform(),
                                   animsprite("Boss/AkkorokamuiAim.png", 160, 160, 0.028, 1, 1,
                                              [("idle", 0, 0, 12, True)], "idle"),
@@ -688,9 +704,9 @@ def boss_prefabs(p):
     # A launch flies off as soon as its short "spawn" ends, playing "attack",
     # and lives two seconds from then.
     p["akkorokamui_launch"] = prefab("AkkorokamuiLaunch", "Default", transform(),
-                                     animsprite("Boss/AkkorokamuiOrb.png", 128, 128, 0.028, 4, 2,
+                                     animsprite("Boss/AkkorokamuiOrb.png", 128, 256, 0.028, 4, 2,
                                                 [("idle", 0, 0, 12, False), ("spawn", 0, 0, 24, False),
-                                                 ("attack", 0, 3, 16, True)], "spawn"),
+                                                 ("attack", 0, 3, 16, True)], "spawn", y=-64),
                                      physics(False),
                                      comp("AkkorokamuiLaunchAI"))
     p["water_ps"] = prefab("WaterPS", "Default", transform(),
@@ -701,7 +717,7 @@ def boss_prefabs(p):
         p["sea_waves_" + letter] = prefab(
             "SeaWaves" + letter.upper(), "Background", transform(0, -300 - 60 * k, 0),
             # the crest 20 above the object, the water 380 below it
-            animsprite("Seaside/SeaWaves.png", 2048, 400, 0.044 - 0.004 * k, 1, 4,
+            animsprite("Seaside/SeaWaves.png", 2048, 400, 0.0595 - 0.0005 * k, 1, 4,
                        [("idle", (k % 4), 3, 6, True)], "idle", y=-120),
             comp("ScrollingComponent", Order=[0, 0, 0, 0, 0, 0]))
     # In the AI's order: tentacle frame and bar, then body frame and bar;
@@ -719,9 +735,11 @@ def boss_prefabs(p):
     smash = [{"Name": "idle", "Loop": True, "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8)},
              {"Name": "TENTACLEEMERGE", "Loop": False,
               "AnimationData": frames(8, 256, 640, 2048, 1280, rise_coil_strike, 12)}]
+    # It rises from behind the ground: drawn behind the tiles and the earth
+    # below them, its cut-off base never shows in front of the dirt.
     p["tentacle_emerge_smash"] = prefab(
         "TentacleEmergeSmash", "Default", transform(0, -2000),
-        complex_sprite("Boss/TentacleBAttackSS.png", 256, 640, 0.02, smash, "idle", 0, []))
+        complex_sprite("Boss/TentacleBAttackSS.png", 256, 640, BEHIND_GROUND_DEPTH, smash, "idle", 0, []))
 
 
 def world_prefabs(p):
@@ -750,8 +768,12 @@ def world_prefabs(p):
         physics(False),
         collider([box(70, 104), box(24, 90, 0, 104)], L_ENEMY, [L_SLASH, L_TRIGGER]),
         stats(6), comp("PaperLanternTakeHitBehaviour"),
-        comp("ObjectFireSpreadBehaviour"), comp("ObjectExplodeBehaviour", Radius=260, Damage=3),
+        comp("ObjectFireSpreadBehaviour"), comp("ObjectExplodeBehaviour", Radius=260, Damage=2),
         comp("ObjectDropItemBehaviour", Items=[{"Filename": "prefab/health_orb.json", "DropRate": 101}]))
+    # The post on the deck whose arm carries the lantern's string (the string
+    # ends 420 over the deck, where the arm's hook is); only a picture.
+    p["lantern_post"] = prefab("LanternPost", "Default", transform(),
+                               sprite("Stage/LanternPost.png", 192, 480, 0.0372, x=72, y=240))
     # A plank deck laid on the ground under a lantern: a Platform, so the
     # falling lantern breaks on it. Only lanterns meet it (its layer is the
     # triggers'), so nobody trips over its edge.
@@ -907,9 +929,11 @@ ROWS = 12
 # view and the play has the screen above it.
 GROUND = 1
 FLOOR_Y = GROUND * TILE + TILE // 2
-# The boss arena keeps its own floor: the boss moves between heights of its own.
-BOSS_GROUND = 5
-BOSS_FLOOR_Y = BOSS_GROUND * TILE + TILE // 2
+# The boss arena's sand lies at the levels' floor. The boss rises out of the
+# surf behind it, whose wave layers come to rest at fixed heights (crests
+# 110 to 270): its body and tentacles move relative to that water line.
+BOSS_FLOOR_Y = FLOOR_Y
+BOSS_WATER_Y = FLOOR_Y + 256
 
 
 def tile_map(name, theme, cols, features, ground=GROUND):
@@ -993,33 +1017,50 @@ def ground_fill(files, theme, runs):
         w = (c1 - c0 + 1) * TILE
         name = "ground_fill/%s_%d" % (theme, c1 - c0 + 1)
         files[name] = prefab("GroundFill", "Default", transform(),
-                             sprite("%s/%sGroundFill.png" % (theme, theme), w, 640, 0.055, y=-320))
+                             sprite("%s/%sGroundFill.png" % (theme, theme), w, 640, GROUND_FILL_DEPTH, y=-320))
         objects.append(at(name, c0 * TILE - TILE // 2 + w // 2, -TILE // 2))
+    # Each pit between two stretches: its walls and dark shaft from the floor
+    # down, 6 wider each side, under the see-through edge of the end tiles.
+    for (_, c1), (c0, _) in zip(runs, runs[1:]):
+        w = (c0 - c1 - 1) * TILE
+        name = "ground_fill/%s_pit_%d" % (theme, c0 - c1 - 1)
+        files[name] = prefab("Pit", "Default", transform(),
+                             sprite("%s/%sPit.png" % (theme, theme), w + 12, 640, GROUND_FILL_DEPTH + 0.0005,
+                                    y=-320))
+        objects.append(at(name, (c1 + 1) * TILE - TILE // 2 + w // 2, FLOOR_Y))
     return objects
 
 
-def background(name, theme, length):
+# Each level's own backdrop: its sky and parallax strips, named by the
+# theme, the strip and the level's look ("" for the first level of a theme).
+LOOKS = {"level1_1": "", "level1_2": "Night", "level2_1": "", "level2_2": "Windy", "level2_3": "Sunset",
+         "level_boss": "Storm"}
+
+
+def background(name, theme, length, look=""):
     """Sky fixed to the screen and three parallax strips repeated along the level."""
     if theme == "Forest":
-        layers = [("ForestHillsFar.png", 2048, 600, 0.2, -120, 0.9), ("ForestHillsNear.png", 2048, 600, 0.4, -60, 0.8),
-                  ("ForestTrees.png", 2048, 900, 0.7, 120, 0.6)]
-        sky, front = "ForestSky.png", ("ForestFrontFoliage.png", 2048, 420, 1.15, -40)
+        layers = [("HillsFar", 2048, 600, 0.2, -120, 0.9), ("HillsNear", 2048, 600, 0.4, -60, 0.8),
+                  ("Trees", 2048, 900, 0.7, 120, 0.6)]
+        front = ("ForestFrontFoliage.png", 2048, 420, 1.15, -40)
     else:
-        layers = [("SeasideIslands.png", 2048, 600, 0.15, -40, 0.9), ("SeasideSea.png", 2048, 520, 0.3, -140, 0.8),
-                  ("SeasideCliffs.png", 2048, 900, 0.7, 120, 0.6)]
-        sky, front = "SeasideSky.png", None
+        # The open sea of the boss arena has sea stacks where the shore has its cliffs.
+        near = ("Rocks", 2048, 900, 0.6, 120, 0.6) if look == "Storm" else ("Cliffs", 2048, 900, 0.7, 120, 0.6)
+        layers = [("Islands", 2048, 600, 0.15, -40, 0.9), ("Sea", 2048, 520, 0.3, -140, 0.8), near]
+        front = None
+    tex = lambda part: "%s/%s%s%s.png" % (theme, theme, part, look)
     out = {name + "_sky": prefab("Background", "Background", transform(0, 0),
-                                 sprite(theme + "/" + sky, 1920, 1080, 0.99, parallax=0.0))}
-    for k, (tex, w, hgt, par, y, depth) in enumerate(layers):
+                                 sprite(tex("Sky"), 1920, 1080, 0.99, parallax=0.0))}
+    for k, (part, w, hgt, par, y, depth) in enumerate(layers):
         pieces = int(length * par / w) + 3
         out[name + "_layer%d" % k] = prefab(
             "BackgroundLayer%d" % k, "Background", transform(-1024, y),
-            sprite(theme + "/" + tex, w, hgt, depth, parallax=par),
+            sprite(tex(part), w, hgt, depth, parallax=par),
             comp("ScrollingComponent", Order=[0] * pieces))
     if front:
-        tex, w, hgt, par, y = front
+        ftex, w, hgt, par, y = front
         out[name + "_front"] = prefab("Foreground", "Background", transform(-1024, y),
-                                      sprite(theme + "/" + tex, w, hgt, 0.0058, parallax=par),
+                                      sprite(theme + "/" + ftex, w, hgt, 0.0058, parallax=par),
                                       comp("ScrollingComponent", Order=[0] * (int(length * par / w) + 3)))
     return out
 
@@ -1181,7 +1222,7 @@ def lanterns(features, xs):
     out = []
     for x in xs:
         x, y = flat_spot(features, x)
-        out += [at("wooden_deck", x, y), at("paper_lantern", x, y + 270)]
+        out += [at("wooden_deck", x, y), at("lantern_post", x, y), at("paper_lantern", x, y + 270)]
     return out
 
 
@@ -1192,7 +1233,7 @@ def levels(files):
         # camera follows her without a right limit, so with her at the level
         # end the view reaches some 700 beyond it.
         files[fname + "_tiles"], runs = tile_map("TileMap", theme, cols + 16, features)
-        bg = background(fname + "_bg", theme, length)
+        bg = background(fname + "_bg", theme, length, LOOKS[fname])
         files.update(bg)
         placed, triggers, barriers, arena_max = enemies_for(k, length, features)
         objects = [{"Src": "prefab/%s.json" % b, "Position": [bg[b]["data"][0]["Position"][0],
@@ -1246,16 +1287,13 @@ def levels(files):
     cols = 60
     length = cols * TILE
     boss_x = length - 960
-    files["level_boss_tiles"], runs = tile_map("TileMap", "Seaside", cols + 2, [("ledge", 8, 4, 4), ("ledge", 30, 4, 4)],
-                                               BOSS_GROUND)
-    bg = background("level_boss_bg", "Seaside", length)
+    files["level_boss_tiles"], runs = tile_map("TileMap", "Seaside", cols + 2, [("ledge", 8, 4, 4), ("ledge", 30, 4, 4)])
+    bg = background("level_boss_bg", "Seaside", length, LOOKS["level_boss"])
     files.update(bg)
     objects = [{"Src": "prefab/%s.json" % b, "Position": bg[b]["data"][0]["Position"][:2] + [0]} for b in bg]
     objects += [at("player", 300, BOSS_FLOOR_Y + 100), at("akkorokamui", boss_x, 0),
                 at("akkorokamui_mini", 1300, 0), at("dwall", -48), at("dwall", length + 48)]
-    # Lanterns are placed on the levels' floor; the arena's lies higher.
-    objects += [dict(o, Position=[o["Position"][0], o["Position"][1] + BOSS_FLOOR_Y - FLOOR_Y, o["Position"][2]])
-                for o in lanterns([], [600])]
+    objects += lanterns([], [600])
     objects += ground_fill(files, "Seaside", runs)
     objects += covers()
     files["level_boss_triggers"] = {"Spawn Triggers": []}
