@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 
@@ -96,7 +96,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_videoFailed = true;
     SetLastWindowError(std::string("no display could be opened (") + SDL_GetError() + ")");
-    KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
+    PLATFORM_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
     return false;
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
@@ -107,7 +107,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   window = SDL_CreateWindow(text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window) {
     SetLastWindowError(std::string("the window could not be made (") + SDL_GetError() + ")");
-    KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
+    PLATFORM_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -152,11 +152,11 @@ void PlatformWindow::SetFullscreen(bool desktopFullscreen, int windowedWidth, in
       SDL_SetWindowSize(window, bounds.w, bounds.h);
     }
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-      KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+      PLATFORM_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
     }
   } else {
     if (SDL_SetWindowFullscreen(window, 0) != 0) {
-      KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+      PLATFORM_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
     }
     SDL_SetWindowBordered(window, SDL_TRUE);
     if (windowedWidth > 0 && windowedHeight > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
