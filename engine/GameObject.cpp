@@ -5,7 +5,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/TransformComponent.h"
-#include "render/Layer.h"
+#include "engine/Layer.h"
 #include "render/ParticleSystem.h"
 #include "render/SpriteComponent.h"
 
