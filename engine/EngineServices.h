@@ -16,7 +16,7 @@ class PluginSystem;
 namespace EngineServices {
 
 struct GameHooks {
-  // Every component name of the game, the engine's own included.
+  // The game's own component names; the engine's own are registered first.
   std::function<void(ComponentFactory&)> registerComponents;
   // The services to build before the renderer, in their fixed order.
   std::function<void()> constructSingletons;
@@ -40,6 +40,9 @@ void Install(GameHooks hooks);
 const GameHooks& Hooks();
 
 void RegisterComponentsAndTags();   // component creators and object tags
+// The engine's own component classes (transforms, AI base, sprites,
+// particles, scrolling, colliders, bodies, tile maps) under their data names.
+void RegisterEngineComponents(ComponentFactory& factory);
 void ConstructSingletons();         // before the renderer, in a fixed order
 void CreateFirstState();
 void CreateInputBlock();
