@@ -46,7 +46,7 @@ TEST(ComponentFactory, EngineAloneLoadsAShippedPrefabOfItsComponents) {
   PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
   ComponentFactory::Instance().RegisterCreators();
   TestState state;
-  GameObject* rect = GameObjectFactory::Instance().CreatePrefab("BlackRect.json");
+  GameObject* rect = GameObjectFactory::Instance().CreatePrefab("prefab/BlackRect.json");
   ASSERT_NE(rect, nullptr);
   auto* transform = rect->GetComponent<TransformComponent>();
   ASSERT_NE(transform, nullptr);
