@@ -44,6 +44,7 @@
 #include "render/DebugRectComponent.h"
 #include "render/FontManager.h"
 #include "render/InfiniteScrollingComponent.h"
+#include "render/RenderHooks.h"
 #include "render/ParticleSystemManager.h"
 #include "render/ScrollingComponent.h"
 #include "render/ScrollingSystem.h"
@@ -64,6 +65,17 @@ GameHooks& InstalledHooks() {
 void Install(GameHooks hooks) { InstalledHooks() = std::move(hooks); }
 
 const GameHooks& Hooks() { return InstalledHooks(); }
+
+namespace {
+SceneHooks& InstalledScene() {
+  static SceneHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void InstallScene(SceneHooks hooks) { InstalledScene() = std::move(hooks); }
+
+const SceneHooks& Scene() { return InstalledScene(); }
 
 void RegisterEngineComponents(ComponentFactory& f) {
   f.Register<PhysicsCom>("PhysicsComponent");
@@ -183,6 +195,7 @@ void ResetServices() {
   ResetPlatformHeadless();
   SeedGameRand(1);
   Global::ResetToDefaults();  // last: the rebuilt systems' counters go too
+  RenderHooks::Install();
 }
 
 std::string DescribeStates() { return Hooks().describeStates ? Hooks().describeStates() : std::string(); }

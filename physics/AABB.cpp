@@ -1,7 +1,7 @@
 #include "physics/AABB.h"
 
 #include "engine/Property.h"
-#include "physics/PhysicsDebugDraw.h"
+#include "physics/PhysicsDrawHooks.h"
 #include "physics/ShapeProperty.h"
 
 AABB::AABB() { type = SHAPE_BOX; }
@@ -24,7 +24,7 @@ AABB::AABB(const AABB& other)
 
 void AABB::SyncDebugRect() {
   if (!debugRect) return;
-  if (const auto& place = PhysicsDebugDraw::Installed().placeRect) place(*debugRect, center);
+  if (const auto& place = PhysicsDrawHooks::Installed().placeRect) place(*debugRect, center);
 }
 
 void AABB::Move(const Vector2D& delta) {
@@ -51,7 +51,7 @@ void AABB::Deserialize(const rapidjson::Value& data) {
   ReadShapeProperties(*this, "AABB", data);
   min = center - dimension * 0.5f;
   max = center + dimension * 0.5f;
-  const auto& create = PhysicsDebugDraw::Installed().createRect;
+  const auto& create = PhysicsDrawHooks::Installed().createRect;
   debugRect = create ? create(offset, dimension) : nullptr;
   SyncDebugRect();
 }

@@ -10,7 +10,7 @@
 #include "physics/ColliderManager.h"
 #include "physics/LineSegment.h"
 #include "physics/PhysicsCom.h"
-#include "physics/PhysicsDebugDraw.h"
+#include "physics/PhysicsDrawHooks.h"
 
 ColliderComponent::~ColliderComponent() {
   for (Shape* s : shapes) delete s;
@@ -75,7 +75,7 @@ void ColliderComponent::ShowDebugRects(bool on) {
   for (Shape* s : shapes) {
     if (s->type != SHAPE_BOX) continue;
     DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect;
-    if (rect && PhysicsDebugDraw::Installed().showRect) PhysicsDebugDraw::Installed().showRect(*rect, on);
+    if (rect && PhysicsDrawHooks::Installed().showRect) PhysicsDrawHooks::Installed().showRect(*rect, on);
   }
 }
 
@@ -105,7 +105,7 @@ void ColliderComponent::Shutdown() {
     // The rectangle's object stays; it only leaves the debug list.
     if (s->type == SHAPE_BOX) {
       DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect;
-      if (rect && PhysicsDebugDraw::Installed().removeRect) PhysicsDebugDraw::Installed().removeRect(*rect);
+      if (rect && PhysicsDrawHooks::Installed().removeRect) PhysicsDrawHooks::Installed().removeRect(*rect);
     }
     delete s;
   }

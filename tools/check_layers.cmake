@@ -21,22 +21,10 @@ set(known_upward
   "engine/AIManager.cpp -> render/AnimationSpriteCom.h"
   "engine/AIManager.cpp -> render/CameraManager.h"
   "engine/AIManager.cpp -> render/ParticleSystem.h"
-  "engine/CleanupSystem.cpp -> render/ParticleSystem.h"
-  "engine/GameConsole.cpp -> render/FTFontComponent.h"
-  "engine/GameConsole.cpp -> render/FontManager.h"
-  "engine/GameObject.cpp -> render/ParticleSystem.h"
-  "engine/GameObject.cpp -> render/SpriteComponent.h"
-  "engine/LevelFactory.cpp -> physics/TileMapColliderSystem.h"
-  "engine/LevelFactory.cpp -> render/CameraManager.h"
-  "engine/LevelFactory.cpp -> render/SpriteComponent.h"
-  "engine/SceneQueries.cpp -> render/SpriteComponent.h"
-  "physics/TileMapColliderSystem.h -> render/FramePlan.h"
-  "physics/TileMapColliderSystem.cpp -> render/GLRenderSystem.h"
-  "physics/TileMapColliderSystem.cpp -> render/SpriteRegistry.h"
-  "physics/TileMapComponent.cpp -> render/SpriteRegistry.h"
 )
 
 set(failures)
+set(seen)
 foreach(layer IN LISTS layers)
   list(FIND layers ${layer} rank)
   file(GLOB sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
@@ -52,11 +40,19 @@ foreach(layer IN LISTS layers)
       if(NOT folder IN_LIST game_folders AND included_rank LESS_EQUAL rank)
         continue()  # its own layer, one below, or a library outside the tree
       endif()
-      if(NOT "${src} -> ${header}" IN_LIST known_upward)
+      if("${src} -> ${header}" IN_LIST known_upward)
+        list(APPEND seen "${src} -> ${header}")
+      else()
         list(APPEND failures "${src} -> ${header}")
       endif()
     endforeach()
   endforeach()
+endforeach()
+
+foreach(entry IN LISTS known_upward)
+  if(NOT entry IN_LIST seen)
+    list(APPEND failures "${entry} (gone: take it off the list)")
+  endif()
 endforeach()
 
 if(failures)
