@@ -59,7 +59,8 @@ test-whole: build
 	tools/run_whole_suites.sh build $(JOBS)
 
 # The engine library alone (platform/, engine/, render/, physics/) and the
-# tests that need no game, built without the game's folders.
+# tests of the engine's code (tests/CMakeLists.txt names their folders), built
+# without the game's folders.
 test-engine: deps
 	cmake -S . -B build-engine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_ENGINE_ONLY=ON -DKIRIBANE_BENCH=OFF
 	cmake --build build-engine -j $(JOBS)

@@ -16,23 +16,25 @@
 #include "ai/TentacleMiniAI.h"
 #include "ai/WanyudoAI.h"
 #include "ai/ZuijinAI.h"
-#include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
-#include "engine/DynamicTransformComponent.h"
 #include "engine/EngineServices.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "engine/PluginSystem.h"
 #include "engine/TimerManager.h"
-#include "engine/TransformComponent.h"
 #include "engine/TweenSystem.h"
 #include "flow/BaseState.h"
+#include "flow/ExitState.h"
+#include "flow/GameState.h"
 #include "flow/ScoreManager.h"
+#include "flow/SplashState.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
+#include "flow/VictoryState.h"
+#include "flow/VideoState.h"
 #include "gameplay/ArrowBehaviour.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/FireBallBehaviour.h"
@@ -65,45 +67,27 @@
 #include "gameplay/TutorialSignComponent.h"
 #include "menus/ButtonComponent.h"
 #include "menus/ButtonManager.h"
-#include "physics/ColliderComponent.h"
+#include "menus/CreditsState.h"
+#include "menus/HowToPlayState.h"
+#include "menus/MainMenuState.h"
+#include "menus/OptionsState.h"
+#include "menus/PauseState.h"
 #include "physics/ColliderManager.h"
-#include "physics/PhysicsCom.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
-#include "physics/TileMapComponent.h"
-#include "render/AnimationSpriteCom.h"
-#include "render/ComplexSpriteComponent.h"
-#include "render/ConePS.h"
-#include "render/DebugRectComponent.h"
-#include "render/InfiniteScrollingComponent.h"
-#include "render/ScrollingComponent.h"
-#include "render/SpherePS.h"
-#include "render/SpriteComponent.h"
 
 // The composition root: everything the game's folders add to the engine, in
 // one place. The engine knows none of these classes; it reaches them through
 // the hooks installed here.
 namespace {
 
-// The factory's table: every "ComponentName" of the data files.
+// The game's own "ComponentName"s, after the engine's own components.
 void RegisterComponents(ComponentFactory& f) {
-  f.Register<PhysicsCom>("PhysicsComponent");
-  f.Register<SpriteComponent>("SpriteComponent");
-  f.Register<AnimationSpriteCom>("AnimationSpriteComponent");
-  f.Register<TransformComponent>("TransformComponent");
-  f.Register<ColliderComponent>("ColliderComponent");
-  f.Register<DynamicTransformComponent>("DynamicTransformComponent");
-  f.Register<AIComponent>("AIComponent");
   f.Register<BaseStatComponent>("BaseStatComponent");
   f.Register<SlashStatComponent>("SlashStatComponent");
   f.Register<ButtonComponent>("ButtonComponent");
   f.Register<SpawnTriggerComponent>("SpawnTriggerComponent");
-  f.Register<ScrollingComponent>("ScrollingComponent");
-  f.Register<InfiniteScrollingComponent>("InfiniteScrollingComponent");
-  f.Register<ComplexSpriteComponent>("ComplexSpriteComponent");
-  f.Register<TileMapComponent>("TileMapComponent");
   f.Register<TutorialSignComponent>("TutorialSignComponent");
-  f.Register<DebugRectComponent>("DebugRectComponent");
   f.Register<TutorialMultiSignComponent>("TutorialMultiSignComponent");
   f.Register<TakeHitBehaviour>("TakeHitBehaviour");
   f.Register<TakeHitDirectionBehaviour>("TakeHitDirectionBehaviour");
@@ -144,8 +128,6 @@ void RegisterComponents(ComponentFactory& f) {
   f.Register<TentacleAAI>("TentacleAAI");
   f.Register<TentacleBAI>("TentacleBAI");
   f.Register<TentacleMiniAI>("TentacleMiniAI");
-  f.Register<SpherePS>("SpherePS");
-  f.Register<ConePS>("ConePS");
   f.Register<LevelParticleControlComponent>("LevelParticleControlComponent");
 }
 
@@ -186,9 +168,24 @@ void CreateFirstState() {
   StateManager::Instance().ChangeState(state);
 }
 
+// Every state a state change can name; each state joins with one line.
+void RegisterStates(StateFactory& f) {
+  f.Register<GameState>("GameState");
+  f.Register<MainMenuState>("MainMenuState");
+  f.Register<SplashState>("SplashState");
+  f.Register<CreditsState>("CreditsState");
+  f.Register<OptionsState>("OptionsState");
+  f.Register<HowToPlayState>("HowToPlayState");
+  f.Register<PauseState>("PauseState");
+  f.Register<ExitState>("ExitState");
+  f.Register<VictoryState>("VictoryState");
+  f.Register<VideoState>("VideoState");
+}
+
 void ResetServices() {
   StateManager::Rebuild();
   StateFactory::Rebuild();
+  RegisterStates(StateFactory::Instance());
   ScoreManager::Rebuild();
   ButtonManager::Rebuild();
   LootManager::Rebuild();
@@ -236,4 +233,5 @@ void InstallGameWiring() {
   hooks.emergesFromGround = EmergesFromGround;
   hooks.returningToMenu = [] { return ScoreManager::Instance().returnToMenu; };
   EngineServices::Install(std::move(hooks));
+  RegisterStates(StateFactory::Instance());
 }

@@ -4,11 +4,11 @@
 
 #include "engine/AssertReport.h"
 #include "engine/BaseComponent.h"
+#include "engine/EngineServices.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
-#include "render/ParticleSystem.h"
 
 CleanupSystem& CleanupSystem::Instance() {
   static CleanupSystem instance;
@@ -25,10 +25,8 @@ void CleanupSystem::Clear() {
 }
 
 bool CleanupSystem::HeldByParticles(GameObject* object) {
-  for (ParticleSystem* system : object->GetParticleSystems()) {
-    if (!system->GetLooping() && system->HasLiveParticle()) return true;
-  }
-  return false;
+  const auto& held = EngineServices::Scene().heldByParticles;
+  return held && held(*object);
 }
 
 void CleanupSystem::Update(float) {

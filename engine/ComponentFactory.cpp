@@ -20,6 +20,7 @@ void ComponentFactory::Add(IComponentCreator* creator) {
 }
 
 void ComponentFactory::RegisterCreators() {
+  EngineServices::RegisterEngineComponents(*this);
   const auto& table = EngineServices::Hooks().registerComponents;
   if (table) table(*this);
 }

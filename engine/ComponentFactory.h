@@ -29,8 +29,8 @@ class ComponentFactory : public Singleton<ComponentFactory> {
  public:
   static ComponentFactory& Instance();
 
-  // Every component name of the game: the table the game installed
-  // (EngineServices::GameHooks), none without one.
+  // The engine's own component names, then the game's table
+  // (EngineServices::GameHooks) when one is installed.
   void RegisterCreators();
   template <typename T>
   void Register(const std::string& name) {

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Vector2D.h"
-#include "render/Layer.h"
+#include "engine/Layer.h"
 
 // Spins and grows or shrinks its object's transform at constant rates.
 class DynamicTransformComponent : public Component<DynamicTransformComponent>, public Layer {

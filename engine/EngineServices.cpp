@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
+#include "engine/DynamicTransformComponent.h"
 #include "engine/DynamicTransformSystem.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
@@ -22,19 +24,32 @@
 #include "engine/LevelFactory.h"
 #include "engine/FrameTrace.h"
 #include "engine/TimerManager.h"
+#include "engine/TransformComponent.h"
 #include "engine/TweenSystem.h"
+#include "physics/ColliderComponent.h"
 #include "physics/ColliderManager.h"
+#include "physics/PhysicsCom.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
+#include "physics/TileMapComponent.h"
 #include "platform/Clock.h"
 #include "platform/DebugBars.h"
 #include "platform/MessageQueue.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformWindow.h"
+#include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
+#include "render/ComplexSpriteComponent.h"
+#include "render/ConePS.h"
+#include "render/DebugRectComponent.h"
 #include "render/FontManager.h"
+#include "render/InfiniteScrollingComponent.h"
+#include "render/RenderHooks.h"
 #include "render/ParticleSystemManager.h"
+#include "render/ScrollingComponent.h"
 #include "render/ScrollingSystem.h"
+#include "render/SpherePS.h"
+#include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 #include "render/VideoManager.h"
 
@@ -50,6 +65,34 @@ GameHooks& InstalledHooks() {
 void Install(GameHooks hooks) { InstalledHooks() = std::move(hooks); }
 
 const GameHooks& Hooks() { return InstalledHooks(); }
+
+namespace {
+SceneHooks& InstalledScene() {
+  static SceneHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void InstallScene(SceneHooks hooks) { InstalledScene() = std::move(hooks); }
+
+const SceneHooks& Scene() { return InstalledScene(); }
+
+void RegisterEngineComponents(ComponentFactory& f) {
+  f.Register<PhysicsCom>("PhysicsComponent");
+  f.Register<SpriteComponent>("SpriteComponent");
+  f.Register<AnimationSpriteCom>("AnimationSpriteComponent");
+  f.Register<TransformComponent>("TransformComponent");
+  f.Register<ColliderComponent>("ColliderComponent");
+  f.Register<DynamicTransformComponent>("DynamicTransformComponent");
+  f.Register<AIComponent>("AIComponent");
+  f.Register<ScrollingComponent>("ScrollingComponent");
+  f.Register<InfiniteScrollingComponent>("InfiniteScrollingComponent");
+  f.Register<ComplexSpriteComponent>("ComplexSpriteComponent");
+  f.Register<TileMapComponent>("TileMapComponent");
+  f.Register<DebugRectComponent>("DebugRectComponent");
+  f.Register<SpherePS>("SpherePS");
+  f.Register<ConePS>("ConePS");
+}
 
 void RegisterComponentsAndTags() {
   ComponentFactory::Instance().RegisterCreators();
@@ -152,6 +195,7 @@ void ResetServices() {
   ResetPlatformHeadless();
   SeedGameRand(1);
   Global::ResetToDefaults();  // last: the rebuilt systems' counters go too
+  RenderHooks::Install();
 }
 
 std::string DescribeStates() { return Hooks().describeStates ? Hooks().describeStates() : std::string(); }

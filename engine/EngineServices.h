@@ -16,7 +16,7 @@ class PluginSystem;
 namespace EngineServices {
 
 struct GameHooks {
-  // Every component name of the game, the engine's own included.
+  // The game's own component names; the engine's own are registered first.
   std::function<void(ComponentFactory&)> registerComponents;
   // The services to build before the renderer, in their fixed order.
   std::function<void()> constructSingletons;
@@ -39,7 +39,25 @@ struct GameHooks {
 void Install(GameHooks hooks);
 const GameHooks& Hooks();
 
+// What the engine's own code asks of the layers above it (particles,
+// sprites, camera, tile maps), installed by the render layer
+// (render/RenderHooks.cpp) before main runs and again at every reset.
+struct SceneHooks {
+  // The object still shows particles that must play out before it goes.
+  std::function<bool(const GameObject& object)> heldByParticles;
+  // A level's barrier file and tile-map prefab, by path.
+  std::function<void(const std::string& path)> loadBarriers;
+  std::function<void(const std::string& path)> loadTileMap;
+  // Hides the object's first sprite; false when it has none.
+  std::function<bool(GameObject& object)> hideSprite;
+};
+void InstallScene(SceneHooks hooks);
+const SceneHooks& Scene();
+
 void RegisterComponentsAndTags();   // component creators and object tags
+// The engine's own component classes (transforms, AI base, sprites,
+// particles, scrolling, colliders, bodies, tile maps) under their data names.
+void RegisterEngineComponents(ComponentFactory& factory);
 void ConstructSingletons();         // before the renderer, in a fixed order
 void CreateFirstState();
 void CreateInputBlock();

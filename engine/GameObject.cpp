@@ -5,9 +5,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/TransformComponent.h"
-#include "render/Layer.h"
-#include "render/ParticleSystem.h"
-#include "render/SpriteComponent.h"
+#include "engine/Layer.h"
 
 namespace {
 uint32_t ExactKey(const BaseComponent* component) { return TypeHashOf(typeid(*component)); }
@@ -47,31 +45,6 @@ void GameObject::AddComponent(BaseComponent* component) {
   componentMap[ExactKey(component)].push_back(component);
   components.push_back(component);
   component->owner = this;
-}
-
-std::vector<SpriteComponent*> GameObject::GetSpriteComponents() const {
-  static const uint32_t sprite = TypeHashOfName("class SpriteComponent");
-  static const uint32_t animated = TypeHashOfName("class AnimationSpriteCom");
-  static const uint32_t complex = TypeHashOfName("class ComplexSpriteComponent");
-  std::vector<SpriteComponent*> result;
-  for (BaseComponent* component : components) {
-    const uint32_t key = ExactKey(component);
-    if (key != sprite && key != animated && key != complex) continue;
-    if (auto* s = dynamic_cast<SpriteComponent*>(component)) result.push_back(s);
-  }
-  return result;
-}
-
-std::vector<ParticleSystem*> GameObject::GetParticleSystems() const {
-  static const uint32_t sphere = TypeHashOfName("class SpherePS");
-  static const uint32_t cone = TypeHashOfName("class ConePS");
-  std::vector<ParticleSystem*> result;
-  for (BaseComponent* component : components) {
-    const uint32_t key = ExactKey(component);
-    if (key != sphere && key != cone) continue;
-    if (auto* p = dynamic_cast<ParticleSystem*>(component)) result.push_back(p);
-  }
-  return result;
 }
 
 void GameObject::InitializeComponents() {

@@ -12,9 +12,6 @@
 #include "engine/Logger.h"
 #include "engine/SpawnTriggerFactory.h"
 #include "engine/TransformComponent.h"
-#include "physics/TileMapColliderSystem.h"
-#include "render/CameraManager.h"
-#include "render/SpriteComponent.h"
 
 namespace {
 constexpr float kLevelStartX = -100000.0f;
@@ -193,10 +190,11 @@ std::string LevelFactory::LoadLevelFrom(const std::string& path, float lowestX) 
     SpawnTriggerFactory::Instance().LoadTriggers(triggers, lowestX);
   }
   std::string barriers;
-  if (ReadText(root, "Barriers", true, where, barriers)) CameraManager::Instance().LoadBarriers(barriers);
+  const EngineServices::SceneHooks& scene = EngineServices::Scene();
+  if (ReadText(root, "Barriers", true, where, barriers) && scene.loadBarriers) scene.loadBarriers(barriers);
   std::string tileMap;
-  if (ReadText(root, "TileMap", true, where, tileMap) && !tileMap.empty()) {
-    TileMapColliderSystem::Instance().LoadTileMap(tileMap);
+  if (ReadText(root, "TileMap", true, where, tileMap) && !tileMap.empty() && scene.loadTileMap) {
+    scene.loadTileMap(tileMap);
   }
   return name;
 }
@@ -218,10 +216,7 @@ void LevelFactory::LoadMenuLevel(const std::string& path) {
     // Hidden until the doors have opened on the way back from a level.
     const std::string& n = object->name;
     if (n != "BG_Yorine" && n != "BG_Tree" && n != "Background" && n != "ButtonPressStart") continue;
-    if (auto* sprite = object->GetComponent<SpriteComponent>()) {
-      sprite->visible = false;
-    } else {
-      KB_LOG(LOG_WARNING, at << ": \"" << n << "\" has no sprite to hide");
-    }
+    const auto& hide = EngineServices::Scene().hideSprite;
+    if (!hide || !hide(*object)) KB_LOG(LOG_WARNING, at << ": \"" << n << "\" has no sprite to hide");
   }
 }

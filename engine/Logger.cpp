@@ -9,6 +9,15 @@ Logger& Logger::Instance() {
   return instance;
 }
 
+namespace {
+// The platform layer's lines join the engine's log like any other.
+void LogPlatformLine(int level, const std::string& text) {
+  Logger::Instance().Buffer() << text;
+  Logger::Instance().Flush(level);
+}
+[[maybe_unused]] const bool platformSinkInstalled = (PlatformLog::SetSink(LogPlatformLine), true);
+}  // namespace
+
 Logger::~Logger() {
   for (LogSink* sink : sinks) delete sink;
 }

@@ -5,14 +5,7 @@
 #include <vector>
 
 #include "engine/Singleton.h"
-
-enum LogLevel : int {
-  LOG_ERROR = 0x1,
-  LOG_WARNING = 0x10,
-  LOG_INFO = 0x100,
-  LOG_DEBUG = 0x1000,
-  LOG_ASSERT = 0x10000,
-};
+#include "platform/PlatformLog.h"
 
 struct LogSink {
   int levelMask = 0;

@@ -2,37 +2,13 @@
 
 #include "engine/Logger.h"
 #include "flow/BaseState.h"
-#include "flow/ExitState.h"
-#include "flow/GameState.h"
-#include "flow/SplashState.h"
-#include "flow/VictoryState.h"
-#include "flow/VideoState.h"
-#include "menus/CreditsState.h"
-#include "menus/HowToPlayState.h"
-#include "menus/MainMenuState.h"
-#include "menus/OptionsState.h"
-#include "menus/PauseState.h"
 
 StateFactory& StateFactory::Instance() {
   static StateFactory instance;
   return instance;
 }
 
-StateFactory::StateFactory() {
-  // In this order: "GameState", "MainMenuState", "SplashState",
-  // "CreditsState", "OptionsState", "HowToPlayState", "PauseState",
-  // "ExitState", "VictoryState", "VideoState"; each state joins with one line.
-  Register<GameState>("GameState");
-  Register<MainMenuState>("MainMenuState");
-  Register<SplashState>("SplashState");
-  Register<CreditsState>("CreditsState");
-  Register<OptionsState>("OptionsState");
-  Register<HowToPlayState>("HowToPlayState");
-  Register<PauseState>("PauseState");
-  Register<ExitState>("ExitState");
-  Register<VictoryState>("VictoryState");
-  Register<VideoState>("VideoState");
-}
+StateFactory::StateFactory() = default;
 
 StateFactory::~StateFactory() {
   for (auto& entry : creators) delete entry.second;

@@ -2,7 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
-#include "engine/SceneQueries.h"
+#include "render/SceneQueries.h"
 #include "gameplay/BaseStatComponent.h"
 
 namespace {

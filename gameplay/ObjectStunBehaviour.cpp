@@ -6,7 +6,7 @@
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
-#include "engine/SceneQueries.h"
+#include "render/SceneQueries.h"
 #include "gameplay/BaseStatComponent.h"
 
 namespace {

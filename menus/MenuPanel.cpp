@@ -6,7 +6,7 @@
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/InputManager.h"
-#include "engine/SceneQueries.h"
+#include "render/SceneQueries.h"
 #include "engine/TransformComponent.h"
 #include "platform/VirtualKeys.h"
 #include "render/AnimationSpriteCom.h"

@@ -1,9 +1,8 @@
 #include "physics/AABB.h"
 
 #include "engine/Property.h"
+#include "physics/PhysicsDrawHooks.h"
 #include "physics/ShapeProperty.h"
-#include "render/DebugRectComponent.h"
-#include "render/SpriteRegistry.h"
 
 AABB::AABB() { type = SHAPE_BOX; }
 
@@ -25,8 +24,7 @@ AABB::AABB(const AABB& other)
 
 void AABB::SyncDebugRect() {
   if (!debugRect) return;
-  debugRect->modelView.m[3] = center.x;
-  debugRect->modelView.m[7] = center.y;
+  if (const auto& place = PhysicsDrawHooks::Installed().placeRect) place(*debugRect, center);
 }
 
 void AABB::Move(const Vector2D& delta) {
@@ -53,7 +51,8 @@ void AABB::Deserialize(const rapidjson::Value& data) {
   ReadShapeProperties(*this, "AABB", data);
   min = center - dimension * 0.5f;
   max = center + dimension * 0.5f;
-  debugRect = SpriteRegistry::Instance().CreateDebugRect(offset, dimension);
+  const auto& create = PhysicsDrawHooks::Installed().createRect;
+  debugRect = create ? create(offset, dimension) : nullptr;
   SyncDebugRect();
 }
 

@@ -10,7 +10,7 @@
 #include "physics/ColliderManager.h"
 #include "physics/LineSegment.h"
 #include "physics/PhysicsCom.h"
-#include "render/DebugRectComponent.h"
+#include "physics/PhysicsDrawHooks.h"
 
 ColliderComponent::~ColliderComponent() {
   for (Shape* s : shapes) delete s;
@@ -74,7 +74,8 @@ void ColliderComponent::Deserialize(const rapidjson::Value& data, int& index) {
 void ColliderComponent::ShowDebugRects(bool on) {
   for (Shape* s : shapes) {
     if (s->type != SHAPE_BOX) continue;
-    if (DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect) rect->visible = on;
+    DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect;
+    if (rect && PhysicsDrawHooks::Installed().showRect) PhysicsDrawHooks::Installed().showRect(*rect, on);
   }
 }
 
@@ -103,7 +104,8 @@ void ColliderComponent::Shutdown() {
     Shape* s = *it;
     // The rectangle's object stays; it only leaves the debug list.
     if (s->type == SHAPE_BOX) {
-      if (DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect) rect->RemoveFromDebugList();
+      DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect;
+      if (rect && PhysicsDrawHooks::Installed().removeRect) PhysicsDrawHooks::Installed().removeRect(*rect);
     }
     delete s;
   }

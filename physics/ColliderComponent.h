@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "physics/Shape.h"
-#include "render/Layer.h"
+#include "engine/Layer.h"
 
 class AABB;
 class GameObject;

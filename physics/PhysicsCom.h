@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Vector2D.h"
-#include "render/Layer.h"
+#include "engine/Layer.h"
 
 // A physics body: velocity, optional gravity and a decaying force, stepped
 // once a frame by PhysicsManager.

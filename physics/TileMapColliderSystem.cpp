@@ -11,9 +11,8 @@
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "physics/PhysicsCom.h"
+#include "physics/PhysicsDrawHooks.h"
 #include "physics/TileMapComponent.h"
-#include "render/GLRenderSystem.h"
-#include "render/SpriteRegistry.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ TileMapColliderSystem::TileMapColliderSystem() {
 void TileMapColliderSystem::Add(TileMapComponent* map) {
   if (lists.empty()) return;
   lists.back()->push_back(map);
-  if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer) HookRenderer(*rs);
+  if (const auto& changed = PhysicsDrawHooks::Installed().tileMapsChanged) changed();
 }
 
 void TileMapColliderSystem::Remove(TileMapComponent* map) {
@@ -57,63 +56,12 @@ void TileMapColliderSystem::RemoveList(List* list) {
   lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
 }
 
-void TileMapColliderSystem::HookRenderer(GLRenderSystem& renderer) {
-  renderer.builder.tileMapSource = [this](std::vector<TileMapDraw>& out) {
-    for (const List* list : lists) {
-      for (const TileMapComponent* map : *list) {
-        TileMapDraw d;
-        d.texture = map->texture;
-        d.tileDim = map->tileDim;
-        d.columns = map->columns;
-        d.rows = map->rows;
-        d.texColumns = map->texColumns;
-        d.texRows = map->texRows;
-        d.textureMap = &map->textureMap;
-        out.push_back(d);
-      }
-    }
-  };
-}
-
-void TileMapColliderSystem::BuildDebugShapes(const TileMapComponent& map, std::vector<DebugOutline>& outlines,
-                                             std::vector<DebugLine>& lines) {
-  const float W = map.CellWidth();
-  const float H = map.CellHeight();
-  const size_t cells = std::min(map.collisionMap.size(), static_cast<size_t>(map.rows) * map.columns);
-  for (size_t i = 0; i < cells; ++i) {
-    const uint32_t code = map.collisionMap[i];
-    if (code == TILE_EMPTY) continue;
-    const float col = static_cast<float>(i % map.columns);
-    const float row = static_cast<float>(i / map.columns);
-    const TileProfile t = TileShape(code);
-    if (code == TILE_BLOCK || code == TILE_HALF) {
-      outlines.push_back({(col - 0.5f) * W, (row - 0.5f) * H, (col + 0.5f) * W, (row - 0.5f + t.base) * H});
-      continue;
-    }
-    const float x0 = (col - 0.5f) * W;
-    const float y0 = (row - 0.5f + t.base) * H;
-    const float x1 = (col + 0.5f) * W;
-    const float y1 = y0 + W * t.rise;
-    lines.push_back({x0, y0, x1, y1});
-    if (t.rise < 0.0f) {
-      lines.push_back({x0, y0, x0, y1});
-      lines.push_back({x0, y1, x1, y1});
-    } else {
-      lines.push_back({x0, y0, x1, y0});
-      lines.push_back({x1, y1, x1, y0});
-    }
-  }
-}
-
 void TileMapColliderSystem::LoadTileMap(const std::string& path) {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   if (GameObject* old = factory.FindByName("TileMap")) CleanupSystem::Instance().Destroy(old);
 
-  GLRenderSystem* rs = SpriteRegistry::Instance().renderer;
-  if (rs) {
-    rs->outlines.clear();
-    rs->lines.clear();
-  }
+  const PhysicsDrawHooks::Hooks& draw = PhysicsDrawHooks::Installed();
+  if (draw.clearTileShapes) draw.clearTileShapes();
 
   GameObject* object = factory.CreatePrefab(path);
   if (!object) {
@@ -128,10 +76,7 @@ void TileMapColliderSystem::LoadTileMap(const std::string& path) {
     CleanupSystem::Instance().Destroy(object);
     return;
   }
-  if (rs) {
-    BuildDebugShapes(*map, rs->outlines, rs->lines);
-    HookRenderer(*rs);
-  }
+  if (draw.showTileShapes) draw.showTileShapes(*map);
 }
 
 void TileMapColliderSystem::Update(float) {

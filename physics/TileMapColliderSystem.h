@@ -7,11 +7,9 @@
 #include "engine/Singleton.h"
 #include "engine/Vector2D.h"
 #include "physics/ColliderManager.h"
-#include "render/FramePlan.h"
 
 class AABB;
 class ColliderComponent;
-class GLRenderSystem;
 class TileMapComponent;
 
 // One probe of a box side: two points and the side bit it reports.
@@ -48,12 +46,6 @@ class TileMapColliderSystem : public Plugin, public Singleton<TileMapColliderSys
                            int32_t cell);
   void SlopeResponse(TileMapComponent& map, AABB& box, ColliderComponent& collider, int32_t side, uint32_t code,
                      int32_t cell, const Vector2D& first, const Vector2D& last);
-
-  // The debug outlines of flat cells and the triangles of slopes.
-  static void BuildDebugShapes(const TileMapComponent& map, std::vector<DebugOutline>& outlines,
-                               std::vector<DebugLine>& lines);
-  // Lets the renderer draw the maps of every list (frozen ones too).
-  void HookRenderer(GLRenderSystem& renderer);
 
   uint32_t startIndex = 0;
   std::vector<List*> lists;

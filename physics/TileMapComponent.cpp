@@ -8,8 +8,8 @@
 #include "engine/GameObject.h"
 #include "engine/Logger.h"
 #include "engine/PropertyRegistration.h"
+#include "physics/PhysicsDrawHooks.h"
 #include "physics/TileMapColliderSystem.h"
-#include "render/SpriteRegistry.h"
 
 TileProfile TileShape(uint32_t code) {
   switch (code) {
@@ -131,7 +131,8 @@ void TileMapComponent::Shutdown() { TileMapColliderSystem::Instance().Remove(thi
 
 void TileMapComponent::SetTexture(const std::string& name) {
   textureName = name;
-  texture = SpriteRegistry::Instance().GetTexture(textureName);
+  const auto& lookUp = PhysicsDrawHooks::Installed().tileTexture;
+  texture = lookUp ? lookUp(textureName) : nullptr;
 }
 
 int RegisterTileMapComponentProperties() {

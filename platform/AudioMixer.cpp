@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 #include "platform/AudioChannelGroup.h"
 #include "platform/AudioSound.h"
 #include "platform/DataFile.h"
@@ -60,7 +60,7 @@ AudioResult AudioMixer::Init(int maxVoices) {
 
 void AudioMixer::OpenDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    KB_LOG(LOG_WARNING, "Audio: no audio driver (" << SDL_GetError() << "), running silently");
+    PLATFORM_LOG(LOG_WARNING, "Audio: no audio driver (" << SDL_GetError() << "), running silently");
     return;
   }
   SDL_AudioSpec want{};
@@ -74,7 +74,7 @@ void AudioMixer::OpenDevice() {
   // No changes allowed: SDL converts to the hardware, we always mix float stereo at 44100.
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    KB_LOG(LOG_WARNING, "Audio: cannot open the audio device (" << SDL_GetError() << "), running silently");
+    PLATFORM_LOG(LOG_WARNING, "Audio: cannot open the audio device (" << SDL_GetError() << "), running silently");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
@@ -148,19 +148,19 @@ AudioResult AudioMixer::CreateSoundImpl(const std::string& path, unsigned mode, 
   }
   const std::optional<std::string> real = PathResolver::Instance().Resolve(path);
   if (!real) {
-    KB_LOG(LOG_ERROR, "Audio: cannot find \"" << path << "\"");
+    PLATFORM_LOG(LOG_ERROR, "Audio: cannot find \"" << path << "\"");
     return AUDIO_ERR_FILE_NOT_FOUND;
   }
   const std::string refused = DataFile::CheckRegular(*real, DataFile::kMaxSoundBytes);
   if (!refused.empty()) {
-    KB_LOG(LOG_ERROR, "Audio: \"" << path << "\" " << refused);
+    PLATFORM_LOG(LOG_ERROR, "Audio: \"" << path << "\" " << refused);
     return AUDIO_ERR_FILE_NOT_FOUND;
   }
   // Decoding happens outside the lock; the audio thread never sees the sound before it is filed.
   std::unique_ptr<AudioSound> sound(new AudioSound(this, stream, (mode & AUDIO_LOOP_NORMAL) != 0));
   const AudioResult opened = sound->Open(*real);
   if (opened != AUDIO_OK) {
-    KB_LOG(LOG_ERROR, "Audio: cannot decode \"" << path << "\"");
+    PLATFORM_LOG(LOG_ERROR, "Audio: cannot decode \"" << path << "\"");
     return opened;
   }
   std::lock_guard<std::mutex> lock(mutex);

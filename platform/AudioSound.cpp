@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 
 #include "platform/AudioMixer.h"
 
@@ -42,13 +42,13 @@ AudioResult AudioSound::Open(const std::string& realPath) {
   file = nullptr;
   if (frames <= 0) return AUDIO_ERR_FORMAT;
   if (frames == kMaxSoundFrames && claimed > kMaxSoundFrames) {
-    KB_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is longer than the " << kMaxSoundFrames
+    PLATFORM_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is longer than the " << kMaxSoundFrames
                                     << " frames a sound holds; the rest is left out");
   } else if (frames < claimed) {
     // A cut-short Ogg file claims the largest count there is.
     std::ostringstream of;
     if (claimed < SF_COUNT_MAX) of << " of the " << claimed << " it claims";
-    KB_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is cut short or damaged: " << frames << " frames decode"
+    PLATFORM_LOG(LOG_WARNING, "Audio: \"" << realPath << "\" is cut short or damaged: " << frames << " frames decode"
                                     << of.str() << "; the sound ends there");
   }
   return AUDIO_OK;

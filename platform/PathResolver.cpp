@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +82,7 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
     if (c == '\\') c = '/';
   }
   if (IsAbsolute(p)) {
-    KB_LOG(LOG_ERROR, "Path refused, absolute paths are not allowed: " << path);
+    PLATFORM_LOG(LOG_ERROR, "Path refused, absolute paths are not allowed: " << path);
     return std::nullopt;
   }
 
@@ -98,7 +98,7 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (parts.empty()) {
-        KB_LOG(LOG_ERROR, "Path refused, it leaves the data folder: " << path);
+        PLATFORM_LOG(LOG_ERROR, "Path refused, it leaves the data folder: " << path);
         return std::nullopt;
       }
       parts.pop_back();
@@ -127,7 +127,7 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
   }
   const std::string outside = WhyOutsideRoot(result);
   if (!outside.empty()) {
-    KB_LOG(LOG_ERROR, "Path refused, " << outside << ": " << path);
+    PLATFORM_LOG(LOG_ERROR, "Path refused, " << outside << ": " << path);
     return std::nullopt;
   }
   return result;

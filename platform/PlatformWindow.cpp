@@ -11,7 +11,7 @@
 
 #include <stb_image.h>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 #include "platform/MessageQueue.h"
 #include "platform/PathResolver.h"
 #include "platform/VirtualKeys.h"
@@ -114,7 +114,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     g_videoFailed = true;
     SetLastWindowError(std::string("no display could be opened (") + SDL_GetError() + ")");
-    KB_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
+    PLATFORM_LOG(LOG_ERROR, "Video start failed: " << SDL_GetError());
     return false;
   }
   Uint32 flags = SDL_WINDOW_SHOWN;
@@ -126,7 +126,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
     // Too large to make at all, though it would fit once scaled: the game's
     // size itself is out of reach, as without a display to fit.
     SetLastWindowError("the window could not be made (Window is too large.)");
-    KB_LOG(LOG_ERROR, "Window creation failed: " << width << "x" << height << " is too large");
+    PLATFORM_LOG(LOG_ERROR, "Window creation failed: " << width << "x" << height << " is too large");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -138,7 +138,7 @@ bool PlatformWindow::Create(const std::string& text, int width, int height, bool
   window = SDL_CreateWindow(text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     SetLastWindowError(std::string("the window could not be made (") + SDL_GetError() + ")");
-    KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
+    PLATFORM_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -174,7 +174,7 @@ void PlatformWindow::CoverDisplay() {
     SDL_SetWindowSize(window, bounds.w, bounds.h);
   }
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-    KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+    PLATFORM_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
   }
 }
 
@@ -222,7 +222,7 @@ void PlatformWindow::ApplyIcon() {
   int w = 0, h = 0, channels = 0;
   stbi_uc* pixels = path ? stbi_load(path->c_str(), &w, &h, &channels, 4) : nullptr;
   if (!pixels) {
-    KB_LOG(LOG_WARNING, "Window icon " << IconFile() << " could not be read");
+    PLATFORM_LOG(LOG_WARNING, "Window icon " << IconFile() << " could not be read");
     return;
   }
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
@@ -257,7 +257,7 @@ void PlatformWindow::SetFullscreen(bool desktopFullscreen, int windowedWidth, in
     CoverDisplay();
   } else {
     if (SDL_SetWindowFullscreen(window, 0) != 0) {
-      KB_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
+      PLATFORM_LOG(LOG_ERROR, "Full-screen switch failed: " << SDL_GetError());
     }
     SDL_SetWindowBordered(window, SDL_TRUE);
     if (windowedWidth > 0 && windowedHeight > 0) {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Logger.h"
+#include "platform/PlatformLog.h"
 #include "platform/PathResolver.h"
 
 VideoPlayer::VideoPlayer(int workerThreads) {
@@ -25,7 +25,7 @@ VideoClip* VideoPlayer::CreateClip(const std::string& file) {
   bool playable = false;
   const std::optional<std::string> path = PathResolver::Instance().Resolve(file);
   if (!path) {
-    KB_LOG(LOG_ERROR, "Video file not found: " << file);
+    PLATFORM_LOG(LOG_ERROR, "Video file not found: " << file);
   } else {
     std::string why;
     if (clip->decoder.Open(*path, why)) {
@@ -34,7 +34,7 @@ VideoClip* VideoPlayer::CreateClip(const std::string& file) {
       clip->height = clip->decoder.Height();
       clip->frameDuration = clip->decoder.FrameDuration();
     } else {
-      KB_LOG(LOG_ERROR, "Cannot play video " << file << ": " << why);
+      PLATFORM_LOG(LOG_ERROR, "Cannot play video " << file << ": " << why);
     }
   }
   VideoClip* result = clip.get();
@@ -55,7 +55,7 @@ void VideoPlayer::Update(double dt) {
     // Reported here, on the game thread, once the decoder has run out.
     if (clip->finished && !clip->busy && !clip->reported && clip->decoder.CutShort()) {
       clip->reported = true;
-      KB_LOG(LOG_WARNING, "Video " << clip->fileName << " is cut short; it ends at its last whole picture");
+      PLATFORM_LOG(LOG_WARNING, "Video " << clip->fileName << " is cut short; it ends at its last whole picture");
     }
   }
   if (workers.empty()) {

@@ -8,7 +8,7 @@
 #include "engine/Vector2D.h"
 #include "engine/Vector3D.h"
 #include "render/FramePlan.h"
-#include "render/Layer.h"
+#include "engine/Layer.h"
 
 class Texture;
 

@@ -1,36 +1,60 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include "engine/ComponentFactory.h"
-#include "engine/DynamicTransformComponent.h"
-#include "gameplay/BaseStatComponent.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/TransformComponent.h"
+#include "ObjectTestSupport.h"
 #include "physics/PhysicsCom.h"
+#include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
+#include "render/SpriteComponent.h"
 
+// The engine alone: no game is wired into these tests.
 namespace {
 
-TEST(ComponentFactory, RegistersSixtyNamesAndCreatesTheirClasses) {
+TEST(ComponentFactory, EngineRegistersItsOwnComponentsWithoutAGame) {
   ComponentFactory& f = ComponentFactory::Instance();
   f.RegisterCreators();
-  EXPECT_EQ(f.creators.size(), 60u);
-  f.RegisterCreators();  // again: replaced, not doubled
-  EXPECT_EQ(f.creators.size(), 60u);
-
+  const std::set<std::string> own = {"PhysicsComponent",   "SpriteComponent",
+                                     "AnimationSpriteComponent", "TransformComponent",
+                                     "ColliderComponent",  "DynamicTransformComponent",
+                                     "AIComponent",        "ScrollingComponent",
+                                     "InfiniteScrollingComponent", "ComplexSpriteComponent",
+                                     "TileMapComponent",   "DebugRectComponent",
+                                     "SpherePS",           "ConePS"};
+  std::set<std::string> registered;
   for (const auto& [name, creator] : f.creators) {
+    registered.insert(name);
     std::unique_ptr<BaseComponent> c(f.Create(name));
     EXPECT_NE(c, nullptr) << name;
     EXPECT_EQ(creator->name, name);
   }
+  EXPECT_EQ(registered, own);
 
   std::unique_ptr<BaseComponent> physics(f.Create("PhysicsComponent"));
   EXPECT_EQ(typeid(*physics), typeid(PhysicsCom));
   std::unique_ptr<BaseComponent> animated(f.Create("AnimationSpriteComponent"));
   EXPECT_EQ(typeid(*animated), typeid(AnimationSpriteCom));
+}
 
-  std::unique_ptr<BaseComponent> a(f.Create("BaseStatComponent"));
-  std::unique_ptr<BaseComponent> b(f.Create("BaseStatComponent"));
-  EXPECT_NE(a.get(), b.get());
+TEST(ComponentFactory, EngineAloneLoadsAShippedPrefabOfItsComponents) {
+  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  ComponentFactory::Instance().RegisterCreators();
+  TestState state;
+  GameObject* rect = GameObjectFactory::Instance().CreatePrefab("prefab/BlackRect.json");
+  ASSERT_NE(rect, nullptr);
+  auto* transform = rect->GetComponent<TransformComponent>();
+  ASSERT_NE(transform, nullptr);
+  EXPECT_EQ(transform->scale, Vector2D(1, 1));
+  auto* sprite = rect->GetComponent<SpriteComponent>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->modelView.m[0], 4000.0f);
+  EXPECT_EQ(rect->components.size(), 2u);
 }
 
 TEST(ComponentFactory, UnknownNamesAreReportedEachTime) {
@@ -48,15 +72,6 @@ TEST(ComponentFactory, UnknownNamesAreReportedEachTime) {
 TEST(ComponentFactory, NewComponentsStartAtTheirDefaults) {
   ComponentFactory& f = ComponentFactory::Instance();
   f.RegisterCreators();
-  std::unique_ptr<BaseComponent> s(f.Create("BaseStatComponent"));
-  auto* stats = static_cast<BaseStatComponent*>(s.get());
-  EXPECT_EQ(stats->hitpoint, 0);
-  EXPECT_EQ(stats->moveSpeed, 0.0f);
-  EXPECT_FALSE(stats->playSoundOnDeath);
-  EXPECT_TRUE(stats->onDeathSoundFile.empty());
-  EXPECT_EQ(stats->owner, nullptr);
-  EXPECT_EQ(stats->room, nullptr);
-
   std::unique_ptr<BaseComponent> p(f.Create("PhysicsComponent"));
   auto* body = static_cast<PhysicsCom*>(p.get());
   EXPECT_EQ(body->mass, 1.0f);

@@ -7,7 +7,6 @@
 #include "engine/Global.h"
 #include "engine/TransformComponent.h"
 #include "engine/TypeHash.h"
-#include "gameplay/PlayerChaseBehaviour.h"
 #include "ObjectTestSupport.h"
 #include "render/SpriteComponent.h"
 
@@ -20,33 +19,6 @@ TEST(TypeHash, FnvOverTheReadableClassName) {
   EXPECT_EQ(TypeHash<SpriteComponent>(), 0x30EFC1B3u);
   // Namespaces are not part of the name.
   EXPECT_EQ(ReadableTypeName(typeid(Probe)), "class Probe");
-}
-
-TEST(GameObject, LookupAnswersTheFirstAddedComponentOfTheExactClass) {
-  GameObject object;
-  auto* first = new Probe(nullptr, "first");
-  auto* derived = new OtherProbe(nullptr, "derived");
-  auto* second = new Probe(nullptr, "second");
-  object.AddComponent(first);
-  object.AddComponent(derived);
-  object.AddComponent(second);
-
-  EXPECT_EQ(object.GetComponent<Probe>(), first);
-  EXPECT_EQ(object.GetComponent<OtherProbe>(), derived);
-  const auto [begin, end] = object.GetComponents<Probe>();
-  ASSERT_EQ(end - begin, 2);
-  EXPECT_EQ(*begin, first);
-  EXPECT_EQ(*(begin + 1), second);
-  EXPECT_EQ(first->GetOwner(), &object);
-
-  const auto none = object.GetComponents<TransformComponent>();
-  EXPECT_EQ(none.first, none.second);
-  EXPECT_EQ(object.GetComponent<TransformComponent>(), nullptr);
-
-  // A behaviour derived from AIComponent is not an AIComponent by exact class.
-  object.AddComponent(new PlayerChaseBehaviour());
-  EXPECT_EQ(object.GetComponent<AIComponent>(), nullptr);
-  EXPECT_NE(object.GetComponent<PlayerChaseBehaviour>(), nullptr);
 }
 
 TEST(GameObject, DestroyComponentsShutsEveryComponentDownBeforeDeletingAny) {

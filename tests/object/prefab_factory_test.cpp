@@ -7,9 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/TransformComponent.h"
-#include "gameplay/BaseStatComponent.h"
 #include "ObjectTestSupport.h"
-#include "ai/KappaMeleeAI.h"
 #include "physics/PhysicsCom.h"
 #include "platform/PathResolver.h"
 #include "render/SpriteComponent.h"
@@ -25,71 +23,6 @@ class PrefabTest : public ::testing::Test {
   }
   GameObjectFactory& factory = GameObjectFactory::Instance();
 };
-
-TEST_F(PrefabTest, LoadsComponentsInOrderWithTheirProperties) {
-  TestState state;
-  GameObject* player = factory.CreatePrefab("player.json");
-  ASSERT_NE(player, nullptr);
-  EXPECT_EQ(player->name, "Player");
-  EXPECT_EQ(player->tag, 2);
-  EXPECT_EQ(player->src, "player.json");
-  ASSERT_EQ(player->components.size(), 4u);
-  EXPECT_EQ(player->components[0]->name, "SpriteComponent");
-  EXPECT_EQ(player->components[0]->GetOwner(), player);
-
-  // The first added sprite answers the lookup; both are sprites of the object.
-  auto* sprite = player->GetComponent<SpriteComponent>();
-  ASSERT_EQ(sprite, player->components[0]);
-  EXPECT_EQ(sprite->textureName, "missing.png");
-  EXPECT_EQ(player->GetSpriteComponents().size(), 2u);
-
-  // The sprite comes before the transform in "data" and is still linked to it.
-  auto* transform = player->GetComponent<TransformComponent>();
-  ASSERT_NE(transform, nullptr);
-  EXPECT_EQ(sprite->parentMatrix, &transform->matrix);
-  EXPECT_EQ(sprite->transform, transform);
-  Matrix4 world;
-  sprite->GetWorldMatrix(world);
-  EXPECT_FLOAT_EQ(world.m[3], 10.0f);
-  EXPECT_FLOAT_EQ(world.m[0], 128.0f);  // parent scale 2 x sprite width 64
-
-  auto* stats = player->GetComponent<BaseStatComponent>();
-  ASSERT_NE(stats, nullptr);
-  EXPECT_EQ(stats->hitpoint, 1234567);  // a whole JSON number reaches the int setter intact
-  EXPECT_EQ(stats->maxEnergy, 2);  // "Energy" is the capacity; every object starts empty
-  EXPECT_EQ(stats->energy, 0);
-  EXPECT_TRUE(stats->playSoundOnDeath);
-  EXPECT_EQ(stats->onDeathSoundFile, "die.wav");
-  EXPECT_EQ(stats->damage, 0);  // missing key
-
-  // Every component joined the object's room under its name.
-  ASSERT_NE(player->chatRoom, nullptr);
-  EXPECT_EQ(player->chatRoom->members.size(), 3u);
-  EXPECT_EQ(player->chatRoom->members["SpriteComponent"], player->components[3]);  // the later one replaces
-  EXPECT_EQ(stats->room, player->chatRoom);
-
-  EXPECT_EQ(state.objects, (GameObjectFactory::ObjectList{player}));
-  EXPECT_EQ(factory.FindByName("Player"), player);
-}
-
-TEST_F(PrefabTest, ReadsEnemyKeysByTypeCode) {
-  TestState state;
-  GameObject* kappa = factory.LoadPrefab("enemy.json");
-  ASSERT_NE(kappa, nullptr);
-  EXPECT_EQ(kappa->tag, 1);
-  auto* ai = kappa->GetComponent<KappaMeleeAI>();
-  ASSERT_NE(ai, nullptr);
-  EXPECT_EQ(ai->energyRecovery, 3);
-  EXPECT_FLOAT_EQ(ai->attackDuration, 0.5f);
-  EXPECT_FALSE(ai->dropOrb);  // the number 2 is not true
-  auto* body = kappa->GetComponent<PhysicsCom>();
-  ASSERT_NE(body, nullptr);
-  EXPECT_EQ(body->velocity, Vector2D(3, 0));
-  EXPECT_TRUE(body->useGravity);
-  EXPECT_EQ(kappa->GetComponent<TransformComponent>()->position, Vector3D(1, 2, 0));
-  // LoadPrefab does not link.
-  EXPECT_EQ(body->parentMatrix, nullptr);
-}
 
 TEST_F(PrefabTest, TagNamesMatchExactly) {
   TestState state;

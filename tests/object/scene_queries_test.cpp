@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
-#include "engine/SceneQueries.h"
+#include "render/SceneQueries.h"
 #include "engine/TransformComponent.h"
 #include "ObjectTestSupport.h"
 #include "render/SpriteComponent.h"

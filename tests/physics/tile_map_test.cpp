@@ -6,6 +6,7 @@
 #include "physics/TileMapComponent.h"
 #include "platform/PathResolver.h"
 #include "render/GLRenderSystem.h"
+#include "render/TileMapDrawing.h"
 #include "tests/physics/PhysicsTestWorld.h"
 #include "tests/support/TestPaths.h"
 
@@ -110,7 +111,7 @@ TEST(TileMap, DebugOutlinesForBlocksAndTrianglesForSlopes) {
   GameObject* o = world.Make(MapPrefab(2, 3, {0, 3, 99, 1, 2, 1}, {0, 0, 0, 0, 0, 0}));
   std::vector<DebugOutline> outlines;
   std::vector<DebugLine> lines;
-  TileMapColliderSystem::BuildDebugShapes(*MapOf(o), outlines, lines);
+  TileMapDrawing::BuildDebugShapes(*MapOf(o), outlines, lines);
   ASSERT_EQ(outlines.size(), 2u);
   EXPECT_EQ(outlines[0].left, -32.0f);
   EXPECT_EQ(outlines[0].bottom, -32.0f);
@@ -134,7 +135,7 @@ TEST(TileMap, DebugOutlinesForBlocksAndTrianglesForSlopes) {
   GameObject* down = world.Make(MapPrefab(1, 1, {6}, {0}));
   lines.clear();
   outlines.clear();
-  TileMapColliderSystem::BuildDebugShapes(*MapOf(down), outlines, lines);
+  TileMapDrawing::BuildDebugShapes(*MapOf(down), outlines, lines);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].y1, 32.0f);
   EXPECT_EQ(lines[0].y2, -32.0f);

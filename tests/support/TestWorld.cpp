@@ -4,9 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "flow/BaseState.h"
-#include "flow/StateManager.h"
-
 void WorldLists::Lend() {
   Logger& logger = Logger::Instance();
   if (setup.logToDebugger) logger.toDebugger = true;
@@ -112,18 +109,6 @@ std::vector<std::string> TestWorld::Traced(const std::string& kind, bool keepKin
     if (line.rfind(prefix, 0) == 0) out.push_back(keepKind ? line : line.substr(prefix.size()));
   }
   return out;
-}
-
-void TestWorld::StateFrame(float dt) {
-  StateManager::Instance().Update(dt);
-  InputManager::Instance().Update(dt);
-  TweenSystem::Instance().Update(dt);
-  TimerManager::Instance().Update(dt);
-}
-
-std::string TestWorld::MainStateName() {
-  const BaseState* state = StateManager::Instance().mainState;
-  return state ? state->name : "";
 }
 
 std::string TestWorld::LogText() {

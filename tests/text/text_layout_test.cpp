@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/GameConsole.h"
+#include "render/GameConsole.h"
 #include "platform/PathResolver.h"
 #include "render/FTFontComponent.h"
 #include "render/FontManager.h"

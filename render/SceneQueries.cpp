@@ -1,4 +1,4 @@
-#include "engine/SceneQueries.h"
+#include "render/SceneQueries.h"
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"

@@ -1,4 +1,4 @@
-#include "engine/GameConsole.h"
+#include "render/GameConsole.h"
 
 #include "render/FTFontComponent.h"
 #include "render/FontManager.h"

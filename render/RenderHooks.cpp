@@ -1,0 +1,73 @@
+#include "render/RenderHooks.h"
+
+#include "engine/EngineServices.h"
+#include "engine/GameObject.h"
+#include "physics/PhysicsDrawHooks.h"
+#include "physics/TileMapColliderSystem.h"
+#include "physics/TileMapComponent.h"
+#include "render/CameraManager.h"
+#include "render/DebugRectComponent.h"
+#include "render/GLRenderSystem.h"
+#include "render/ParticleSystem.h"
+#include "render/SpriteComponent.h"
+#include "render/SpriteRegistry.h"
+#include "render/TileMapDrawing.h"
+
+namespace {
+
+PhysicsDrawHooks::Hooks PhysicsDrawing() {
+  PhysicsDrawHooks::Hooks hooks;
+  hooks.createRect = [](const Vector2D& position, const Vector2D& size) {
+    return SpriteRegistry::Instance().CreateDebugRect(position, size);
+  };
+  hooks.placeRect = [](DebugRectComponent& rect, const Vector2D& center) {
+    rect.modelView.m[3] = center.x;
+    rect.modelView.m[7] = center.y;
+  };
+  hooks.showRect = [](DebugRectComponent& rect, bool visible) { rect.visible = visible; };
+  hooks.removeRect = [](DebugRectComponent& rect) { rect.RemoveFromDebugList(); };
+  hooks.tileTexture = [](const std::string& name) { return SpriteRegistry::Instance().GetTexture(name); };
+  hooks.tileMapsChanged = [] {
+    if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer) TileMapDrawing::HookRenderer(*rs);
+  };
+  hooks.clearTileShapes = [] {
+    if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer) {
+      rs->outlines.clear();
+      rs->lines.clear();
+    }
+  };
+  hooks.showTileShapes = [](const TileMapComponent& map) {
+    if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer) {
+      TileMapDrawing::BuildDebugShapes(map, rs->outlines, rs->lines);
+      TileMapDrawing::HookRenderer(*rs);
+    }
+  };
+  return hooks;
+}
+
+EngineServices::SceneHooks Scene() {
+  EngineServices::SceneHooks hooks;
+  hooks.heldByParticles = [](const GameObject& object) {
+    for (ParticleSystem* system : object.GetParticleSystems()) {
+      if (!system->GetLooping() && system->HasLiveParticle()) return true;
+    }
+    return false;
+  };
+  hooks.loadBarriers = [](const std::string& path) { CameraManager::Instance().LoadBarriers(path); };
+  hooks.loadTileMap = [](const std::string& path) { TileMapColliderSystem::Instance().LoadTileMap(path); };
+  hooks.hideSprite = [](GameObject& object) {
+    auto* sprite = object.GetComponent<SpriteComponent>();
+    if (sprite) sprite->visible = false;
+    return sprite != nullptr;
+  };
+  return hooks;
+}
+
+[[maybe_unused]] const bool installedAtStart = (RenderHooks::Install(), true);
+
+}  // namespace
+
+void RenderHooks::Install() {
+  PhysicsDrawHooks::Install(PhysicsDrawing());
+  EngineServices::InstallScene(Scene());
+}
