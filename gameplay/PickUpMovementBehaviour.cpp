@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ScreenLayout.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
@@ -68,7 +69,8 @@ void PickUpMovementBehaviour::LaunchOrbs() {
   GameObject* self = GetOwner();
   if (!self || launched) return;
   flightTime = 0.0f;
-  startPos = self->GetPosition() + CameraTranslation();
+  // The flying orbs are screen-fixed, on the design screen like the HUD.
+  startPos = ScreenLayout::ToDesign(self->GetPosition() + CameraTranslation());
   const Vector2D d = targetPos - startPos;
   KB_LOG(LOG_INFO, "vel: " << "[" << d.x << ", " << d.y << "]");
   halfDistance = std::sqrt(d.x * d.x + d.y * d.y) * 0.5f;
