@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/ScreenLayout.h"
 #include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
@@ -463,7 +464,7 @@ void GameState::Update(float dt) {
     if (hud) {
       for (SpriteComponent* sprite : hud->GetSpriteComponents()) sprite->visible = false;
     }
-    if (cursor) cursor->SetPosition(InputManager::Instance().GetMousePosition());
+    if (cursor) cursor->SetPosition(ScreenLayout::ToDesign(InputManager::Instance().GetMousePosition()));
     UpdateGameOverMenu(dt);
     return;
   }

@@ -11,6 +11,7 @@
 #include "engine/Global.h"
 #include "engine/InputManager.h"
 #include "engine/Logger.h"
+#include "engine/ScreenLayout.h"
 #include "engine/TimerManager.h"
 #include "physics/PhysicsManager.h"
 #include "render/AnimationSpriteCom.h"
@@ -35,6 +36,21 @@ constexpr int kTimeLine = 0;
 constexpr int kKillsLine = 1;
 constexpr int kPickupsLine = 3;
 constexpr int kLineCount = 9;
+
+// The board's layout on the design screen, from the view centre: the heading
+// above, the kills and time boxes side by side, the pick-ups box below them
+// and the continue prompt at the bottom, each clear of the others and of the
+// board's rods. Each line starts in the dark window of its box.
+const Vector2D kKilledAt{-170.0f, 70.0f};
+const Vector2D kKillsLineAt{-188.0f, 45.0f};
+const Vector2D kTimeAt{170.0f, 70.0f};
+const Vector2D kTimeLineAt{160.0f, 45.0f};
+const Vector2D kOrbAt{0.0f, -95.0f};
+const Vector2D kPickupsLineAt{-15.0f, -125.0f};
+const Vector2D kContinueAt{0.0f, -240.0f};
+const Vector2D kHeaderAt{0.0f, 225.0f};
+// A line grows left by half a glyph per digit past the first.
+constexpr float kDigitShift = 20.0f;
 
 GameObject* Find(const std::string& name) { return GameObjectFactory::Instance().FindByName(name); }
 
@@ -467,7 +483,13 @@ void ScoreManager::ShowLine(int line, bool visible) {
 }
 
 void ScoreManager::Pop(GameObject* label, float p) {
-  if (label) label->SetScale(Vector2D(150.0f + p, 160.0f + p));
+  if (label) label->SetScale(Vector2D(150.0f + p, 160.0f + p) * boardScale);
+}
+
+Vector2D ScoreManager::BoardPoint(const Vector2D& offset) const { return boardCentre + offset * boardScale; }
+
+float ScoreManager::LineStartX(const Vector2D& base, int32_t value) const {
+  return base.x - static_cast<float>(DigitCount(value) - 1) * kDigitShift * boardScale;
 }
 
 bool ScoreManager::BoardAnimationDone(GameObject* board, const char* what) {
@@ -483,30 +505,38 @@ bool ScoreManager::BoardAnimationDone(GameObject* board, const char* what) {
 void ScoreManager::ShowScoreBoard(float dt) {
   stepTime += dt;
   const float t = stepTime;
-  const Vector2D v = ViewCentre();
   if (!scoreBoard) {
+    // The board stands in the world at the view centre (so shakes move it),
+    // sized like the screen-fixed pictures for the window.
+    boardCentre = ViewCentre();
+    boardScale = ScreenLayout::Scale();
     scoreBoard = Create("prefab/ScoreBGImage.json");
-    MoveTo(scoreBoard, v);
-    MoveTo(killedLabel, v + Vector2D(-130.0f, 70.0f));
-    killsLineBase = v + Vector2D(-148.0f, 45.0f);
+    MoveTo(scoreBoard, boardCentre);
+    if (scoreBoard) scoreBoard->SetScale(Vector2D(boardScale, boardScale));
+    for (FTFontComponent* line : scoreLines) line->scale = boardScale;
+    for (GameObject* label : {killedLabel, timeLabel, orbLabel}) Pop(label, 0.0f);
+    for (GameObject* picture : {continueButton, scoreHeader})
+      if (picture) picture->SetScale(Vector2D(boardScale, boardScale));
+    MoveTo(killedLabel, BoardPoint(kKilledAt));
+    killsLineBase = BoardPoint(kKillsLineAt);
     PlaceLine(kKillsLine, killsLineBase);
-    MoveTo(timeLabel, v + Vector2D(130.0f, 70.0f));
-    timeLineBase = v + Vector2D(120.0f, 45.0f);
+    MoveTo(timeLabel, BoardPoint(kTimeAt));
+    timeLineBase = BoardPoint(kTimeLineAt);
     PlaceLine(kTimeLine, timeLineBase);
-    MoveTo(orbLabel, v + Vector2D(0.0f, -80.0f));
-    pickupsLineBase = v + Vector2D(-15.0f, -110.0f);
+    MoveTo(orbLabel, BoardPoint(kOrbAt));
+    pickupsLineBase = BoardPoint(kPickupsLineAt);
     PlaceLine(kPickupsLine, pickupsLineBase);
-    MoveTo(continueButton, v + Vector2D(0.0f, -190.0f));
+    MoveTo(continueButton, BoardPoint(kContinueAt));
     // The heading fades in while the board unrolls, so it must already be
     // on the board rather than where its prefab put it.
-    MoveTo(scoreHeader, v + Vector2D(0.0f, 180.0f));
+    MoveTo(scoreHeader, BoardPoint(kHeaderAt));
     if (scoreBoard)
       if (auto* sprite = scoreBoard->GetComponent<ComplexSpriteComponent>()) sprite->PlayAnimation("ScoreBGImage", true);
     PlaySound("SCORESCROLL", 0.4f);
   }
   if (t < 0.9f) SetAlpha(scoreHeader, std::sin((t - 0.4f) * kPi));
   if (!BoardAnimationDone(scoreBoard, "\"prefab/ScoreBGImage.json\"")) return;
-  MoveTo(scoreHeader, v + Vector2D(0.0f, 180.0f));
+  MoveTo(scoreHeader, BoardPoint(kHeaderAt));
   if (scoreBoard)
     if (auto* sprite = scoreBoard->GetComponent<ComplexSpriteComponent>()) sprite->isPlaying = false;
   timeScore = static_cast<int32_t>(levelTime);
@@ -521,7 +551,7 @@ bool ScoreManager::CountUpLine(int32_t target, int32_t& shown, int32_t increment
     shown = static_cast<int32_t>(std::min<int64_t>(target, static_cast<int64_t>(shown) + increment));
     const Vector2D base = line == kTimeLine ? timeLineBase : line == kKillsLine ? killsLineBase : pickupsLineBase;
     if (line >= 0 && static_cast<size_t>(line) < scoreLines.size())
-      scoreLines[line]->startX = base.x - static_cast<float>(DigitCount(shown) - 1) * 20.0f;
+      scoreLines[line]->startX = LineStartX(base, shown);
     SetLineText(line, std::to_string(shown));
     return false;
   }
@@ -621,7 +651,7 @@ void ScoreManager::SkipCountUp() {
                {kPickupsLine, pickups, pickupsLineBase}};
   for (const auto& l : lines) {
     if (static_cast<size_t>(l.line) >= scoreLines.size()) continue;
-    scoreLines[l.line]->startX = l.base.x - static_cast<float>(DigitCount(l.value) - 1) * 20.0f;
+    scoreLines[l.line]->startX = LineStartX(l.base, l.value);
     SetLineText(l.line, std::to_string(l.value));
   }
   shownTime = shownKills = shownPickups = std::numeric_limits<int32_t>::max();
@@ -657,8 +687,13 @@ void ScoreManager::HideScoreBoard(float dt) {
     for (GameObject* picture : {scoreHeader, killedLabel, timeLabel, orbLabel, continueButton}) SetAlpha(picture, 0.0f);
   }
   if (!scoreBoardOut) {
+    // The board rolls up where it stood, at its size.
+    const Vector2D at = scoreBoard ? scoreBoard->GetPosition() : ViewCentre();
+    const Vector2D size = scoreBoard ? scoreBoard->GetScale() : Vector2D(1.0f, 1.0f);
     MoveTo(scoreBoard, kOutOfSightX, kOutOfSightY);
     scoreBoardOut = Create("prefab/ScoreBGImageInverse.json");
+    MoveTo(scoreBoardOut, at);
+    if (scoreBoardOut) scoreBoardOut->SetScale(size);
     if (scoreBoardOut)
       if (auto* sprite = scoreBoardOut->GetComponent<ComplexSpriteComponent>())
         sprite->PlayAnimation("ScoreBGImage", true);

@@ -97,6 +97,10 @@ class ScoreManager : public Singleton<ScoreManager> {
   Vector2D killsLineBase;
   Vector2D timeLineBase;
   Vector2D pickupsLineBase;
+  // Where the board stands and its size factor for the window, fixed when
+  // it unrolls.
+  Vector2D boardCentre;
+  float boardScale = 1.0f;
   bool stopShaken = false;
   bool finalPopDone = false;
   bool quietCount = false;
@@ -133,5 +137,9 @@ class ScoreManager : public Singleton<ScoreManager> {
   void ShowLine(int line, bool visible);
   void DeleteLines();
   void Pop(GameObject* label, float p);
+  // A point of the board's design layout in the world.
+  Vector2D BoardPoint(const Vector2D& offset) const;
+  // Start x of a line showing `value` from its one-digit base.
+  float LineStartX(const Vector2D& base, int32_t value) const;
   void ForgetObjects();
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ScreenLayout.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
@@ -68,7 +69,8 @@ void PickUpMovementBehaviour::LaunchOrbs() {
   GameObject* self = GetOwner();
   if (!self || launched) return;
   flightTime = 0.0f;
-  startPos = self->GetPosition() + CameraTranslation();
+  // The flying orbs are screen-fixed, on the design screen like the HUD.
+  startPos = ScreenLayout::ToDesign(self->GetPosition() + CameraTranslation());
   const Vector2D d = targetPos - startPos;
   KB_LOG(LOG_INFO, "vel: " << "[" << d.x << ", " << d.y << "]");
   halfDistance = std::sqrt(d.x * d.x + d.y * d.y) * 0.5f;
@@ -80,14 +82,19 @@ void PickUpMovementBehaviour::LaunchOrbs() {
     orb->InitializeComponents();
     orb->SetPositionX(startPos.x);
     orb->SetPositionY(startPos.y);
-    if (auto* particles = orb->GetComponent<SpherePS>()) {
-      const Vector2D t = CameraTranslation();
-      particles->SetOffset(Vector2D(-t.x, -t.y));
-    }
+    trailOffset = CameraTranslation() * -1.0f;
+    PlaceTrail(orb, startPos);
     flyingOrbs.push_back(orb);
     orbRadii.push_back(static_cast<float>(GameRand() / 32767.0 * (2.0 * yRadiusRandom) - yRadiusRandom));
   }
   launched = true;
+}
+
+void PickUpMovementBehaviour::PlaceTrail(GameObject* orb, const Vector2D& at) const {
+  // The trail is drawn in the world, the orb scaled with the screen: the
+  // trail is moved to where the orb is drawn.
+  if (auto* particles = orb->GetComponent<SpherePS>())
+    particles->SetOffset(at * (ScreenLayout::Scale() - 1.0f) + trailOffset);
 }
 
 void PickUpMovementBehaviour::Update(float dt) {
@@ -103,6 +110,7 @@ void PickUpMovementBehaviour::Update(float dt) {
     const Vector2D at = middle + RotateDegrees(local, flightAngle);
     flyingOrbs[i]->SetPositionX(at.x);
     flyingOrbs[i]->SetPositionY(at.y);
+    PlaceTrail(flyingOrbs[i], at);
   }
   if (flightTime >= reachTargetTime) OnArrive();
 }

@@ -23,10 +23,13 @@ class PickUpMovementBehaviour : public AIComponent {
   // When the fade is over: the flying orbs set out.
   void LaunchOrbs();
   void OnArrive();
+  // Keeps an orb's trail on the orb as the screen scale draws it.
+  void PlaceTrail(GameObject* orb, const Vector2D& at) const;
 
-  Vector2D startPos;   // view coordinates
-  Vector2D targetPos;  // view coordinates
+  Vector2D startPos;   // design-screen coordinates (ScreenLayout)
+  Vector2D targetPos;  // design-screen coordinates (ScreenLayout)
   std::vector<GameObject*> flyingOrbs;  // not owned
+  Vector2D trailOffset;  // the flying orbs' trails from the world to the view at launch
   std::vector<float> orbRadii;
   bool arrived = false;
   bool launched = false;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ScreenLayout.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/InputManager.h"
@@ -60,7 +61,7 @@ void HowToPlayState::HandleInput(float dt) {
   const GameObject* left = factory.FindByName("LeftArrowBtn");
   const GameObject* right = factory.FindByName("RightArrowBtn");
   if (!left || !right) return;
-  const Vector2D mouse = InputManager::Instance().GetMousePosition();
+  const Vector2D mouse = ScreenLayout::ToDesign(InputManager::Instance().GetMousePosition());
   if (Within30(mouse, left)) {
     page = page - 1 < 0 ? lastPage : page - 1;
   } else if (Within30(mouse, right)) {

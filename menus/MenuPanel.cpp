@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/ScreenLayout.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/InputManager.h"
@@ -178,7 +179,8 @@ std::vector<GameObject*> ObjectsUnderCursor() {
 void FollowMouse(GameObject* cursor) {
   TransformComponent* transform = cursor ? cursor->GetComponent<TransformComponent>() : nullptr;
   if (!transform) return;
-  const Vector2D mouse = InputManager::Instance().GetMousePosition();
+  // The cursor is screen-fixed: it stands where the mouse is on the design screen.
+  const Vector2D mouse = ScreenLayout::ToDesign(InputManager::Instance().GetMousePosition());
   transform->position.x = mouse.x;
   transform->position.y = mouse.y;
   transform->UpdateMatrix();

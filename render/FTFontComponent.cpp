@@ -69,30 +69,30 @@ void FTFontComponent::SetText(const std::string& newText) {
   EnsureGlyphQuads(text.size());
   for (GlyphSlot& slot : glyphSlots) slot.inUse = false;
   if (!font) return;  // nothing to lay out against: the text draws nothing
-  const float spaceAdvance = static_cast<float>(font->size) / 5.0f;
+  const float spaceAdvance = static_cast<float>(font->size) / 5.0f * scale;
   for (size_t i = 0; i < text.size(); ++i) {
     const int32_t code = static_cast<unsigned char>(text[i]);
     const auto it = font->glyphs.find(code);
     if (it == font->glyphs.end()) {
       // No glyph for this code: it takes the room of an empty glyph.
-      pen += 2.0f + spaceAdvance;
+      pen += 2.0f * scale + spaceAdvance;
       continue;
     }
     const GlyphInfo& g = it->second;
     GlyphSlot& slot = glyphSlots[i];
     slot.inUse = true;
     GlyphQuad& q = *slot.quad;
-    const float w = static_cast<float>(g.width);
+    const float w = static_cast<float>(g.width) * scale;
     q.model[0] = w;
-    q.model[5] = static_cast<float>(g.height);
-    q.model[3] = pen + w / 2.0f + 1.0f;
-    q.model[7] = lineY - g.yOffset / 2.0f;
+    q.model[5] = static_cast<float>(g.height) * scale;
+    q.model[3] = pen + w / 2.0f + scale;
+    q.model[7] = lineY - g.yOffset / 2.0f * scale;
     q.model[10] = quadZ;
     q.uvRect[0] = g.uvLeft;
     q.uvRect[1] = g.uvTop;
     q.uvRect[2] = g.uvWidth;
     q.uvRect[3] = g.uvHeight;
-    pen += w + 2.0f;
+    pen += w + 2.0f * scale;
     if (g.width == 0) pen += spaceAdvance;
   }
 }

@@ -33,6 +33,8 @@ class FTFontComponent : public Component<FTFontComponent> {
   float quadZ = 0.0f;
   float startX = 0.0f;
   float lineY = 0.0f;
+  // Size factor of the glyphs and their spacing (the atlas stays as it is).
+  float scale = 1.0f;
   FontAtlas* font = nullptr;
   bool visible = false;
   std::string text;

@@ -102,9 +102,11 @@ void GLRenderSystem::LinkProgram(ShaderProgram& p, const std::string& name) {
   p.tileSize = glGetUniformLocation(p.program, "uTileSize");
   p.grid = glGetUniformLocation(p.program, "uGrid");
   p.amount = glGetUniformLocation(p.program, "uAmount");
+  p.screenScale = glGetUniformLocation(p.program, "uScreenScale");
   glUseProgram(p.program);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
+  if (p.screenScale >= 0) glUniform1f(p.screenScale, screenScale);
 }
 
 void GLRenderSystem::BuildProgramTable() {
@@ -143,6 +145,20 @@ void GLRenderSystem::WriteProjection(const float matrix[16]) {
     if (!p.program || p.projection < 0) return;
     glUseProgram(p.program);
     glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
+  };
+  for (auto& [name, p] : programs) write(p);
+  write(tintedSprite);
+  boundShader = nullptr;
+  glUseProgram(0);
+}
+
+void GLRenderSystem::WriteScreenScale(float scale) {
+  screenScale = scale;
+  if (!glReady) return;
+  auto write = [this](const ShaderProgram& p) {
+    if (!p.program || p.screenScale < 0) return;
+    glUseProgram(p.program);
+    glUniform1f(p.screenScale, screenScale);
   };
   for (auto& [name, p] : programs) write(p);
   write(tintedSprite);

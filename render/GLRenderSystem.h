@@ -32,6 +32,7 @@ struct ShaderProgram {
   int tileSize = -1;
   int grid = -1;
   int amount = -1;
+  int screenScale = -1;
 };
 
 // The OpenGL 3.3 render system: the draw lists, the frame's update and
@@ -62,6 +63,8 @@ class GLRenderSystem : public RenderSystem {
   void BuildProgramTable();
   void UseShader(const std::string& name);
   void WriteProjection(const float matrix[16]);
+  // The scale of screen-fixed quads (ScreenLayout) for every program.
+  void WriteScreenScale(float scale);
   void CreateDebugBars();
   void LoadFonts();
   void ResizeBackBuffer();  // after a full-screen switch
@@ -213,6 +216,7 @@ class GLRenderSystem : public RenderSystem {
   // Binds this frame's buffer of a kind with room for `bytes`.
   void ReserveStream(int kind, size_t bytes);
   float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  float screenScale = 1.0f;
   int32_t viewportX = 0, viewportY = 0;
   uint32_t viewportW = 0, viewportH = 0;
   const ShaderProgram* boundShader = nullptr;

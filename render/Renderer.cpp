@@ -7,6 +7,7 @@
 
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ScreenLayout.h"
 #include "platform/PlatformWindow.h"
 #include "render/GLRenderSystem.h"
 #include "render/GLRenderWindow.h"
@@ -79,6 +80,7 @@ void Renderer::SetProjection(float w, float h) {
   if (!(w > 0.0f) || !(h > 0.0f)) return;  // no size to project to: keep the last projection
   const float m[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 0.01f, -0.0f, 0, 0, 0, 1};
   renderSystem->WriteProjection(m);
+  renderSystem->WriteScreenScale(ScreenLayout::Scale(static_cast<uint32_t>(w), static_cast<uint32_t>(h)));
 }
 
 void Renderer::ToggleFullscreen() {

@@ -2,11 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ScreenLayout.h"
 #include "render/SpriteComponent.h"
 
 std::vector<GameObject*> GetObjectsAtPoint(const std::vector<std::vector<SpriteComponent*>*>& layers, int32_t tag,
                                            const Vector2D& point) {
   std::vector<GameObject*> result;
+  const float screen = ScreenLayout::Scale();
   for (size_t l = layers.size(); l-- > 0;) {
     if (!layers[l]) continue;
     const std::vector<SpriteComponent*>& layer = *layers[l];
@@ -18,10 +20,12 @@ std::vector<GameObject*> GetObjectsAtPoint(const std::vector<std::vector<SpriteC
       if (!sprite->visible) continue;
       Matrix4 world;
       sprite->GetWorldMatrix(world);
-      const float w = world.m[0];
-      const float h = world.m[5];
-      const float cx = world.m[3];
-      const float cy = world.m[7];
+      // Screen-fixed sprites are drawn scaled to fit the window.
+      const float k = world.m[10] == 0.0f ? screen : 1.0f;
+      const float w = world.m[0] * k;
+      const float h = world.m[5] * k;
+      const float cx = world.m[3] * k;
+      const float cy = world.m[7] * k;
       if (cx - w * 0.5f <= point.x && point.x <= w * 0.5f + cx && cy - h * 0.5f <= point.y &&
           point.y <= h * 0.5f + cy) {
         result.push_back(owner);

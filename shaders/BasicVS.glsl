@@ -15,6 +15,9 @@ flat out vec4 vTint;
 
 uniform mat4 uProjection;
 uniform mat4 uCamera;
+// Screen-fixed quads (camera factor 0) are laid out on the design screen and
+// scaled about the view centre to fit the window.
+uniform float uScreenScale;
 
 out vec2 vUV;
 out float vAlpha;
@@ -24,6 +27,7 @@ const vec2 kCorners[4] = vec2[4](vec2(-0.5, -0.5), vec2(0.5, -0.5), vec2(-0.5, 0
 void main() {
   vec2 c = kCorners[gl_VertexID];
   vec2 p = vec2(iAxes.x * c.x + iAxes.y * c.y + iOrigin.x, iAxes.z * c.x + iAxes.w * c.y + iOrigin.y);
+  if (iOrigin.z == 0.0) p *= uScreenScale;
   // 1 for the world, 0 for screen-fixed quads.
   vec3 q = mat3(uCamera) * vec3(p, 0.0) + uCamera[3].xyz * iOrigin.z;
   vec4 clip = uProjection * vec4(q, 1.0);

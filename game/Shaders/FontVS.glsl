@@ -8,6 +8,7 @@ layout(location = 4) in vec4 iUVRect;
 
 uniform mat4 uProjection;
 uniform mat4 uCamera;
+uniform float uScreenScale;  // for screen-fixed glyphs, as for sprites
 
 out vec2 vUV;
 
@@ -17,6 +18,7 @@ void main() {
   vec2 c = kCorners[gl_VertexID];
   mat4 model = transpose(mat4(iRow0, iRow1, iRow2, iRow3));
   vec4 p = model * vec4(c, 0.0, 1.0);
+  if (model[2][2] == 0.0) p.xy *= uScreenScale;
   vec3 q = mat3(uCamera) * p.xyz + uCamera[3].xyz * model[2][2];
   vec4 clip = uProjection * vec4(q, 1.0);
   gl_Position = vec4(clip.xy, 0.0, clip.w);

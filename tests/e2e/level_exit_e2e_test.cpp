@@ -57,6 +57,8 @@ class LevelExitTest : public testing::Test {
   }
   // A pause button chosen and its confirmation answered Yes.
   void Confirm(int button) {
+    // Keys only: the mouse rests in the bottom left corner, off every button.
+    game.Send("move 5 265");
     OpenPause();
     PauseState* pause = Pause();
     ASSERT_NE(pause, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/InputManager.h"
+#include "engine/ScreenLayout.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/ScoreManager.h"
@@ -66,10 +67,13 @@ class MenuTestWorld : public TestWorld {
     Keys().mouseX = x + Global::clientWidth / 2.0f;
     Keys().mouseY = Global::clientHeight / 2.0f - y;
   }
-  static void MouseOn(const GameObject* object) {
-    const Vector2D at = object->GetPosition();
+  // The mouse on a point of the design screen, where the screen-fixed menus
+  // stand; they are drawn scaled to the window.
+  static void MoveMouseOnScreen(const Vector2D& design) {
+    const Vector2D at = ScreenLayout::ToView(design);
     MoveMouse(at.x, at.y);
   }
+  static void MouseOn(const GameObject* object) { MoveMouseOnScreen(object->GetPosition()); }
 
   static std::string Playing(const GameObject* object) {
     const AnimationSpriteCom* sprite = object ? object->GetComponent<AnimationSpriteCom>() : nullptr;

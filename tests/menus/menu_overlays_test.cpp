@@ -40,7 +40,7 @@ TEST_F(MenuOverlaysTest, ArrowClicksTurnThePagesWithWrapping) {
                 {"right", right, 1},
                 {"exactly 30 units away", right + Vector2D(0.0f, 30.0f), 1}};
   for (const auto& c : clicks) {
-    MoveMouse(c.at.x, c.at.y);
+    MoveMouseOnScreen(c.at);
     Press(VK::LBUTTON);
     Frame();
     Frame();  // held: no second turn

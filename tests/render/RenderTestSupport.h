@@ -38,6 +38,9 @@ inline std::unique_ptr<Renderer> MakeGLRenderer(unsigned width = 64, unsigned he
   Global::gameHeight = height;
   auto r = std::make_unique<Renderer>();
   if (!r->Initialize(width, height, false)) return nullptr;
+  // A game area this small would draw the design screen's pictures tiny:
+  // screen-fixed quads keep their size here unless a test sets a scale.
+  r->renderSystem->WriteScreenScale(1.0f);
   return r;
 }
 

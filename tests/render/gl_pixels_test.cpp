@@ -92,6 +92,28 @@ TEST(GLPixels, CameraMovesWorldQuadsButNotScreenFixedOnes) {
   rs.ReleaseTexture(white);
 }
 
+// Screen-fixed quads and glyphs are scaled about the view centre by the
+// screen scale; world quads are not.
+TEST(GLPixels, ScreenScaleShrinksScreenFixedQuadsAboutTheCentreOnly) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  rs.WriteScreenScale(0.5f);
+  Texture* white = Solid(rs, 255, 255, 255);
+  FramePlan plan;
+  SpriteInstance fixed = Quad(16, 16, 16, 16);  // drawn as 8 x 8 at (8, 8)
+  fixed.world[10] = 0.0f;
+  SpriteInstance world = Quad(-16, -16, 16, 16);  // as it is
+  world.world[10] = 1.0f;
+  plan.AddSprites(CommandKind::Sprites, white, &fixed, 1);
+  plan.AddSprites(CommandKind::Sprites, white, &world, 1);
+  rs.Submit(plan);
+  EXPECT_TRUE(Near(ReadPixel(rs, 40, 24), 255, 255, 255));  // (8, 8) from the centre
+  EXPECT_TRUE(Near(ReadPixel(rs, 46, 18), 0, 0, 0));        // inside the unscaled quad only
+  EXPECT_TRUE(Near(ReadPixel(rs, 10, 54), 255, 255, 255));  // the world quad's corner part
+  rs.ReleaseTexture(white);
+}
+
 TEST(GLPixels, TextQuadsSampleTheirAtlasRectangle) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);

@@ -76,11 +76,11 @@ TEST_F(ScoreBoardTest, BoardRunsFromTheWonLevelToTheNextOne) {
   RunBoardStep(SCORE_BOARD_IN);
   ASSERT_EQ(score.step, SCORE_COUNT_UP);
   EXPECT_EQ(score.scoreBoard->GetPosition(), kView);
-  EXPECT_EQ(score.killedLabel->GetPosition(), kView + Vector2D(-130, 70));
-  EXPECT_EQ(score.timeLabel->GetPosition(), kView + Vector2D(130, 70));
-  EXPECT_EQ(score.orbLabel->GetPosition(), kView + Vector2D(0, -80));
-  EXPECT_EQ(score.continueButton->GetPosition(), kView + Vector2D(0, -190));
-  EXPECT_EQ(score.scoreHeader->GetPosition(), kView + Vector2D(0, 180));
+  EXPECT_EQ(score.killedLabel->GetPosition(), kView + Vector2D(-170, 70));
+  EXPECT_EQ(score.timeLabel->GetPosition(), kView + Vector2D(170, 70));
+  EXPECT_EQ(score.orbLabel->GetPosition(), kView + Vector2D(0, -95));
+  EXPECT_EQ(score.continueButton->GetPosition(), kView + Vector2D(0, -240));
+  EXPECT_EQ(score.scoreHeader->GetPosition(), kView + Vector2D(0, 225));
   EXPECT_GT(Alpha(score.scoreHeader), 0.0f);
   EXPECT_EQ(score.timeScore, static_cast<int32_t>(score.levelTime));
   EXPECT_GE(score.timeScore, 3);  // the doors at the level's start count too
@@ -91,7 +91,7 @@ TEST_F(ScoreBoardTest, BoardRunsFromTheWonLevelToTheNextOne) {
   BoardFrame();
   EXPECT_EQ(Line(1), "1");
   EXPECT_TRUE(score.scoreLines[1]->visible);
-  EXPECT_EQ(LineX(1), kView.x - 148.0f);
+  EXPECT_EQ(LineX(1), kView.x - 188.0f);
   BoardFrame();
   BoardFrame();
   EXPECT_EQ(Line(1), "3");
@@ -112,6 +112,12 @@ TEST_F(ScoreBoardTest, BoardRunsFromTheWonLevelToTheNextOne) {
   EXPECT_EQ(score.step, SCORE_BOARD_OUT);
   EXPECT_EQ(score.stepTime, 0.0f);
 
+  // The board rolls up where it stood, not at the world's origin.
+  BoardFrame();
+  ASSERT_NE(score.scoreBoardOut, nullptr);
+  EXPECT_EQ(score.scoreBoardOut->GetPosition(), kView);
+  EXPECT_EQ(score.scoreBoard->GetPosition(), Vector2D(-1e11f, -1e10f));
+
   RunBoardStep(SCORE_BOARD_OUT);
   ASSERT_EQ(score.step, SCORE_OPEN_LEVEL);
   EXPECT_EQ(Line(0), "");
@@ -127,6 +133,39 @@ TEST_F(ScoreBoardTest, BoardRunsFromTheWonLevelToTheNextOne) {
   EXPECT_EQ(score.step, SCORE_NEXT_LEVEL);
   EXPECT_FALSE(AIManager::Instance().paused);
   EXPECT_TRUE(CameraManager::Instance().inputEnabled);
+}
+
+// In a smaller window the board and everything on it shrink about the view
+// centre as the screen-fixed pictures do, and it rolls up at that size.
+TEST_F(ScoreBoardTest, BoardIsSizedForTheWindow) {
+  Global::gameWidth = 1280;
+  Global::gameHeight = 720;
+  const float s = 1280.0f / 1920.0f;
+  PlayLevel();
+  score.kills = 1234;
+  score.step = SCORE_WAIT_PLAYER;
+  RunBoardStep(SCORE_WAIT_PLAYER);
+  RunBoardStep(SCORE_CLOSE_LEVEL);
+  RunBoardStep(SCORE_BOARD_IN);
+  ASSERT_EQ(score.step, SCORE_COUNT_UP);
+  EXPECT_EQ(score.scoreBoard->GetScale(), Vector2D(s, s));
+  EXPECT_EQ(score.killedLabel->GetPosition(), kView + Vector2D(-170, 70) * s);
+  EXPECT_EQ(score.orbLabel->GetPosition(), kView + Vector2D(0, -95) * s);
+  EXPECT_EQ(score.continueButton->GetPosition(), kView + Vector2D(0, -240) * s);
+  EXPECT_EQ(score.scoreHeader->GetScale(), Vector2D(s, s));
+  EXPECT_EQ(score.killedLabel->GetScale(), Vector2D(150, 160) * s);
+  EXPECT_EQ(score.scoreLines[1]->scale, s);
+  for (int i = 0; score.shownKills < 1234 && i < 5000; ++i) BoardFrame();
+  EXPECT_FLOAT_EQ(LineX(1), kView.x - 188.0f * s - 60.0f * s);  // four digits
+
+  score.SkipCountUp();
+  CountUntilReady();
+  InputManager::Instance().state->down['A'] = 1;
+  BoardFrame();
+  BoardFrame();
+  ASSERT_NE(score.scoreBoardOut, nullptr);
+  EXPECT_EQ(score.scoreBoardOut->GetPosition(), kView);
+  EXPECT_EQ(score.scoreBoardOut->GetScale(), Vector2D(s, s));
 }
 
 // Whole counts per frame: 3 at 30 frames per second, 1 at 60; frames shorter
@@ -302,20 +341,20 @@ TEST_F(ShippedScoreBoardTest, BoardUnrollsAroundTheViewAndLeavesNothingBehind) {
     Sprite(object)->GetWorldMatrix(m);
     return m;
   };
-  for (const GameObject* picture :
-       {score.scoreBoard, score.scoreHeader, score.killedLabel, score.timeLabel, score.orbLabel, score.continueButton}) {
-    const Matrix4 m = world(picture);
-    EXPECT_EQ(m.At(2, 2), 1.0f) << picture->name << " is not placed in the world";
-    EXPECT_LT(std::fabs(m.At(0, 3) - kView.x), 200.0f) << picture->name;
-    EXPECT_LT(std::fabs(m.At(1, 3) - kView.y), 200.0f) << picture->name;
-  }
-  // The board holds the three labels and the prompt.
+  // The board holds the heading, the three labels and the prompt.
   const float boardHalfW = world(score.scoreBoard).At(0, 0) / 2.0f;
   const float boardHalfH = world(score.scoreBoard).At(1, 1) / 2.0f;
   EXPECT_GT(boardHalfW, 300.0f);
   EXPECT_GT(boardHalfH, 240.0f);
   EXPECT_LT(boardHalfW, 960.0f);
   EXPECT_LT(boardHalfH, 540.0f);
+  for (const GameObject* picture :
+       {score.scoreBoard, score.scoreHeader, score.killedLabel, score.timeLabel, score.orbLabel, score.continueButton}) {
+    const Matrix4 m = world(picture);
+    EXPECT_EQ(m.At(2, 2), 1.0f) << picture->name << " is not placed in the world";
+    EXPECT_LE(std::fabs(m.At(0, 3) - kView.x) + m.At(0, 0) / 2.0f, boardHalfW) << picture->name;
+    EXPECT_LE(std::fabs(m.At(1, 3) - kView.y) + m.At(1, 1) / 2.0f, boardHalfH) << picture->name;
+  }
 
   const float restWidth = world(score.killedLabel).At(0, 0);
   EXPECT_GT(restWidth, 100.0f);

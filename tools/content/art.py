@@ -5,6 +5,7 @@ import os
 from PIL import Image, ImageFilter
 
 import figures as F
+import ui_layout as UI
 from draw import (INK, INK_SOFT, SCARF, STEEL, SPIRIT, GOLD, CREAM, PAPER, WOOD, FIRE_HOT,
                   FIRE_MID, FIRE_DEEP, Canvas, Sheet, vgradient, radial, mix, with_alpha, rng)
 
@@ -1197,7 +1198,7 @@ def how_to_play_pages():
     sh = Sheet(4, 2, W, H)
     for i, (title, picture, lines) in enumerate(pages):
         c = sh.cell()
-        c.rect(3, 3, W - 3, H - 3, with_alpha(PAPER, 245), outline=WOOD, width=6, radius=22)
+        c.rect(3, 3, W - 3, H - 3, PAPER, outline=WOOD, width=6, radius=22)
         c.text(W / 2, 56, title, 48, INK)
         c.line([(W / 2 - 150, 88), (W / 2 + 150, 88)], SCARF, 3)
         c.text(W - 40, H - 30, "%d / %d" % (i + 1, len(pages)), 24, WOOD, display=False, anchor="rm")
@@ -1255,7 +1256,7 @@ def ui():
     def panel(fname, w, h, title=None, body=None, body_y=180, step=52, body_x=None):
         c = Canvas(w, h)
         c.rect(10, 14, w - 4, h - 2, (0, 0, 0, 90), radius=28)
-        c.rect(4, 4, w - 10, h - 12, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=28)
+        c.rect(4, 4, w - 10, h - 12, PAPER, outline=WOOD, width=8, radius=28)
         c.rect(24, 24, w - 30, h - 32, None, outline=with_alpha(WOOD, 120), width=2, radius=20)
         for k, (x, y) in enumerate([(40, 40), (w - 46, 40), (40, h - 48), (w - 46, h - 48)]):
             c.circle(x, y, 8, SCARF)
@@ -1328,8 +1329,9 @@ def ui():
         F.draw_partner(c, 32, 32, 135 + i * 4, 0.35, glow_a=0.8 + 0.3 * i)
     sh.fill_row(0, 4, cursor)
     save(sh, "Resources/Textures/UI/Cursor.png")
-    c = Canvas(64, 64)
-    c.poly([(8, 8), (56, 32), (8, 56), (20, 32)], SCARF)
+    c = Canvas(UI.POINTER_SIZE, UI.POINTER_SIZE)
+    tx, ty = UI.POINTER_TIP
+    c.poly([(8, ty - 24), (tx, ty), (8, ty + 24), (20, ty)], SCARF)
     save(c, "Resources/Textures/UI/PauseCursor.png")
 
     # level transition doors and the cover behind them
@@ -1354,17 +1356,18 @@ def ui():
     save(c, "Resources/Textures/UI/LoadBack.png")
 
     # score board: a scroll that unrolls over 8 frames
-    sh = Sheet(2, 4, 1100, 760)
+    bw, bh = UI.BOARD_CELL_W, UI.BOARD_CELL_H
+    sh = Sheet(2, 4, bw, bh)
     for i in range(8):
         c = sh.cell()
         t = (i + 1) / 8
-        h = 60 + 640 * t
-        top = 380 - h / 2
-        c.rect(60, top, 1040, top + h, with_alpha(PAPER, 250), outline=WOOD, width=6)
+        h = 60 + (bh - 120) * t
+        top = bh / 2 - h / 2
+        c.rect(60, top, bw - 60, top + h, PAPER, outline=WOOD, width=6)
         for y in (top, top + h):
-            c.rect(20, y - 26, 1080, y + 26, WOOD, radius=26)
+            c.rect(20, y - 26, bw - 20, y + 26, WOOD, radius=26)
             c.circle(20, y, 30, SCARF)
-            c.circle(1080, y, 30, SCARF)
+            c.circle(bw - 20, y, 30, SCARF)
         sh.put(i, c)
     save(sh, "Resources/Textures/UI/ScoreBoard.png")
     # The counted labels: a plate with its caption on top and a dark window
@@ -1372,7 +1375,7 @@ def ui():
     for fname, label in (("KilledLabel", "Foes"), ("TimeLabel", "Time"), ("OrbLabel", "Souls")):
         c = Canvas(300, 320)
         c.rect(10, 14, 296, 316, (0, 0, 0, 80), radius=26)
-        c.rect(4, 4, 290, 306, with_alpha(PAPER, 250), outline=WOOD, width=8, radius=26)
+        c.rect(4, 4, 290, 306, PAPER, outline=WOOD, width=8, radius=26)
         c.text(147, 62, label, 60, INK, stroke=2, stroke_fill=CREAM)
         c.rect(30, 118, 264, 282, with_alpha(INK, 235), outline=SCARF, width=5, radius=18)
         save(c, "Resources/Textures/UI/%s.png" % fname)
@@ -1404,9 +1407,10 @@ def ui():
     c.text(960, 400, "Fallen...", 180, SCARF, stroke=6, stroke_fill=INK)
     save(c, "Resources/Textures/UI/GameOverSplash.png")
     # HUD: frame with a portrait, health and focus bars, soul pips; boss bar
-    c = Canvas(560, 160)
-    c.rect(130, 30, 550, 70, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
-    c.rect(126, 83, 382, 115, with_alpha(INK, 200), outline=CREAM, width=3, radius=10)
+    c = Canvas(UI.FRAME_W, UI.FRAME_H)
+    for x0, y0, x1, y1 in (UI.HEALTH_SLOT, UI.FOCUS_SLOT):
+        o = UI.OUTLINE
+        c.rect(x0 - o, y0 - o, x1 + o, y1 + o, with_alpha(INK, 200), outline=CREAM, width=o, radius=10)
     c.circle(72, 80, 66, PAPER, outline=WOOD, width=6)
     F.draw_heroine(c, F.pose(head=5), 72, 170, 1.0)
     save(c, "Resources/Textures/UI/HudFrame.png")
@@ -1416,7 +1420,16 @@ def ui():
     for k in range(3):
         c.circle(60 + 72 * k, 22, 7, with_alpha(SPIRIT, 200))
     save(c, "Resources/Textures/UI/HudFocusCover.png")
-    for fname, col in (("HudHealthBar", SCARF), ("HudFocusBar", SPIRIT), ("BossHealthBar", (150, 60, 200, 255)),
+    # the focus bar is the energy marker: idle, then a flash that brightens
+    # and fades again
+    sh = Sheet(1, 4, 400, 32)
+    for i, glow in enumerate((0.0, 0.45, 0.9, 0.45)):
+        c = sh.cell()
+        c.rect(0, 0, 400, 32, mix(SPIRIT, CREAM, glow), radius=8)
+        c.rect(4, 4, 396, 12, with_alpha(CREAM, 120 + int(120 * glow)), radius=4)
+        sh.put(i, c)
+    save(sh, "Resources/Textures/UI/HudFocusBar.png")
+    for fname, col in (("HudHealthBar", SCARF), ("BossHealthBar", (150, 60, 200, 255)),
                        ("BossBodyBar", (200, 50, 70, 255))):
         c = Canvas(400, 32)
         c.rect(0, 0, 400, 32, col, radius=8)
@@ -1526,7 +1539,7 @@ def scroll_sheet(fname, w, h, frames=8):
         span = (h - 2 * rod - 8) * t
         top = h / 2 - span / 2
         if span > 4:
-            c.rect(40, top, w - 40, top + span, with_alpha(PAPER, 250), outline=WOOD, width=6)
+            c.rect(40, top, w - 40, top + span, PAPER, outline=WOOD, width=6)
             c.rect(60, top + 12, w - 60, top + span - 12, None, outline=with_alpha(WOOD, 90), width=2)
         for y in (top, top + span):
             c.rect(14, y - rod / 2, w - 14, y + rod / 2, WOOD, radius=rod // 2)
@@ -1550,12 +1563,13 @@ def menu_dressing():
         save(c, "Resources/Textures/Menu/%s.png" % fname)
     scroll_sheet("PanelScroll", 1100, 760)
     scroll_sheet("ConfirmScroll", 840, 440)
-    c = Canvas(1780, 160)
-    c.rect(10, 14, 1776, 158, (0, 0, 0, 90), radius=40)
-    c.rect(4, 4, 1770, 148, with_alpha(PAPER, 245), outline=WOOD, width=8, radius=40)
-    c.rect(22, 22, 1752, 130, None, outline=with_alpha(WOOD, 120), width=2, radius=30)
-    for x in (40, 1734):
-        c.circle(x, 76, 9, SCARF)
+    sw, sh_ = UI.PAUSE_STRIP_W, UI.PAUSE_STRIP_H
+    c = Canvas(sw, sh_)
+    c.rect(10, 14, sw - 4, sh_ - 2, (0, 0, 0, 90), radius=40)
+    c.rect(4, 4, sw - 10, sh_ - 12, PAPER, outline=WOOD, width=8, radius=40)
+    c.rect(22, 22, sw - 28, sh_ - 30, None, outline=with_alpha(WOOD, 120), width=2, radius=30)
+    for x in (40, sw - 46):
+        c.circle(x, (sh_ - 8) / 2, 9, SCARF)
     save(c, "Resources/Textures/UI/PauseStrip.png")
     sh = Sheet(2, 1, 96, 96)
     for i, mark in enumerate(("cross", "tick")):

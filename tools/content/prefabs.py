@@ -10,6 +10,8 @@ import json
 import math
 import os
 
+import ui_layout as UI
+
 # Registered properties per registration key: (name, type code).
 # 1 int, 2 unsigned, 3 float, 5 bool, 6 string, 7 Vector2D, 8 Vector3D,
 # 9 Matrix4, 10 int list, 11 unsigned list.
@@ -267,9 +269,11 @@ def player_prefabs(p):
                                             ("hover", 1, 1, 12, True)], "idle"))
     # Animated: the game state finds the in-game copy by that type and keeps
     # it hidden until the game-over menu.
+    # Its picture is shifted so that the arrow's tip is the point it clicks.
+    tip_dx, tip_dy = UI.pointer_offset()
     p["pause_cursor"] = prefab("PauseCursor", "Pause", transform(),
-                               animsprite("UI/PauseCursor.png", 64, 64, 0.0005, 1, 1, [("idle", 0, 0, 12, True)],
-                                          "idle", parallax=0.0))
+                               animsprite("UI/PauseCursor.png", UI.POINTER_SIZE, UI.POINTER_SIZE, 0.0005, 1, 1,
+                                          [("idle", 0, 0, 12, True)], "idle", x=tip_dx, y=tip_dy, parallax=0.0))
     p["player_revive"] = prefab("Player Revive", "Default", transform(),
                                 animsprite("Player/YorineReviveSpriteSheet.png", 192, 192, 0.024, 8, 1,
                                            [("idle", 0, 0, 12, False), ("revive", 0, 7, 10, False)], "idle", y=20))
@@ -835,19 +839,25 @@ def world_prefabs(p):
 
 def ui_prefabs(p):
     # The game state reads the HUD sprites by position (from 1): 2 is the
-    # health bar it scales, 3 the focus bar it slides between x 906 (full) and
-    # 1150 (empty) in HUD space, 4 is hidden, 6 the health trail it blinks and
-    # shrinks after a hit. The origin is placed so that 906 puts the focus bar
-    # in the frame's slot; the cover on its right hides what has slid out.
+    # health bar it scales, 3 the energy marker (the focus bar, animated with
+    # "idle" and "flash") it slides between x 906 (full) and 1150 (empty) in
+    # HUD space and flashes every 1.5 s, 4 is hidden, 6 the health trail it
+    # blinks and shrinks after a hit. The bars fill their slots in the frame
+    # (ui_layout); the plate on the focus slot's right hides what has slid
+    # out of it.
+    hx, hy, hw, hh = UI.hud_rect(UI.HEALTH_SLOT)
+    fx, fy, fw, fh = UI.hud_rect(UI.FOCUS_SLOT)
     p["hud"] = prefab("HUD", "HUD", transform(-1574, 430),
-                      sprite("UI/HudFrame.png", 520, 160, 0.0045, x=914, parallax=0.0),
-                      sprite("UI/HudHealthBar.png", 300, 24, 0.004, x=974, y=20, parallax=0.0),
-                      sprite("UI/HudFocusBar.png", 244, 16, 0.004, x=1150, y=-19, parallax=0.0),
+                      sprite("UI/HudFrame.png", UI.FRAME_W, UI.FRAME_H, 0.0045, x=UI.FRAME_X, parallax=0.0),
+                      sprite("UI/HudHealthBar.png", hw, hh, 0.004, x=hx, y=hy, parallax=0.0),
+                      animsprite("UI/HudFocusBar.png", fw, fh, 0.004, 1, 4,
+                                 [("idle", 0, 0, 12, True), ("flash", 0, 3, 12, False)], "idle",
+                                 x=1150, y=fy, parallax=0.0),
                       animsprite("UI/SoulPip.png", 32, 32, 0.004, 2, 1,
                                  [("idle", 0, 0, 12, True), ("full", 1, 1, 12, True),
                                   ("flash", 0, 1, 12, False)], "idle", x=794, y=-50, parallax=0.0),
-                      sprite("UI/HudFocusCover.png", 264, 44, 0.0035, x=1160, y=-19, parallax=0.0),
-                      sprite("UI/HudHealthBar.png", 300, 24, 0.0042, x=974, y=20, parallax=0.0))
+                      sprite("UI/HudFocusCover.png", 264, 44, 0.0035, x=fx + fw / 2 + 132, y=fy, parallax=0.0),
+                      sprite("UI/HudHealthBar.png", hw, hh, 0.0042, x=hx, y=hy, parallax=0.0))
     # A letterbox bar: the camera moves its edge line between y 510 (open)
     # and 430 (closed) and mirrors the bottom bar, so the picture lies beyond
     # that line, 30 out from it: an open bar is just off a 1080-high screen.
@@ -877,9 +887,10 @@ def ui_prefabs(p):
     def score_board(name, cells, fps):
         board = comp("ComplexSpriteComponent", Texture=T + "UI/ScoreBoard.png", PlayLabel="ScoreBGImage", IsStatic=False,
                      CollisionIndex=0, CollisionWithVector=[], CollisionOPCodeVector=[],
-                     ModelView=mv(900, 622, 0, 0, 0.0019))
+                     ModelView=mv(UI.BOARD_W, UI.BOARD_H, 0, 0, 0.0019))
         board["Animations"] = [{"Name": "ScoreBGImage", "Loop": False,
-                                "AnimationData": frames(2, 1100, 760, 2200, 3040, cells, fps)}]
+                                "AnimationData": frames(2, UI.BOARD_CELL_W, UI.BOARD_CELL_H, 2 * UI.BOARD_CELL_W,
+                                                        4 * UI.BOARD_CELL_H, cells, fps)}]
         return prefab(name, "Default", transform(0, 0), board)
     p["ScoreBGImage"] = score_board("ScoreBGImage", list(range(8)) + [7, 7, 7], 10)
     p["ScoreBGImageInverse"] = score_board("ScoreBGImageInverse", list(range(7, -1, -1)), 14)
@@ -1362,6 +1373,9 @@ def menus(p):
     m["menu_panel_bg"] = backdrop("PanelBG", "PanelScroll.png", 1200, 830)
     m["menu_options_header"] = panel("OptionHeader", "UI/OptionsPanel.png", 0.29)
     m["menu_credits"] = panel("CreditsScreen", "UI/CreditsPanel.png", 0.29)
+    # The quit confirmation stands below the title (whose underline is at
+    # y 148), so the title stays whole above it.
+    quit_y = -100
     m["menu_confirm"] = backdrop("ConfirmationBG", "ConfirmScroll.png", 880, 460)
     m["menu_quit_header"] = panel("QuitHeader", "UI/QuitPanel.png", 0.28, 800, 400)
     m["menu_htp_header"] = panel("HTPHeader", "UI/Panel.png", 0.29)
@@ -1371,6 +1385,8 @@ def menus(p):
                                            parallax=0.0))
     m["menu_yes"] = button("ConfirmationButtonYes", "ButtonYes.png", -190, -90, 0.27, "Exit", w=300, h=84)
     m["menu_no"] = button("ConfirmationButtonNo", "ButtonNo.png", 190, -90, 0.27, "DoNothing", w=300, h=84)
+    for name in ("menu_confirm", "menu_quit_header", "menu_yes", "menu_no"):
+        m[name]["data"][0]["Position"][1] += quit_y
     m["menu_close"] = button("PanelButtonClose", "ButtonClose.png", 490, 290, 0.27, "DoNothing", w=96, h=96)
     m["menu_arrow_left"] = button("TutorialButtonArrowLeft", "ButtonArrowLeft.png", -490, 0, 0.27, "DoNothing",
                                   w=96, h=96)
@@ -1390,7 +1406,8 @@ def menus(p):
     p["levelmenu"] = {"objects": objs}
 
     pm = {}
-    pm["pause_bg"] = screen("PauseMenuBG", "UI/PauseStrip.png", 1780, 160, 0.0030, y=430, tag="Pause")
+    pm["pause_bg"] = screen("PauseMenuBG", "UI/PauseStrip.png", UI.PAUSE_STRIP_W, UI.PAUSE_STRIP_H, 0.0030, y=430,
+                            tag="Pause")
     # The strip: the menu sets one height for the backdrop and its five
     # buttons, so they stand side by side in the order Left/Right visit them.
     for k, (name, tex, act) in enumerate((("PauseButtonResume", "ButtonResume.png", "DoNothing"),
@@ -1421,7 +1438,7 @@ def menus(p):
     for name, tex in (("RestartHeader", "UI/RestartPanel.png"), ("ReturnMenuHeader", "UI/ReturnMenuPanel.png")):
         pm["pause_" + name] = screen(name, tex, 800, 400, 0.0026, y=-60, tag="Pause")
     for src, depth in (("menu_confirm", 0.0027), ("menu_yes", 0.0025), ("menu_no", 0.0025)):
-        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, drop=-60)
+        pm[src.replace("menu_", "pause_")] = panel_piece(src, depth, drop=-60 - quit_y)
     options = ["menu_OptionsButton%s%s" % (opt, mark) for opt in ("FullScreen", "AudioSFX", "Music", "CamShake")
                for mark in ("Tick", "Cross")]
     for src, depth in ([("menu_panel_bg", 0.0027), ("menu_options_header", 0.0026), ("menu_htp_header", 0.0026),
