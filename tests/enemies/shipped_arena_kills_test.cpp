@@ -144,4 +144,31 @@ TEST_F(ShippedArenaKillsTest, AZuijinKilledInMidJumpDiesOnce) {
   EXPECT_EQ(killsLeft - arena->killsLeft, 1);
 }
 
+// A wave member that falls out of the world (through the ground, say) is
+// gone without a kill, and its wave still ends: the next one comes and the
+// arena opens once that one is cut down.
+TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStillOpens) {
+  Level("prefab/level1_1.json");
+  floorY = PlayerAt().y;
+  CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr);
+  const float farWall = arena->max.x;
+  ASSERT_TRUE(PlayUntil([&] { return LiveWaveMembers() == 2; })) << "no wave; she is at " << PlayerAt().x;
+  GameObject* faller = nullptr;
+  for (GameObject* e : Enemies()) {
+    if (AIOf(e)->ambushMember) faller = e;
+  }
+  faller->SetPosition(Vector2D(faller->GetPosition().x, -900.0f));
+  const int kills = ScoreManager::Instance().kills;
+  const auto gone = [&] {
+    for (GameObject* o : state->objects)
+      if (o == faller) return false;
+    return true;
+  };
+  ASSERT_TRUE(RunUntil(30, gone)) << "it keeps falling";
+  EXPECT_EQ(ScoreManager::Instance().kills, kills);
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+      << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
+}
+
 }  // namespace
