@@ -104,7 +104,7 @@ bool AkkorokamuiMiniAI::Die() {
   EnemyFrame::StartDeathBurst(owner);
   state = AI_DEAD;
   EnemyFrame::OnHit(owner);
-  for (int i = 0; i < kKills; ++i) EnemyFrame::NotifyCamera();
+  for (int i = 0; i < kKills; ++i) EnemyFrame::NotifyCamera(*this);
   for (int i = 0; i < kKills; ++i) EnemyFrame::CountKill();
   return false;
 }

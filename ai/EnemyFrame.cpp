@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/AIComponent.h"
 #include "engine/CleanupSystem.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
@@ -147,7 +148,8 @@ void EnemyFrame::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
 
 void EnemyFrame::DropOrb(const Vector2D& at) { LootManager::Instance().TryDropOrb(at); }
 
-void EnemyFrame::NotifyCamera() {
+void EnemyFrame::NotifyCamera(const AIComponent& dying) {
+  if (!dying.ambushMember) return;
   auto& events = CameraManager::Instance().events;
   if (!events.empty() && events.front()) events.front()->CountKill();
 }

@@ -55,8 +55,10 @@ class EnemyFrame {
   // Shows the splatter at `at` and plays it.
   static void PlaySplatter(GameObject* deathEffect, const Vector2D& at);
   static void DropOrb(const Vector2D& at);
-  // The front camera event's kill count, when there is an event.
-  static void NotifyCamera();
+  // The front camera event's kill count, when there is an event and the dying
+  // enemy is a member of the ambush that fills the arena: enemies that
+  // followed her in must not open it while a wave is still to come.
+  static void NotifyCamera(const AIComponent& dying);
   static void CountKill();
   // The object's second particle system on or off.
   static void SetFocusEffect(GameObject* owner, bool on);

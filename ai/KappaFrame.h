@@ -71,7 +71,7 @@ class KappaFrame {
     EnemyFrame::ShowSprite(kappa.stunEffect, false);
     EnemyFrame::PlaySplatter(kappa.deathEffect, at);
     if (dropOrb) EnemyFrame::DropOrb(at);
-    EnemyFrame::NotifyCamera();
+    EnemyFrame::NotifyCamera(kappa);
     EnemyFrame::CountKill();
     return false;
   }

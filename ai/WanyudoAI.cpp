@@ -215,7 +215,7 @@ bool WanyudoAI::Die() {
   EnemyFrame::ShowSprite(stunEffect, false);
   EnemyFrame::PlaySplatter(deathEffect, at);
   if (dropOrb) EnemyFrame::DropOrb(at);
-  EnemyFrame::NotifyCamera();
+  EnemyFrame::NotifyCamera(*this);
   EnemyFrame::CountKill();
   for (ParticleSystem* system : trail) {
     if (system) system->Stop();

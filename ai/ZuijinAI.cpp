@@ -93,7 +93,7 @@ bool ZuijinAI::Die() {
   EnemyFrame::ShowSprite(stunEffect, false);
   EnemyFrame::PlaySplatter(deathEffect, at);
   if (dropOrb) EnemyFrame::DropOrb(at);
-  EnemyFrame::NotifyCamera();
+  EnemyFrame::NotifyCamera(*this);
   EnemyFrame::CountKill();
   return false;
 }
@@ -202,6 +202,9 @@ void ZuijinAI::OnLand() {
   if (!box || !(box->contactSides & 4)) return;
   EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
   airborne = false;
+  // A Zuijin killed in the air lands dead: its "dead" animation plays on and
+  // removes it, and its death is never run again.
+  if (state == AI_DEAD) return;
   readyToAttack = !readyToAttack;
   if (state != AI_STUNNED) {
     Play("idle");

@@ -51,6 +51,8 @@ namespace {
 
 constexpr const char* kFirstLevel = "prefab/level1_1.json";
 constexpr int32_t kEnemyTag = 1;
+// Nothing stands this deep: whatever falls below it has left the world.
+constexpr float kFallenOutY = -800.0f;
 constexpr uint32_t kTileOnlyMask = 2;
 constexpr float kHalfPi = 1.57079632679f;
 constexpr const char* kHoverSound = "Resources/Audio/Hover.wav";
@@ -489,6 +491,14 @@ void GameState::Update(float dt) {
       if (!object || object->tag != kEnemyTag) continue;
       const auto* transform = object->GetComponent<TransformComponent>();
       if (!transform || transform->position.y >= -100.0f) continue;
+      // Falling below the depth that ends her, an enemy has left the world:
+      // it goes, uncounted, so that a wave it belongs to can still end. The
+      // boss's parts move without gravity and may pass this deep.
+      const auto* body = object->GetComponent<PhysicsCom>();
+      if (transform->position.y < kFallenOutY && body && body->useGravity) {
+        CleanupSystem::Instance().Destroy(object);
+        continue;
+      }
       AIComponent* ai = nullptr;
       for (const auto& entry : object->componentMap) {
         for (BaseComponent* component : entry.second) {
@@ -502,7 +512,7 @@ void GameState::Update(float dt) {
   }
 
   if (const auto* transform = player->GetComponent<TransformComponent>()) {
-    if (transform->position.y < -800.0f) {
+    if (transform->position.y < kFallenOutY) {
       if (auto* move = player->GetComponent<PlayerMoveBehaviour>()) move->TakeDamage(999999, 0.0f);
       if (auto* collider = player->GetComponent<ColliderComponent>()) collider->collideMask = kTileOnlyMask;
     }

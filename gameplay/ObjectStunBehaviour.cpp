@@ -12,6 +12,10 @@
 namespace {
 constexpr int kTagEnemy = 1;
 constexpr int kTagPlatform = 6;
+
+void Stun(AIComponent* ai) {
+  if (ai && ai->state != AI_DEAD) ai->state = AI_STUNNED;
+}
 }  // namespace
 
 ObjectStunBehaviour::~ObjectStunBehaviour() = default;
@@ -27,10 +31,11 @@ void ObjectStunBehaviour::Update(float) {
   for (GameObject* object : GetObjectsInRadius(self->GetPosition(), radius)) {
     if (!object || object == self || object->tag != kTagEnemy) continue;
     stunnedSomething = true;
-    // Only the flying and leaping enemies can be stunned.
-    if (auto* ai = object->GetComponent<WanyudoAI>()) ai->state = AI_STUNNED;
-    if (auto* ai = object->GetComponent<ZuijinAI>()) ai->state = AI_STUNNED;
-    if (auto* ai = object->GetComponent<OnmorakiAI>()) ai->state = AI_STUNNED;
+    // Only the flying and leaping enemies can be stunned, and a dead one stays
+    // dead: stunning it would run its death again.
+    Stun(object->GetComponent<WanyudoAI>());
+    Stun(object->GetComponent<ZuijinAI>());
+    Stun(object->GetComponent<OnmorakiAI>());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Logger.h"
 #include "engine/TimerManager.h"
 #include "gameplay/PlayerMoveBehaviour.h"
+#include "render/CameraManager.h"
 
 namespace {
 
@@ -130,10 +131,16 @@ void SpawnTriggerComponent::OnCollide(GameObject* other) {
   triggered = true;
 
   if (!eventWaves.empty()) {
+    // The alert closes the ambush walls around the view; the waves are then
+    // placed inside them, whatever the window's width.
+    if (auto* move = other->GetComponent<PlayerMoveBehaviour>()) move->PlayAmbushAlert();
     AIManager& ai = AIManager::Instance();
     ai.waves = eventWaves;
+    const CameraManager& camera = CameraManager::Instance();
+    for (AmbushWave& wave : ai.waves) {
+      for (AmbushEntry& member : wave) member.position.x = camera.InsideAmbush(member.position.x);
+    }
     ai.releaseBarrier = barrier;
-    if (auto* move = other->GetComponent<PlayerMoveBehaviour>()) move->PlayAmbushAlert();
   }
 
   for (GameObject* object : preSpawned) AIManager::PlayKappaEmerge(object);

@@ -150,10 +150,9 @@ bool CameraBarrierEvent::Cinematic(float) {
     return false;
   }
 
-  // Control comes back with the HUD, once the bars have opened.
-  if (!cm.LetterboxOpen()) return false;
-
+  // Control comes back while the bars are still opening, and the HUD with it.
   cm.inputEnabled = true;
+  cm.ShowHiddenHud();
   state = FINISHED;
   cm.maxX = Global::cameraMax.x;
   cm.ResumeAI();

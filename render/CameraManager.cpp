@@ -62,9 +62,9 @@ float CameraManager::TargetY() const {
   return camera && camera->target ? camera->target->GetPosition().y : 0.0f;
 }
 
-bool CameraManager::LetterboxOpen() const {
-  const bool barsOpen = !topBar || kBarOpenY - topBar->GetPosition().y < kEpsilon;
-  return barsOpen && hiddenHudSprites.empty();
+void CameraManager::ShowHiddenHud() {
+  for (SpriteComponent* sprite : hiddenHudSprites) sprite->visible = true;
+  hiddenHudSprites.clear();
 }
 
 float CameraManager::FollowX() const { return ClampFollow(TargetX()); }
@@ -244,8 +244,7 @@ void CameraManager::UpdateLetterbox(float dt) {
       cinematicActive = false;
       ResumeAI();
       ThawWorld();
-      for (SpriteComponent* sprite : hiddenHudSprites) sprite->visible = true;
-      hiddenHudSprites.clear();
+      ShowHiddenHud();
     }
   }
 }
@@ -300,6 +299,14 @@ void CameraManager::EndAmbush() {
   if (leftBarrier) leftBarrier->SetPositionX(-100000000.0f);
   if (rightBarrier) rightBarrier->SetPositionX(-100000000.0f);
   RequestSigh();
+}
+
+float CameraManager::InsideAmbush(float x) const {
+  if (!ambushLock || !leftBarrier || !rightBarrier) return x;
+  const float left = leftBarrier->GetPosition().x + kAmbushInset;
+  const float right = rightBarrier->GetPosition().x - kAmbushInset;
+  if (left > right) return (left + right) / 2.0f;
+  return std::clamp(x, left, right);
 }
 
 void CameraManager::ReleaseFrontBarrier() {

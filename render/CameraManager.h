@@ -27,6 +27,9 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   static constexpr float kBarClosedY = 430.0f;
   static constexpr float kLowestCameraY = 340.0f;
   static constexpr float kParkedX = 640.0f;
+  // How far inside the ambush walls a wave member appears: the walls stand
+  // 50 beyond the view's edges, so a member stands 100 inside the view.
+  static constexpr float kAmbushInset = 150.0f;
 
   void Update(float dt) override;
 
@@ -41,6 +44,10 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   void StartAmbush(bool combatMusic);
   void EndAmbush();
   void ReleaseFrontBarrier();
+  // x moved inside the closed ambush walls, unchanged with no ambush. The
+  // walls follow the view, so at a narrow window a wave placed for a wide one
+  // would otherwise appear outside them, out of her reach.
+  float InsideAmbush(float x) const;
   // The first camera's translation cells, or two nulls without a camera.
   void GetPositionCells(float*& x, float*& y) const;
   void Shake(float duration, float increment);
@@ -58,9 +65,8 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   float FollowX() const;
   float TargetX() const;
   float TargetY() const;
-  // The bars are back at their open rest (or there are none) and the HUD
-  // sprites the letterbox hid are shown again.
-  bool LetterboxOpen() const;
+  // Shows the HUD sprites the closing letterbox hid.
+  void ShowHiddenHud();
 
   // The arena cinematic freezes the systems below it and lets them go again.
   void FreezeWorld();

@@ -151,7 +151,8 @@ TEST_F(CameraBarrier, ArenaFromTriggerThroughKillsAndCinematicToRelease) {
   EXPECT_EQ(cm.maxX, std::numeric_limits<float>::max());
   EXPECT_NEAR(CameraX(), 1600.0f, 1e-2f);  // panned back to the player
   EXPECT_EQ(CameraY(), 340.0f);            // the smash shake ends where it began
-  // The bars may still be opening; once open the game below runs again.
+  // The bars are still opening; once open the game below runs again.
+  EXPECT_LT(cm.topBar->GetPosition().y, 510.0f);
   for (int i = 0; i < 200 && cm.letterboxState != 0; ++i) Frames(1);
   EXPECT_EQ(cm.letterboxState, 0);
   EXPECT_EQ(cm.topBar->GetPosition().y, 510.0f);

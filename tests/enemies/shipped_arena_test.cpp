@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <tuple>
 
+#include "engine/AIManager.h"
 #include "flow/ScoreManager.h"
 #include "render/CameraBarrierEvent.h"
 #include "render/GLRenderSystem.h"
@@ -62,8 +65,9 @@ TEST_P(ShippedArenaTest, WalkingJumpingAndSlashingClearsTheAmbushArena) {
 }
 
 // The same arena in the shipped window (1920x1080), judged by what each frame
-// draws: the letterbox bars close over the screen for the cinematic, and
-// whenever she can be steered again the bars are off the screen and the HUD
+// draws: the letterbox bars close over the screen for the cinematic; control
+// comes back as soon as the camera is back with her and the tentacle gone,
+// while the bars are still opening, and whenever she can be steered the HUD
 // is drawn.
 class ShippedArenaPictureTest : public ShippedArenaTest {
  protected:
@@ -112,21 +116,29 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
   const float farWall = arena->max.x;
   const SpriteComponent* portrait = state->hud->GetSpriteComponents().front();
   float closedReach = 0.0f;
-  int steeredWithoutHud = 0, steeredUnderBars = 0;
-  long firstBad = -1;
+  int steeredWithoutHud = 0;
+  long firstBad = -1, backWithHer = -1, control = -1;
+  bool openingAtControl = false;
   // A frame draws what the updates before it left, so its picture is judged
   // against whether she could be steered after the previous frame.
   bool steerable = false;
   afterFrame = [&] {
-    if (!camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC) {
+    const bool cinematic = !camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC;
+    if (cinematic) {
       closedReach = std::max(closedReach, BarsReach());
+      // The cinematic's last wait: the return pan over and the tentacle down.
+      if (backWithHer < 0 && arena->returning && arena->returnDistance == 0.0f && arena->tentacle &&
+          arena->tentacle->GetPosition().y <= -500.0f) {
+        backWithHer = frame;
+      }
     }
-    if (steerable) {
-      const bool noHud = !Drawn(portrait);
-      const bool underBars = BarsReach() > 0.0f;
-      steeredWithoutHud += noHud;
-      steeredUnderBars += underBars;
-      if ((noHud || underBars) && firstBad < 0) firstBad = frame;
+    if (control < 0 && backWithHer >= 0 && camera.inputEnabled) {
+      control = frame;
+      openingAtControl = camera.topBar->GetPosition().y < CameraManager::kBarOpenY;
+    }
+    if (steerable && !Drawn(portrait)) {
+      ++steeredWithoutHud;
+      if (firstBad < 0) firstBad = frame;
     }
     steerable = camera.inputEnabled && !Global::playerDead;
   };
@@ -143,12 +155,91 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
   ASSERT_TRUE(camera.events.empty()) << "the arena was never cleared; she is at " << PlayerAt().x;
   // Closed bars reach 1080 / 2 - 430 - 30 = 80 into the screen.
   EXPECT_NEAR(closedReach, 80.0f, 1.0f);
+  ASSERT_GE(backWithHer, 0);
+  EXPECT_LE(control - backWithHer, 1) << "control came back " << control - backWithHer << " frames late";
+  EXPECT_TRUE(openingAtControl) << "the bars should still be opening when she can move again";
   EXPECT_EQ(steeredWithoutHud, 0) << "frames she could be steered with no HUD drawn, from frame " << firstBad;
-  EXPECT_EQ(steeredUnderBars, 0) << "frames she could be steered under the bars, from frame " << firstBad;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedArenaPictureTest,
                          testing::Values("prefab/level1_1.json", "prefab/level2_2.json"));
+
+// Each arena at the window sizes people play in: the walls follow the view,
+// so every wave member must appear between them, and no enemy may fall out
+// of the world, or the arena can never be cleared.
+class ShippedArenaWindowTest : public ShippedLevelRun,
+                               public testing::WithParamInterface<std::tuple<const char*, int>> {
+ protected:
+  ShippedArenaWindowTest() {
+    // 16:9, as the shipped window.
+    width = std::get<1>(GetParam());
+    height = width * 9 / 16;
+  }
+  static bool WaveMember(GameObject* o) {
+    for (BaseComponent* c : o->components) {
+      if (auto* ai = dynamic_cast<AIComponent*>(c)) return ai->ambushMember;
+    }
+    return false;
+  }
+};
+
+TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaClears) {
+  Level(std::get<0>(GetParam()));
+  CameraManager& camera = CameraManager::Instance();
+  ASSERT_EQ(camera.events.size(), 1u);
+  const float farWall = dynamic_cast<const CameraBarrierEvent*>(camera.events.front().get())->max.x;
+  // A wave comes once the last one is gone, so a freed member's address may
+  // come back in the next: members are told apart within one wave only.
+  std::set<GameObject*> seen;
+  int members = 0;
+  std::size_t wavesToCome = 0;
+  std::string outside, fallen, names;
+  afterFrame = [&] {
+    if (AIManager::Instance().waves.size() != wavesToCome) {
+      wavesToCome = AIManager::Instance().waves.size();
+      seen.clear();
+    }
+    for (GameObject* e : Enemies()) {
+      const Vector2D at = e->GetPosition();
+      // She dies below -800; an enemy there has left the world.
+      if (at.y < -800.0f && fallen.empty()) {
+        fallen = e->name + " at " + std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+      }
+      if (!WaveMember(e) || !seen.insert(e).second) continue;
+      ++members;
+      names += " " + e->name;
+      const float left = camera.leftBarrier->GetPosition().x, right = camera.rightBarrier->GetPosition().x;
+      if (at.x <= left + 50.0f || at.x >= right - 50.0f) {
+        outside += " " + e->name + "@" + std::to_string(static_cast<int>(at.x)) + " (walls " +
+                   std::to_string(static_cast<int>(left)) + ".." + std::to_string(static_cast<int>(right)) + ")";
+      }
+    }
+  };
+  const float floorY = PlayerAt().y;
+  for (int step = 0; step < 6000 && !(camera.events.empty() && PlayerAt().x > farWall + 200.0f); ++step) {
+    ASSERT_FALSE(Global::playerDead) << "she died at " << PlayerAt().x << "," << PlayerAt().y;
+    if (!camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC) {
+      Frame();
+      continue;
+    }
+    PlayStep(floorY);
+  }
+  afterFrame = nullptr;
+  EXPECT_EQ(members, 4) << "two waves of two:" << names;
+  EXPECT_EQ(outside, "") << "wave members out of her reach";
+  EXPECT_EQ(fallen, "") << "an enemy fell out of the world";
+  EXPECT_TRUE(camera.events.empty()) << "the arena still holds; she is at " << PlayerAt().x;
+  EXPECT_GT(PlayerAt().x, farWall);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ShippedArenaWindowTest,
+    testing::Combine(testing::Values("prefab/level1_1.json", "prefab/level1_2.json", "prefab/level2_1.json",
+                                     "prefab/level2_2.json", "prefab/level2_3.json"),
+                     testing::Values(640, 1280, 1920)),
+    [](const testing::TestParamInfo<std::tuple<const char*, int>>& info) {
+      return std::string(std::get<0>(info.param)).substr(7, 8) + "_" + std::to_string(std::get<1>(info.param));
+    });
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedArenaTest,
                          testing::Values("prefab/level1_1.json", "prefab/level1_2.json", "prefab/level2_1.json",

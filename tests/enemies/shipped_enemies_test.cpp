@@ -6,6 +6,9 @@
 #include "ai/OnmorakiAI.h"
 #include "ai/WanyudoAI.h"
 #include "ai/ZuijinAI.h"
+#include "gameplay/ObjectStunBehaviour.h"
+#include "physics/AABB.h"
+#include "physics/ColliderComponent.h"
 #include "render/SpriteComponent.h"
 #include "tests/enemies/EnemyTestWorld.h"
 
@@ -49,6 +52,40 @@ TEST_P(ShippedEnemiesTest, StartsWithHiddenEffectsLivesAndDiesOnce) {
   Seconds(0.5f);
   EXPECT_EQ(ai->state, AI_DEAD);
   EXPECT_EQ(ScoreManager::Instance().kills, 1);
+}
+
+// Once dead, nothing brings an enemy back to run its death again: not a
+// thrown clay pot breaking over it, not (for the archer) landing from the
+// jump it was killed in.
+TEST_P(ShippedEnemiesTest, ADeadEnemyStaysDeadThroughAStunAndALanding) {
+  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  player->SetPosition(Vector2D(0.0f, 0.0f));
+  const Vector2D at(-400.0f, 0.0f);
+  GameObject* enemy = MakeEnemy(GetParam(), at);
+  ASSERT_NE(enemy, nullptr);
+  AIComponent* ai = EnemyAI(enemy);
+  ASSERT_NE(ai, nullptr);
+  Animation* emerge = enemy->GetComponent<AnimationSpriteCom>()->FindAnimation("emerge");
+  if (emerge && emerge->onEnd) emerge->onEnd();
+  auto* archer = enemy->GetComponent<ZuijinAI>();
+  if (archer) archer->airborne = true;  // killed in mid-jump
+  enemy->GetComponent<BaseStatComponent>()->hitpoint = 0;
+  Seconds(0.2f);
+  ASSERT_EQ(ai->state, AI_DEAD);
+  const std::size_t soundsAtDeath = Sounds().size();
+
+  GameObject* pot = MakeEnemy("prefab/clay_pot.json", at);
+  ASSERT_NE(pot, nullptr);
+  pot->GetComponent<ObjectStunBehaviour>()->thrown = true;
+  if (archer) {
+    enemy->GetComponent<ColliderComponent>()->GetFirstAABB()->contactSides = 4;
+    archer->OnLand();
+  }
+  Seconds(1.0f);
+  EXPECT_EQ(ai->state, AI_DEAD);
+  EXPECT_EQ(ScoreManager::Instance().kills, 1);
+  EXPECT_EQ(Sounds().size(), soundsAtDeath) << "a second death sound";
+  EXPECT_EQ(Playing(enemy), "dead");
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ShippedEnemiesTest,

@@ -1,0 +1,174 @@
+#include <string>
+
+#include "ai/ZuijinAI.h"
+#include "engine/AIManager.h"
+#include "flow/ScoreManager.h"
+#include "render/CameraBarrierEvent.h"
+#include "tests/enemies/ShippedLevelRun.h"
+
+namespace {
+
+// Kills inside the ambush arenas of the shipped levels: what opens an arena
+// and what a death counts.
+class ShippedArenaKillsTest : public ShippedLevelRun {
+ protected:
+  static CameraBarrierEvent* Arena() {
+    auto& events = CameraManager::Instance().events;
+    return events.size() == 1 ? dynamic_cast<CameraBarrierEvent*>(events.front().get()) : nullptr;
+  }
+  static AIComponent* AIOf(GameObject* o) {
+    for (BaseComponent* c : o->components) {
+      if (auto* ai = dynamic_cast<AIComponent*>(c)) return ai;
+    }
+    return nullptr;
+  }
+  // Wave members still standing: spawned by the ambush and not yet dead.
+  int LiveWaveMembers() const {
+    int n = 0;
+    for (GameObject* e : Enemies()) {
+      const AIComponent* ai = AIOf(e);
+      n += ai && ai->ambushMember && ai->state != AI_DEAD;
+    }
+    return n;
+  }
+  // Plays on until `done`; false when the step budget ran out first.
+  bool PlayUntil(const std::function<bool()>& done, const std::function<bool(GameObject*)>& spared = nullptr) {
+    for (int step = 0; step < 4000; ++step) {
+      if (done()) return true;
+      if (Global::playerDead) return false;
+      if (!CameraManager::Instance().events.empty() &&
+          CameraManager::Instance().events.front()->state == CameraEvent::CINEMATIC) {
+        Frame();
+        continue;
+      }
+      PlayStep(floorY, spared);
+    }
+    return done();
+  }
+  bool OutOfArena(float farWall) const {
+    return CameraManager::Instance().events.empty() && PlayerAt().x > farWall + 200.0f;
+  }
+  // A Kappa that walked in after her: made where the level's own Kappas
+  // stand, climbing out of the ground as they do.
+  GameObject* Follower(float x) {
+    GameObject* kappa = GameObjectFactory::Instance().CreatePrefab("prefab/kappa_melee.json");
+    if (!kappa) return nullptr;
+    kappa->SetPosition(Vector2D(x, PlayerAt().y + 40.0f));
+    AIManager::SetPlayerTarget(kappa);
+    kappa->InitializeComponents();
+    AIManager::PlayKappaEmerge(kappa);
+    return kappa;
+  }
+  int Sounds(const std::string& file) const {
+    int n = 0;
+    for (const std::string& line : trace) n += line.rfind("sound ", 0) == 0 && line.find(file) != std::string::npos;
+    return n;
+  }
+
+  float floorY = 0.0f;
+};
+
+// Two enemies that followed her into the arena and die there do not count
+// toward it: the tentacle comes only once every wave has come and died.
+TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
+  Level("prefab/level1_1.json");
+  floorY = PlayerAt().y;
+  CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr);
+  const float farWall = arena->max.x;
+  CameraManager& camera = CameraManager::Instance();
+  ASSERT_TRUE(PlayUntil([&] { return camera.ambushLock; })) << "no ambush; she is at " << PlayerAt().x;
+
+  const int killsLeft = arena->killsLeft;
+  std::vector<GameObject*> followers = {Follower(PlayerAt().x - 120.0f), Follower(PlayerAt().x + 120.0f)};
+  for (GameObject* f : followers) ASSERT_NE(f, nullptr);
+  const auto isFollower = [&](GameObject* e) { return e == followers[0] || e == followers[1]; };
+  // Cut down once they are out of the ground, before the first wave is.
+  ASSERT_TRUE(RunUntil(600, [&] {
+    for (GameObject* f : followers) {
+      if (!f->GetComponent<BaseStatComponent>()->invulnerable) f->GetComponent<BaseStatComponent>()->hitpoint = 0;
+    }
+    return AIOf(followers[0])->state == AI_DEAD && AIOf(followers[1])->state == AI_DEAD;
+  }));
+  EXPECT_EQ(arena->killsLeft, killsLeft);
+
+  int wavesLeftAtCinematic = -1, membersLeftAtCinematic = -1;
+  afterFrame = [&] {
+    if (wavesLeftAtCinematic < 0 && !camera.events.empty() &&
+        camera.events.front()->state == CameraEvent::CINEMATIC) {
+      wavesLeftAtCinematic = static_cast<int>(AIManager::Instance().waves.size());
+      membersLeftAtCinematic = LiveWaveMembers();
+    }
+  };
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }, isFollower))
+      << "she never got out; she is at " << PlayerAt().x << ", arena events " << camera.events.size();
+  afterFrame = nullptr;
+  EXPECT_EQ(wavesLeftAtCinematic, 0) << "the arena opened with a wave still to come";
+  EXPECT_EQ(membersLeftAtCinematic, 0) << "the arena opened with wave members alive";
+}
+
+// The archer of 2-1's second wave, cut down at the top of a jump: one death
+// sound, one kill on the board, one count for the arena, and it goes.
+TEST_F(ShippedArenaKillsTest, AZuijinKilledInMidJumpDiesOnce) {
+  Level("prefab/level2_1.json");
+  floorY = PlayerAt().y;
+  CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr);
+  const auto archerAI = [&]() -> ZuijinAI* {
+    for (GameObject* e : Enemies("Zuijin")) {
+      if (auto* ai = e->GetComponent<ZuijinAI>(); ai && ai->ambushMember) return ai;
+    }
+    return nullptr;
+  };
+  // The second wave's two are left alone until the archer has jumped.
+  const auto secondWave = [&](GameObject* e) {
+    return AIOf(e)->ambushMember && (e->name == "Zuijin" || e->name == "KappaShield");
+  };
+  ASSERT_TRUE(PlayUntil([&] { return archerAI() != nullptr; }, secondWave)) << "she is at " << PlayerAt().x;
+  ZuijinAI* archer = archerAI();
+  GameObject* body = archer->GetOwner();
+  ASSERT_TRUE(RunUntil(600, [&] { return archer->airborne && archer->state != AI_STUNNED; }));
+
+  const int kills = ScoreManager::Instance().kills;
+  const int killsLeft = arena->killsLeft;
+  const int deathSounds = Sounds("ZUIJINDEATH");
+  body->GetComponent<BaseStatComponent>()->hitpoint = 0;
+  const auto gone = [&] {
+    for (GameObject* o : state->objects)
+      if (o == body) return false;
+    return true;
+  };
+  EXPECT_TRUE(RunUntil(600, gone)) << "the dead archer is still there, playing " << Playing(body);
+  EXPECT_EQ(Sounds("ZUIJINDEATH") - deathSounds, 1);
+  EXPECT_EQ(ScoreManager::Instance().kills - kills, 1);
+  EXPECT_EQ(killsLeft - arena->killsLeft, 1);
+}
+
+// A wave member that falls out of the world (through the ground, say) is
+// gone without a kill, and its wave still ends: the next one comes and the
+// arena opens once that one is cut down.
+TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStillOpens) {
+  Level("prefab/level1_1.json");
+  floorY = PlayerAt().y;
+  CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr);
+  const float farWall = arena->max.x;
+  ASSERT_TRUE(PlayUntil([&] { return LiveWaveMembers() == 2; })) << "no wave; she is at " << PlayerAt().x;
+  GameObject* faller = nullptr;
+  for (GameObject* e : Enemies()) {
+    if (AIOf(e)->ambushMember) faller = e;
+  }
+  faller->SetPosition(Vector2D(faller->GetPosition().x, -900.0f));
+  const int kills = ScoreManager::Instance().kills;
+  const auto gone = [&] {
+    for (GameObject* o : state->objects)
+      if (o == faller) return false;
+    return true;
+  };
+  ASSERT_TRUE(RunUntil(30, gone)) << "it keeps falling";
+  EXPECT_EQ(ScoreManager::Instance().kills, kills);
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+      << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
+}
+
+}  // namespace
