@@ -35,7 +35,7 @@ class InvariantChecker {
   const std::optional<BrokenInvariant>& Broken() const { return broken; }
   std::string Describe() const;
 
-  long playFrameLimit = 20000;
+  long playFrameLimit = 12000;
   long loadFrameLimit = 900;
 
  private:
