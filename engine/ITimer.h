@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 
 // An interval timer as TimerManager ticks it.
 class ITimer {
@@ -17,4 +19,10 @@ class ITimer {
   virtual const void* OwnerAddress() const = 0;
   // Forget the owner and the callback: the timer may tick on but calls nothing.
   virtual void Detach() = 0;
+
+  // The state list the timer joins once it leaves the manager's pending list:
+  // the newest one when it was made, so that a timer made just before an
+  // overlay opens (or by the state below while it is open) stays with the
+  // state it was made in. Null: made while no list existed.
+  std::vector<ITimer*>* home = nullptr;
 };

@@ -37,15 +37,37 @@ void TimerManager::Update(float dt) {
   }
   updating = false;
   DeleteDiscarded();
-
-  // With no list loaded the timers wait here for the first one (their owners
-  // may still hold them).
-  if (!pending.empty() && !lists.empty()) {
-    TimerList* newest = lists.back();
-    newest->insert(newest->end(), pending.begin(), pending.end());
-    pending.clear();
-  }
+  MovePending();
   EndTiming(start);
+}
+
+void TimerManager::MovePending() {
+  // With no list loaded the timers made without one wait here for the first
+  // (their owners may still hold them).
+  if (pending.empty() || lists.empty()) return;
+  for (ITimer* timer : pending) {
+    const bool listed = timer->home && std::find(lists.begin(), lists.end(), timer->home) != lists.end();
+    TimerList* target = listed ? timer->home : lists.back();
+    timer->home = target;
+    target->push_back(timer);
+  }
+  pending.clear();
+}
+
+void TimerManager::DiscardPendingFor(const TimerList* list) {
+  std::erase_if(pending, [&](ITimer* timer) {
+    if (timer->home != list) return false;
+    if (updating) {
+      // Erased from `pending` here; only deleted once the pass is over.
+      if (std::find(discarded.begin(), discarded.end(), timer) == discarded.end()) {
+        timer->Detach();
+        discarded.push_back(timer);
+      }
+    } else {
+      delete timer;
+    }
+    return true;
+  });
 }
 
 void TimerManager::Discard(ITimer* timer) {
@@ -72,8 +94,10 @@ void TimerManager::DeleteDiscarded() {
 }
 
 void TimerManager::ClearCurrentList() {
-  if (lists.empty() || lists.back()->empty()) return;
+  if (lists.empty()) return;
   TimerList* newest = lists.back();
+  DiscardPendingFor(newest);
+  if (newest->empty()) return;
   for (ITimer* timer : *newest) Discard(timer);
   newest->clear();
   ++listsVersion;
@@ -81,6 +105,7 @@ void TimerManager::ClearCurrentList() {
 
 void TimerManager::RemoveList(TimerList* list) {
   if (!list) return;
+  DiscardPendingFor(list);
   for (ITimer* timer : *list) Discard(timer);
   list->clear();
   lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());

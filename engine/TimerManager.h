@@ -8,8 +8,9 @@
 #include "engine/Timer.h"
 
 // Owns every timer. Timers live in one list per loaded state (the lists are the
-// states'); a new timer waits in `pending` and joins the newest list at the end
-// of the next update, so it first ticks a frame later.
+// states'); a new timer waits in `pending` and, at the end of the next update,
+// joins the list that was newest when it was made, so it first ticks a frame
+// later and goes away with the state it was made in.
 class TimerManager : public Plugin, public Singleton<TimerManager> {
  public:
   using TimerList = std::vector<ITimer*>;
@@ -28,15 +29,18 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   template <typename T>
   Timer<T>* AddTimer(T* owner, typename Timer<T>::Callback callback, float interval, int32_t repeat) {
     auto* timer = new Timer<T>(owner, callback, interval, repeat);
+    timer->home = lists.empty() ? nullptr : lists.back();
     pending.push_back(timer);
     return timer;
   }
 
   void Update(float dt) override;
 
-  // Deletes the timers of the newest list and empties it.
+  // Deletes the timers of the newest list and empties it, the pending timers
+  // bound for it included.
   void ClearCurrentList();
-  // Deletes the timers of `list` and takes every occurrence of it out of `lists`.
+  // Deletes the timers of `list`, and the pending ones bound for it, and takes
+  // every occurrence of it out of `lists`.
   void RemoveList(TimerList* list);
   // Drops every timer made for `owner` (its whole object's address), pending
   // ones included. Inside the update a dropped timer is detached at once and
@@ -55,6 +59,8 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   ~TimerManager() override;
   void Discard(ITimer* timer);
   void DeleteDiscarded();
+  void DiscardPendingFor(const TimerList* list);
+  void MovePending();
 
   bool updating = false;
   uint64_t listsVersion = 0;  // bumped whenever a list is emptied or removed

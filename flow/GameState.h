@@ -32,7 +32,9 @@ class GameState : public BaseState {
   // Frees the controller and the console; may run more than once.
   void Cleanup() override;
   void PreLoad() override {}
-  void PostUnload() override {}
+  // Cleaned up as it leaves, before the next state loads: the controller's
+  // shut-down shows the system cursor, which that state then hides again.
+  void PostUnload() override { Cleanup(); }
   void OnEnter() override { status = STATE_RUNNING; }
   void OnExit() override { status = STATE_EXITED; }
   void Init() override;

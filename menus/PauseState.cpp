@@ -29,6 +29,7 @@
 #include "platform/VirtualKeys.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/ComplexSpriteComponent.h"
+#include "render/GLRenderSystem.h"
 #include "render/SpriteRegistry.h"
 
 using namespace std::placeholders;
@@ -56,8 +57,33 @@ void StartMusicFadeOut() {
 
 PauseState::~PauseState() { PauseState::Cleanup(); }
 
+PauseState::Freeze PauseState::CurrentFreeze() {
+  Freeze freeze;
+  freeze.ai = AIManager::Instance().startIndex;
+  freeze.timers = TimerManager::Instance().startIndex;
+  freeze.tweens = TweenSystem::Instance().startIndex;
+  freeze.physics = PhysicsManager::Instance().startIndex;
+  freeze.colliders = ColliderManager::Instance().startIndex;
+  if (const GLRenderSystem* renderer = SpriteRegistry::Instance().renderer) freeze.spriteLayers = renderer->layerStart;
+  return freeze;
+}
+
+void PauseState::Restore(const Freeze& freeze) {
+  AIManager::Instance().startIndex = freeze.ai;
+  TimerManager::Instance().startIndex = freeze.timers;
+  // Tweens that finished meanwhile may have shortened the list below it.
+  TweenSystem& tweens = TweenSystem::Instance();
+  tweens.startIndex = std::min<unsigned>(freeze.tweens, static_cast<unsigned>(tweens.tweens.size()));
+  PhysicsManager::Instance().SetStartIndex(freeze.physics);
+  ColliderManager::Instance().SetStartIndex(freeze.colliders);
+  SpriteRegistry::Instance().SetLayerStart(freeze.spriteLayers);
+}
+
 void PauseState::Init() {
-  // Everything below keeps being drawn, but nothing of it moves.
+  // Everything below keeps being drawn, but nothing of it moves. The menu
+  // keeps no AI list: whatever the game makes (an enemy of the frame before)
+  // joins the game's own list, frozen with it.
+  found = CurrentFreeze();
   AIManager& ai = AIManager::Instance();
   ai.startIndex = static_cast<unsigned>(ai.lists.size());
   TimerManager& timers = TimerManager::Instance();
@@ -72,7 +98,6 @@ void PauseState::Init() {
   if (spriteLayer.capacity() < kSpriteReserve) spriteLayer.reserve(kSpriteReserve);
   sprites.AddLayer(spriteLayer);
   ColliderManager::Instance().PushList(&colliderList);
-  ai.lists.push_back(&aiList);
 
   Global::isPause = true;
   Global::windowInactive = false;
@@ -154,18 +179,9 @@ bool PauseState::LoadMenuFile(const std::string& path) {
 }
 
 void PauseState::Free() {
-  SpriteRegistry& sprites = SpriteRegistry::Instance();
-  sprites.RemoveLayer(spriteLayer);
+  SpriteRegistry::Instance().RemoveLayer(spriteLayer);
   ColliderManager::Instance().RemoveList(&colliderList);
-  AIManager& ai = AIManager::Instance();
-  aiList.clear();
-  ai.lists.erase(std::remove(ai.lists.begin(), ai.lists.end(), &aiList), ai.lists.end());
-  ai.startIndex = 0;
-  TimerManager::Instance().startIndex = 0;
-  TweenSystem::Instance().startIndex = 0;
-  PhysicsManager::Instance().SetStartIndex(0);
-  ColliderManager::Instance().SetStartIndex(0);
-  sprites.SetLayerStart(0);
+  Restore(found);
   ButtonManager::Instance().buttons.clear();
   objectsByName.clear();
   cursor = nullptr;

@@ -12,7 +12,6 @@
 #include "menus/OptionToggle.h"
 #include "physics/ColliderManager.h"
 
-class AIComponent;
 class SpriteComponent;
 
 // The pause menu over the gameplay state. While it is open the game below is
@@ -78,7 +77,6 @@ class PauseState : public SubState {
   float phaseTime = 0.0f;
   int selectedButton = 0;
   int selectedOption = 0;
-  std::vector<AIComponent*> aiList;
 
  private:
   bool LoadMenuFile(const std::string& path);
@@ -94,5 +92,19 @@ class PauseState : public SubState {
   std::vector<GameObject*> HowToPlayItems() const;
   std::vector<GameObject*> OptionItems() const;
 
+  // The start indexes as the menu found them: its close gives back exactly
+  // this freeze (a score screen or an arena cinematic may hold one).
+  struct Freeze {
+    unsigned ai = 0;
+    unsigned timers = 0;
+    unsigned tweens = 0;
+    uint32_t physics = 0;
+    uint32_t colliders = 0;
+    uint32_t spriteLayers = 0;
+  };
+  static Freeze CurrentFreeze();
+  static void Restore(const Freeze& freeze);
+
+  Freeze found;
   bool cleanedUp = false;
 };

@@ -45,8 +45,19 @@ void ParticleSystem::SetTexture(const std::string& file) {
   texture = SpriteRegistry::Instance().GetTexture(textureFile);
 }
 
+ParticleSystem::~ParticleSystem() { DropClock(); }
+
+void ParticleSystem::DropClock() {
+  if (!clock) return;
+  TimerManager::Instance().RemoveOwner(dynamic_cast<const void*>(this));
+  clock = nullptr;
+}
+
 void ParticleSystem::Initialize() {
-  clock = TimerManager::Instance().AddTimer<ParticleSystem>();
+  // A clock (interval 1, endless, no callback) named after this system, so it
+  // never outlives it; a second Initialize replaces it.
+  DropClock();
+  clock = TimerManager::Instance().AddTimer<ParticleSystem>(this, 1.0f, 0);
   pool.clear();
   // The rates divide by the lifetime, and a negative count would make no
   // sense of the pool: such a system is kept empty and never emits.
@@ -89,7 +100,10 @@ void ParticleSystem::JoinManager() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::Shutdown() { ParticleSystemManager::Instance().Remove(this); }
+void ParticleSystem::Shutdown() {
+  ParticleSystemManager::Instance().Remove(this);
+  DropClock();
+}
 
 void ParticleSystem::Play() {
   if (clock) clock->Start();

@@ -20,12 +20,13 @@ constexpr int kMaxParticleCount = 10000;
 class ParticleSystem : public Component<ParticleSystem> {
  public:
   ParticleSystem() = default;
-  ~ParticleSystem() override = default;
+  ~ParticleSystem() override;
 
   // Makes the clock and builds the pool; the concrete systems then queue the
   // system with the manager.
   void Initialize() override;
-  void Shutdown() override;  // leaves the manager's layers (and its pending list)
+  // Leaves the manager's layers (and its pending list) and drops its clock.
+  void Shutdown() override;
 
   virtual void InitParticle(Particle& particle) = 0;
 
@@ -109,12 +110,15 @@ class ParticleSystem : public Component<ParticleSystem> {
   bool fade = false;
   Vector2D velocity;
   std::vector<Particle> pool;  // built once; never grows
-  Timer<ParticleSystem>* clock = nullptr;  // owned by the timer manager
+  // Kept by the timer manager under this system's name, in the list of the
+  // state the system was made in; dropped when the system shuts down or goes.
+  Timer<ParticleSystem>* clock = nullptr;
   bool emitting = false;
   float emissionAccumulator = 0.0f;
   float depth = 0.0f;
 
  protected:
+  void DropClock();
   // Queues the system with the manager and starts it when it plays on awake.
   void JoinManager();
   // The owner's position (0, 0 without a transform) plus the offset.

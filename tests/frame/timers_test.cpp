@@ -222,6 +222,36 @@ TEST_F(Timers, RemoveOwnerDropsListedAndPendingTimers) {
   EXPECT_EQ(other.calls, 2);
 }
 
+// A timer belongs to the state whose list was newest when it was made, not
+// to whichever list is newest when it leaves `pending`: an overlay opened in
+// between (the pause menu) neither takes it nor deletes it when it closes,
+// and the state it was made in takes it with it, pending or not.
+TEST_F(Timers, APendingTimerStaysWithTheListThatWasNewestWhenItWasMade) {
+  Owner below;
+  Owner overlayOwn;
+  Manager().AddTimer(&below, &Owner::Tick, 0.1f, 0)->Start();
+  TimerManager::TimerList overlay;
+  Manager().lists.push_back(&overlay);
+  Manager().AddTimer(&overlayOwn, &Owner::Tick, 0.1f, 0)->Start();
+  Settle();
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(overlay.size(), 1u);
+  Manager().RemoveList(&overlay);  // the overlay closes: its own timer goes
+  Manager().Update(0.1f);
+  EXPECT_EQ(below.calls, 1);
+  EXPECT_EQ(overlayOwn.calls, 0);
+
+  // Made for the state below, whose list is then cleared (a level unload)
+  // while the timer still waits: it goes with the list and joins none.
+  auto* doomed = new Owner;
+  Manager().AddTimer(doomed, &Owner::Tick, 0.1f, 0)->Start();
+  Manager().ClearCurrentList();
+  delete doomed;
+  EXPECT_TRUE(Manager().pending.empty());
+  Manager().Update(0.1f);  // under the sanitizers: no call reaches the freed owner
+  EXPECT_TRUE(list.empty());
+}
+
 TEST_F(Timers, CallbackThatDestroysOwnersDuringThePassIsSafe) {
   static Owner* victim;
   static Owner* self;
