@@ -64,7 +64,7 @@ test-sanitize: build-asan
 # CHAOS_FIRST.. (CHAOS_SEEDS of them) at a CHAOS_SIZE window.
 CHAOS_FIRST := 1
 CHAOS_SEEDS := 8
-CHAOS_SIZE := 640x360
+CHAOS_SIZE := 960x540
 chaos: build-asan
 	tools/scripted/run_chaos.sh build-asan $(CHAOS_FIRST) $(CHAOS_SEEDS) $(JOBS) $(CHAOS_SIZE)
 
