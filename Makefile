@@ -1,12 +1,16 @@
 # Set-up, build and run for a Debian 12 machine.
-#   make play   installs what is missing, builds, and starts the game in game/
+#   make play   installs what is missing, builds the game alone, and starts it in game/
 #   make test   installs what is missing, builds, and runs every test
 #   make test-whole  runs every suite's binary whole (in order and shuffled)
 #   make test-engine builds and tests the engine library without the game
 #   make soak   long runs: the flow soak and 32 chaos seeds of the whole game
-PACKAGES := build-essential cmake ninja-build pkg-config clang libgtest-dev libgmock-dev libbenchmark-dev \
+# What the game needs to build and run (`make play`, a packager's build).
+PLAY_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
-  libsndfile1-dev libvorbis-dev xvfb xauth libgl1-mesa-dri libegl-mesa0
+  libsndfile1-dev libvorbis-dev libgl1-mesa-dri libegl-mesa0
+# And what the tests and benchmarks need: the test libraries, a private X
+# server with and without a window manager, and the tools that look at it.
+PACKAGES := $(PLAY_PACKAGES) clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox x11-utils
 # What `make content` needs: the imaging package and the fonts the generator
 # draws with, and the libraries its sound and movie encoders are built against.
 CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-essential pkg-config \
@@ -14,7 +18,7 @@ CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-ess
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps content-deps build build-asan play test test-whole test-engine test-sanitize chaos soak fuzz bench content clean
+.PHONY: deps play-deps content-deps build build-asan play test test-whole test-engine test-sanitize chaos soak fuzz bench content clean
 
 # Installs the Debian packages of the list given, those that are missing.
 define install_missing
@@ -28,6 +32,9 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 
+play-deps:
+	$(call install_missing,$(PLAY_PACKAGES))
+
 content-deps:
 	$(call install_missing,$(CONTENT_PACKAGES))
 
@@ -39,8 +46,11 @@ build-asan: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKIRIBANE_SANITIZE=ON -DKIRIBANE_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 
-play: build
-	cd game && ../build/kiribane
+# Without the tests: playing needs neither GoogleTest nor the test tools.
+play: play-deps
+	cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKIRIBANE_BENCH=OFF
+	cmake --build build-play -j $(JOBS)
+	cd game && ../build-play/kiribane
 
 test: build
 	ctest --test-dir build -j $(JOBS) --output-on-failure --timeout 300
@@ -85,4 +95,4 @@ content: content-deps
 	/usr/bin/python3 tools/content/generate.py
 
 clean:
-	rm -rf build build-asan build-fuzz build-engine
+	rm -rf build build-asan build-fuzz build-engine build-play

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include "engine/EngineServices.h"
 #include "engine/Global.h"
@@ -75,7 +76,9 @@ std::string Engine::WindowProblem(bool made) const {
 
 void Engine::Run() {
   for (;;) {
-    // A stop signal ends the game as closing its window does.
+    // A stop signal ends the game as closing its window does; once the loop
+    // has seen it, the clean shutdown may take its time.
+    if (StopSignal() != 0) alarm(0);
     if (Global::quitRequested || StopSignal() != 0) break;
     WindowMessage msg;
     if (MessageQueue::Instance().Peek(msg)) {
@@ -138,20 +141,38 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
-extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+unsigned g_stopGraceSeconds = 10;
+
+// The loop reads the stop request between frames and a level's load between
+// objects; should anything else keep it waiting, a request the loop has not
+// seen within the grace period ends the process.
+extern "C" void OnStopSignal(int signal) {
+  if (g_stopSignal == 0) alarm(g_stopGraceSeconds);
+  g_stopSignal = signal;
+}
+extern "C" void OnStopOverdue(int) { _exit(128 + g_stopSignal); }
 }  // namespace
 
-void Engine::InstallStopSignals() {
+void Engine::InstallStopSignals(unsigned graceSeconds) {
+  g_stopGraceSeconds = graceSeconds;
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  action.sa_handler = OnStopOverdue;
+  sigaction(SIGALRM, &action, nullptr);
+  // A closed standard error (a launcher that exited, `| head`) must not end the
+  // game: the failed log write is dropped instead.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int Engine::StopSignal() { return g_stopSignal; }
 
-void Engine::ClearStopSignal() { g_stopSignal = 0; }
+void Engine::ClearStopSignal() {
+  alarm(0);
+  g_stopSignal = 0;
+}
 
 void Engine::UpdateRenderAndAudio(float dt) {
   if (renderer) renderer->Update(dt);

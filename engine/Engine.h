@@ -31,7 +31,10 @@ class Engine : public Singleton<Engine> {
   void Shutdown();
 
   // SIGINT and SIGTERM make Run end before its next frame and shut down.
-  static void InstallStopSignals();
+  // SIGINT and SIGTERM end the run before the next frame; one the loop has
+  // not seen after `graceSeconds` (a load or frame that never ends) ends the
+  // process with status 128 + signal. SIGPIPE is ignored.
+  static void InstallStopSignals(unsigned graceSeconds = 10);
   static int StopSignal();  // the last stop signal caught, 0 for none
   static void ClearStopSignal();
 

@@ -4,7 +4,7 @@
 #include "render/FontManager.h"
 
 GameConsole::GameConsole() {
-  FontAtlas* font = FontManager::Instance().FindFont("ARIAL.TTF", 20);
+  FontAtlas* font = FontManager::Instance().FindFontOrFallback("ARIAL.TTF", 20);
   for (int i = 0; i < kLineCount; ++i) {
     auto* line = new FTFontComponent();
     line->font = font;

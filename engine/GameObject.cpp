@@ -79,6 +79,8 @@ void GameObject::InitializeComponents() {
   std::vector<BaseComponent*> order;
   order.reserve(components.size());
   for (const auto& [key, list] : componentMap) order.insert(order.end(), list.begin(), list.end());
+  // Components may make other prefabs as they start; this one counts as being made meanwhile.
+  GameObjectFactory::MakingScope scope(src);
   for (BaseComponent* component : order) component->Initialize();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/GameObjectFactory.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/AssertReport.h"
 #include "engine/BaseComponent.h"
@@ -35,7 +36,39 @@ GameObject* GameObjectFactory::CreatePrefab(const std::string& path) {
   return go;
 }
 
+namespace {
+// Prefab names as the resolver matches them: either separator, any case.
+std::string SameFileKey(const std::string& path) {
+  std::string key = path;
+  for (char& c : key) c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return key;
+}
+}  // namespace
+
+GameObjectFactory::MakingScope::MakingScope(const std::string& path) {
+  if (path.empty()) return;
+  GameObjectFactory::Instance().making.push_back(path);
+  pushed = true;
+}
+
+GameObjectFactory::MakingScope::~MakingScope() {
+  if (pushed) GameObjectFactory::Instance().making.pop_back();
+}
+
+bool GameObjectFactory::RefuseSelfMaking(const std::string& path) const {
+  const std::string key = SameFileKey(path);
+  const auto it = std::find_if(making.begin(), making.end(), [&](const std::string& p) { return SameFileKey(p) == key; });
+  if (it == making.end()) return false;
+  std::string chain;
+  for (auto p = it; p != making.end(); ++p) chain += "\"" + *p + "\" -> ";
+  KB_LOG(LOG_ERROR, "Prefab \"" << path << "\" is refused: it is being made already (" << chain << "\"" << path
+                                 << "\")");
+  return true;
+}
+
 GameObject* GameObjectFactory::LoadPrefab(const std::string& path) {
+  if (RefuseSelfMaking(path)) return nullptr;
+  MakingScope scope(path);
   JSONSerializer stream;
   stream.Open(path, "rb");
   if (!KB_CHECK(stream.IsGood(), "Object prefab invalid!!")) {

@@ -45,6 +45,20 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   // knows when its iterators may have gone.
   uint64_t UnfiledCount() const { return unfiled; }
 
+  // Marks a prefab as being made (read, or its components initialised) for
+  // as long as the scope lives: a prefab whose making asks for itself again
+  // would recurse without end, so CreatePrefab and LoadPrefab refuse it.
+  class MakingScope {
+   public:
+    explicit MakingScope(const std::string& path);
+    ~MakingScope();
+    MakingScope(const MakingScope&) = delete;
+    MakingScope& operator=(const MakingScope&) = delete;
+
+   private:
+    bool pushed = false;
+  };
+
   std::map<int32_t, std::string> idToTag;
   std::map<std::string, int32_t> tagToId;
   std::vector<NameIndex*> nameIndexes;
@@ -55,6 +69,9 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   GameObjectFactory() = default;
   virtual ~GameObjectFactory() = default;
   void File(GameObject* object);
+  // True (and reported with the chain) when `path` is being made already.
+  bool RefuseSelfMaking(const std::string& path) const;
+  std::vector<std::string> making;  // prefabs being made, outermost first
   void ClearTop(bool shutdown);
   void Unfile(NameIndex& index, GameObject* object);
 

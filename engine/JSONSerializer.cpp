@@ -1,17 +1,19 @@
 #include "engine/JSONSerializer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/filewritestream.h>
 #include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "platform/Clock.h"
+#include "platform/DataFile.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -73,12 +75,13 @@ bool JSONSerializer::Open(const std::string& path, const char* mode) {
   const int64_t start = PerfCounter();
   const auto resolved = PathResolver::Instance().Resolve(path);
   if (!resolved) return false;
-  std::ifstream file(*resolved, std::ios::binary);
   (void)mode;  // always read as bytes
-  if (!file) return false;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  const std::string text = bytes.str();
+  std::string text, reason;
+  if (!DataFile::ReadAll(*resolved, DataFile::kMaxJsonBytes, text, reason)) {
+    KB_LOG(LOG_ERROR, "JSON file \"" << path << "\" " << reason);
+    document.SetNull();
+    return false;
+  }
   const std::string why = Parse(document, text.data(), text.size());
   if (!why.empty()) KB_LOG(LOG_ERROR, "JSON file \"" << path << "\" is malformed: " << why);
   const int64_t end = PerfCounter();
@@ -132,7 +135,18 @@ std::string JSONSerializer::TextOf(const rapidjson::Value& v) {
 
 void JSONSerializer::ReadInt(int& out, const std::string& name, const rapidjson::Value& obj) {
   const rapidjson::Value& v = Member(obj, name.c_str());
-  out = v.IsInt() ? v.GetInt() : (v.IsNumber() ? static_cast<int>(NumberOf(v)) : 0);
+  if (v.IsInt() || !v.IsNumber()) {
+    out = v.IsInt() ? v.GetInt() : 0;
+    return;
+  }
+  // Converting a number outside int's range is undefined; such a value is as unusable as a missing one.
+  const double number = NumberOf(v);
+  if (!(number > static_cast<double>(INT_MIN) - 1.0 && number < static_cast<double>(INT_MAX) + 1.0)) {
+    KB_LOG(LOG_WARNING, "\"" << name << "\" (" << number << ") is out of the range of a whole number; 0 is used");
+    out = 0;
+    return;
+  }
+  out = static_cast<int>(number);
 }
 
 void JSONSerializer::ReadFloat(float& out, const std::string& name, const rapidjson::Value& obj) {
@@ -181,13 +195,12 @@ bool JSONSerializer::Save(const std::string& name, rapidjson::Value& value, cons
   document.AddMember(key, value, document.GetAllocator());
   const auto resolved = PathResolver::Instance().ResolveForWrite(path);
   if (!resolved) return false;
-  FILE* file = std::fopen(resolved->c_str(), "wb");
-  if (!file) return false;
-  char buffer[65536];
-  rapidjson::FileWriteStream stream(file, buffer, sizeof buffer);
-  rapidjson::PrettyWriter<rapidjson::FileWriteStream> writer(stream);
+  rapidjson::StringBuffer text;
+  rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(text);
   writer.SetIndent(' ', 4);
   document.Accept(writer);
-  stream.Flush();
-  return std::fclose(file) == 0;
+  std::string reason;
+  if (DataFile::WriteReplacing(*resolved, std::string(text.GetString(), text.GetSize()), reason)) return true;
+  KB_LOG(LOG_ERROR, "JSON file \"" << path << "\" " << reason);
+  return false;
 }

@@ -7,6 +7,7 @@
 #include "engine/ChatRoom.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
+#include "engine/Engine.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
@@ -31,13 +32,16 @@ void SpawnTriggerFactory::LoadTriggers(const std::string& path, float lowestX) {
   }
   const std::string file = "Spawn triggers \"" + path + "\"";
   const rapidjson::Value& triggers = JSONSerializer::Member(stream.document, "Spawn Triggers");
-  if (triggers.IsNull()) return;
+  if (triggers.IsNull()) {
+    KB_LOG(LOG_WARNING, file << " has no \"Spawn Triggers\" list; the level gets no spawn trigger from it");
+    return;
+  }
   if (!triggers.IsArray()) {
     KB_LOG(LOG_ERROR, file << ": \"Spawn Triggers\" is not an array; no trigger built");
     return;
   }
 
-  for (rapidjson::SizeType i = 0; i < triggers.Size(); ++i) {
+  for (rapidjson::SizeType i = 0; i < triggers.Size() && Engine::StopSignal() == 0; ++i) {
     const rapidjson::Value& entry = triggers[i];
     const std::string where = file + ": entry " + std::to_string(i);
     const rapidjson::Value& name = JSONSerializer::Member(entry, "Name");

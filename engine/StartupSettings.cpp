@@ -11,7 +11,7 @@ StartupSettings ReadStartupSettings(const std::string& path) {
   StartupSettings settings;
   JSONSerializer js;
   js.Open(path, "rb");
-  KB_CHECK(js.IsGood(), "Bad stream!!");
+  const bool readable = KB_CHECK(js.IsGood(), "Bad stream!!");
 
   const rapidjson::Value& root = js.document;
   int width = 0;
@@ -24,7 +24,11 @@ StartupSettings ReadStartupSettings(const std::string& path) {
   if (JSONSerializer::Has(root, "cheats_enable")) js.ReadBool(Global::cheatsEnabled, "cheats_enable", root);
 
   // A zero-size window would divide by zero wherever the client size is used.
-  if (width <= 0 || height <= 0) {
+  // An unreadable file has had its report: its missing size is not another.
+  if ((width <= 0 || height <= 0) && !readable) {
+    width = static_cast<int>(kFallbackWidth);
+    height = static_cast<int>(kFallbackHeight);
+  } else if (width <= 0 || height <= 0) {
     std::cerr << path << ": \"width\" and \"height\" must be positive (got " << width << "x" << height
               << "); starting at " << kFallbackWidth << "x" << kFallbackHeight << std::endl;
     KB_LOG(LOG_WARNING, path << ": bad window size " << width << "x" << height << ", using "

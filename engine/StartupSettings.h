@@ -14,6 +14,7 @@ constexpr uint32_t kFallbackWidth = 1280;
 constexpr uint32_t kFallbackHeight = 720;
 
 // Reads the settings file. A file that cannot be read as a JSON object gives
-// the assertion report and every value reads as missing; a missing, zero or
-// negative size is reported and replaced by 1280x720.
+// the assertion report and every value reads as missing (the size 1280x720);
+// in a readable file a missing, zero or negative size is reported and
+// replaced by 1280x720.
 StartupSettings ReadStartupSettings(const std::string& path = "Setting.json");

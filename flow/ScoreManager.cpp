@@ -129,7 +129,7 @@ void ScoreManager::ThawScene() {
 
 void ScoreManager::Init() {
   DeleteLines();  // a scene that skipped its Reset must not leave lines behind
-  FontAtlas* font = FontManager::Instance().FindFont("CHOWFUN.TTF", 40);
+  FontAtlas* font = FontManager::Instance().FindFontOrFallback("CHOWFUN.TTF", 40);
   for (int i = 0; i < kLineCount; ++i) {
     auto* line = new FTFontComponent();
     line->font = font;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 
@@ -22,6 +22,7 @@
 #include "gameplay/SlashStatComponent.h"
 #include "physics/ColliderComponent.h"
 #include "physics/LineSegment.h"
+#include "platform/DataFile.h"
 #include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
@@ -465,12 +466,13 @@ void PlayerSlashBehaviour::OnFocusChanged(bool on) {
 void PlayerSlashBehaviour::WriteLog() const {
   const std::optional<std::string> path = PathResolver::Instance().ResolveForWrite("Slash_Log.txt");
   if (!path) return;
-  std::ofstream out(*path, std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!out) return;
+  std::ostringstream out;
   out << "Up : " << upCount << '\n'
       << "Down : " << downCount << '\n'
       << "Diagonal : " << diagonalCount << '\n'
       << "Horizontal : " << horizontalCount << '\n';
+  std::string reason;
+  if (!DataFile::WriteReplacing(*path, out.str(), reason)) KB_LOG(LOG_ERROR, "Slash_Log.txt " << reason);
 }
 
 int RegisterPlayerSlashBehaviourProperties() {

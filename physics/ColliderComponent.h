@@ -35,6 +35,9 @@ class ColliderComponent : public Component<ColliderComponent>, public Layer {
 
   PhysicsCom* physics = nullptr;
   std::vector<GameObject*> contacts;
+  // The colliders whose contacts name this one's owner because of it, this
+  // pass: a collider that leaves clears its owner from just those.
+  std::vector<ColliderComponent*> touchedBy;
   std::vector<Shape*> shapes;  // owned
   std::vector<float> xImpactTimes;
   std::vector<float> yImpactTimes;

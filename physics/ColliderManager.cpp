@@ -1,6 +1,7 @@
 #include "physics/ColliderManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/AssertReport.h"
 #include "engine/GameObject.h"
@@ -54,9 +55,31 @@ void ColliderManager::Remove(ColliderComponent* collider) {
   for (List* list : lists) {
     if (std::find(list->begin(), list->end(), collider) == list->end()) continue;
     list->erase(std::remove(list->begin(), list->end(), collider), list->end());
-    for (ColliderComponent* other : *list) EraseAll(other->contacts, collider->owner);
+    ForgetContacts(*list, *collider);
     return;
   }
+}
+
+// Takes the owner out of every contact list in `list`. Contacts are recorded
+// on both sides of a pair, so only the colliders that touched this collider
+// or another collider of the same owner can hold it.
+void ColliderManager::ForgetContacts(List& list, ColliderComponent& collider) {
+  GameObject* owner = collider.owner;
+  if (!owner) {
+    for (ColliderComponent* other : list) EraseAll(other->contacts, owner);
+    return;
+  }
+  const auto [first, last] = owner->GetComponents<ColliderComponent>();
+  for (auto sibling = first; sibling != last; ++sibling) {
+    for (ColliderComponent* other : static_cast<ColliderComponent*>(*sibling)->touchedBy) {
+      if (other != &collider) EraseAll(other->contacts, owner);
+    }
+  }
+  for (ColliderComponent* other : collider.touchedBy) {
+    if (other != &collider) other->touchedBy.erase(std::remove(other->touchedBy.begin(), other->touchedBy.end(), &collider),
+                                                   other->touchedBy.end());
+  }
+  collider.touchedBy.clear();
 }
 
 void ColliderManager::PushList(List* list) { lists.push_back(list); }
@@ -94,53 +117,162 @@ void ColliderManager::Update(float dt) {
 }
 
 void ColliderManager::TestPairs(List& list, float dt) {
+  const auto dynamicFrom = std::partition_point(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
+  if (std::any_of(dynamicFrom, list.end(), [](const ColliderComponent* c) { return c->isStatic; })) {
+    TestEveryPair(list, dt);  // not static first: only the plain walk keeps the pass's order
+    return;
+  }
+  StartPass(list);
+  const size_t statics = static_cast<size_t>(dynamicFrom - list.begin());
+  TestStaticPairs(list, statics, dt);
+  TestDynamicPairs(list, statics, dt);
+  FinishPass(list);
+}
+
+void ColliderManager::TestEveryPair(List& list, float dt) {
+  StartPass(list);
+  const size_t n = list.size();
+  for (size_t a = 0; a < n; ++a) {
+    for (size_t b = a + 1; b < n; ++b) TestPair(*list[a], *list[b], dt);
+  }
+  FinishPass(list);
+}
+
+void ColliderManager::StartPass(List& list) {
   for (ColliderComponent* c : list) {
     c->contacts.clear();
+    c->touchedBy.clear();
     c->xImpactTimes.clear();
     c->yImpactTimes.clear();
     for (Shape* s : c->shapes) {
       if (s->type == SHAPE_BOX) static_cast<AABB*>(s)->contactSides = 0;
     }
   }
+}
 
-  const size_t n = list.size();
-  for (size_t a = 0; a < n; ++a) {
-    ColliderComponent& i = *list[a];
-    for (size_t b = a + 1; b < n; ++b) {
-      ColliderComponent& k = *list[b];
-      if (!i.active || !k.active || FarOffScreen(i) || FarOffScreen(k)) continue;
-      if (i.isStatic && k.isStatic) continue;
-      if ((k.collisionIndex & i.collideMask) == 0 || (i.collisionIndex & k.collideMask) == 0) continue;
-
-      const size_t ixBefore = i.xImpactTimes.size();
-      const size_t iyBefore = i.yImpactTimes.size();
-      const size_t kxBefore = k.xImpactTimes.size();
-      const size_t kyBefore = k.yImpactTimes.size();
-      TestShapes(i, k, dt);
-
-      // Enemies and the player pass through each other: take back every
-      // impact time this pair added, on both sides (a pair of multi-box
-      // colliders can add several).
-      const int32_t ti = TagOf(i);
-      const int32_t tk = TagOf(k);
-      if ((ti == kTagEnemy && tk == kTagPlayer) || (ti == kTagPlayer && tk == kTagEnemy)) {
-        i.xImpactTimes.resize(ixBefore);
-        i.yImpactTimes.resize(iyBefore);
-        k.xImpactTimes.resize(kxBefore);
-        k.yImpactTimes.resize(kyBefore);
-      }
-
-      // Static first: k is scaled by everything it collected so far, after
-      // every pair with a static i, whether or not this pair hit.
-      if (i.isStatic) {
-        ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
-        ClampAxis(k.xImpactTimes, k.physics, &Vector2D::x);
-      }
-    }
-  }
-
+void ColliderManager::FinishPass(List& list) {
   for (ColliderComponent* c : list) ClampAxis(c->yImpactTimes, c->physics, &Vector2D::y);
   for (ColliderComponent* c : list) ClampAxis(c->xImpactTimes, c->physics, &Vector2D::x);
+}
+
+bool ColliderManager::PairWanted(const ColliderComponent& i, const ColliderComponent& k) {
+  if (!i.active || !k.active || FarOffScreen(i) || FarOffScreen(k)) return false;
+  if (i.isStatic && k.isStatic) return false;
+  return (k.collisionIndex & i.collideMask) != 0 && (i.collisionIndex & k.collideMask) != 0;
+}
+
+void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float dt) {
+  if (!PairWanted(i, k)) return;
+  const size_t ixBefore = i.xImpactTimes.size();
+  const size_t iyBefore = i.yImpactTimes.size();
+  const size_t kxBefore = k.xImpactTimes.size();
+  const size_t kyBefore = k.yImpactTimes.size();
+  TestShapes(i, k, dt);
+
+  // Enemies and the player pass through each other: take back every
+  // impact time this pair added, on both sides (a pair of multi-box
+  // colliders can add several).
+  const int32_t ti = TagOf(i);
+  const int32_t tk = TagOf(k);
+  if ((ti == kTagEnemy && tk == kTagPlayer) || (ti == kTagPlayer && tk == kTagEnemy)) {
+    i.xImpactTimes.resize(ixBefore);
+    i.yImpactTimes.resize(iyBefore);
+    k.xImpactTimes.resize(kxBefore);
+    k.yImpactTimes.resize(kyBefore);
+  }
+
+  // Static first: k is scaled by everything it collected so far, after
+  // every pair with a static i, whether or not this pair hit.
+  if (i.isStatic) ClampStatic(k, 1);
+}
+
+void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
+  if (times == 0) return;
+  ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
+  ClampAxis(k.xImpactTimes, k.physics, &Vector2D::x);
+  if (!k.physics || times == 1) return;
+  // The times are sorted now and stay as they are until the next pair that
+  // touches, so each further clamp scales by the same factor.
+  Vector2D& v = k.physics->velocity;
+  if (!k.yImpactTimes.empty()) v.y = RepeatedProduct(v.y, k.yImpactTimes.front() - 0.001f, times - 1);
+  if (!k.xImpactTimes.empty()) v.x = RepeatedProduct(v.x, k.xImpactTimes.front() - 0.001f, times - 1);
+}
+
+// Each moving collider against the static ones it can reach, the static ones
+// in list order. Per object this is the order of the plain walk (static i
+// before k, pair by pair), which is all that any object's contacts, impact
+// times and queued events depend on. The pairs it cannot reach still clamp
+// its speed, as they do in the plain walk; those clamps are counted, not walked.
+void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
+  grid.Clear();
+  staticGroups.clear();
+  for (size_t a = 0; a < statics; ++a) {
+    const ColliderComponent& c = *list[a];
+    if (!c.active || FarOffScreen(c)) continue;
+    StaticGroup* group = nullptr;
+    for (StaticGroup& g : staticGroups) {
+      if (g.collisionIndex == c.collisionIndex && g.collideMask == c.collideMask) group = &g;
+    }
+    if (!group) group = &staticGroups.emplace_back(StaticGroup{c.collisionIndex, c.collideMask, {}});
+    group->indexes.push_back(static_cast<uint32_t>(a));
+    bool empty = false;
+    const CollisionGrid::Bounds bounds = CollisionGrid::Of(c, dt, empty);
+    if (!empty) grid.Insert(static_cast<uint32_t>(a), bounds);
+  }
+  for (size_t b = statics; b < list.size(); ++b) {
+    ColliderComponent& k = *list[b];
+    if (!k.active || FarOffScreen(k)) continue;
+    size_t next = 0;  // the first static whose clamp is still to come
+    bool empty = false;
+    grid.Query(CollisionGrid::Of(k, dt, empty), candidates);
+    for (size_t at = 0; at < candidates.size(); ++at) {
+      const uint32_t a = candidates[at];
+      if (a < next || !PairWanted(*list[a], k)) continue;
+      ClampStatic(k, ClampsBetween(k, next, a));
+      TestPair(*list[a], k, dt);
+      next = a + 1;
+      // A push out of a static box moves it: look again from where it is now.
+      const CollisionGrid::Bounds now = CollisionGrid::Of(k, dt, empty);
+      grid.Query(now, candidates);
+      at = static_cast<size_t>(std::lower_bound(candidates.begin(), candidates.end(), next) - candidates.begin()) - 1;
+    }
+    ClampStatic(k, ClampsBetween(k, next, statics));
+  }
+}
+
+size_t ColliderManager::ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const {
+  size_t count = 0;
+  for (const StaticGroup& g : staticGroups) {
+    if ((k.collisionIndex & g.collideMask) == 0 || (g.collisionIndex & k.collideMask) == 0) continue;
+    count += static_cast<size_t>(std::lower_bound(g.indexes.begin(), g.indexes.end(), to) -
+                                 std::lower_bound(g.indexes.begin(), g.indexes.end(), from));
+  }
+  return count;
+}
+
+// Moving colliders against each other, pairs in the plain walk's order. No
+// clamp or push happens between them, so their order among themselves is
+// all that matters.
+void ColliderManager::TestDynamicPairs(List& list, size_t statics, float dt) {
+  grid.Clear();
+  for (size_t b = statics; b < list.size(); ++b) {
+    const ColliderComponent& c = *list[b];
+    if (!c.active || FarOffScreen(c)) continue;
+    bool empty = false;
+    const CollisionGrid::Bounds bounds = CollisionGrid::Of(c, dt, empty);
+    if (!empty) grid.Insert(static_cast<uint32_t>(b), bounds);
+  }
+  for (size_t a = statics; a < list.size(); ++a) {
+    ColliderComponent& i = *list[a];
+    if (!i.active || FarOffScreen(i)) continue;
+    bool empty = false;
+    const CollisionGrid::Bounds bounds = CollisionGrid::Of(i, dt, empty);
+    if (empty) continue;
+    grid.Query(bounds, candidates);
+    for (const uint32_t b : candidates) {
+      if (b > a) TestPair(i, *list[b], dt);
+    }
+  }
 }
 
 void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, float dt) {
@@ -164,6 +296,8 @@ void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, flo
       if (touched) {
         i.contacts.push_back(k.owner);
         k.contacts.push_back(i.owner);
+        i.touchedBy.push_back(&k);
+        k.touchedBy.push_back(&i);
         any = true;
       }
     }

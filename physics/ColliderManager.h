@@ -4,6 +4,7 @@
 
 #include "engine/Plugin.h"
 #include "engine/Singleton.h"
+#include "physics/CollisionGrid.h"
 
 class AABB;
 class ColliderComponent;
@@ -31,7 +32,11 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   void SetStartIndex(uint32_t index) { startIndex = index; }
   uint32_t ListCount() const { return static_cast<uint32_t>(lists.size()); }
 
+  // Every wanted pair of the list, statics first: a broad phase finds the
+  // pairs that can touch, in the order a walk over every pair would meet them.
   void TestPairs(List& list, float dt);
+  // The same walk over every pair, for lists that are not static first.
+  void TestEveryPair(List& list, float dt);
   void TestShapes(ColliderComponent& i, ColliderComponent& k, float dt);
   bool TestBoxes(AABB& a, AABB& b, float dt, ColliderComponent& i, ColliderComponent& k);
 
@@ -45,5 +50,26 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // False when the collider cannot be placed (no parent matrix).
   bool PlaceShapes(ColliderComponent& collider);
 
+  // Statics that clamp a moving collider alike: same layer and mask, in list order.
+  struct StaticGroup {
+    uint32_t collisionIndex;
+    uint32_t collideMask;
+    std::vector<uint32_t> indexes;
+  };
+  void StartPass(List& list);   // clears what the last pass recorded
+  void FinishPass(List& list);  // the last clamps, every collider by all it collected
+  void ForgetContacts(List& list, ColliderComponent& collider);
+  static bool PairWanted(const ColliderComponent& i, const ColliderComponent& k);
+  void TestPair(ColliderComponent& i, ColliderComponent& k, float dt);
+  // The clamps of `times` pairs with a static collider, one after another.
+  static void ClampStatic(ColliderComponent& k, size_t times);
+  // How many statics in [from, to) make a wanted pair with k.
+  size_t ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const;
+  void TestStaticPairs(List& list, size_t statics, float dt);
+  void TestDynamicPairs(List& list, size_t statics, float dt);
+
   List scratch;
+  CollisionGrid grid;
+  std::vector<StaticGroup> staticGroups;
+  std::vector<uint32_t> candidates;
 };

@@ -177,3 +177,16 @@ bool MovingAABBIntersectsLineSegment(const AABB& box, const Vector2D& displaceme
   point = s + Vector2D(dx, dy) * tmin;
   return true;
 }
+
+float RepeatedProduct(float v, float f, size_t n) {
+  while (n > 0) {
+    if (std::isnan(v)) return v;
+    // Zero and infinity keep their size; a negative factor flips their sign each time.
+    if (v == 0.0f || (std::isinf(v) && f != 0.0f)) return (std::signbit(f) && n % 2 == 1) ? -v : v;
+    const float next = v * f;
+    --n;
+    if (next == v) return v;  // a value the factor rounds back to itself
+    v = next;
+  }
+  return v;
+}

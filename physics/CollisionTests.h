@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Vector2D.h"
@@ -28,3 +29,9 @@ bool AABBIntersectsLineSegment(const AABB& box, const LineSegment& segment);
 // that point.
 bool MovingAABBIntersectsLineSegment(const AABB& box, const Vector2D& displacement, const LineSegment& segment,
                                      float& t, Vector2D& point);
+
+// `v` times `f`, `n` times over, each product rounded in turn as n separate
+// multiplications would round it, stopping once the outcome is known: a value
+// the factor no longer changes, or a zero or an infinity (whose sign alone
+// can change).
+float RepeatedProduct(float v, float f, size_t n);

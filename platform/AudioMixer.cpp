@@ -8,6 +8,7 @@
 #include "engine/Logger.h"
 #include "platform/AudioChannelGroup.h"
 #include "platform/AudioSound.h"
+#include "platform/DataFile.h"
 #include "platform/PathResolver.h"
 #include "platform/PlatformWindow.h"
 
@@ -148,6 +149,11 @@ AudioResult AudioMixer::CreateSoundImpl(const std::string& path, unsigned mode, 
   const std::optional<std::string> real = PathResolver::Instance().Resolve(path);
   if (!real) {
     KB_LOG(LOG_ERROR, "Audio: cannot find \"" << path << "\"");
+    return AUDIO_ERR_FILE_NOT_FOUND;
+  }
+  const std::string refused = DataFile::CheckRegular(*real, DataFile::kMaxSoundBytes);
+  if (!refused.empty()) {
+    KB_LOG(LOG_ERROR, "Audio: \"" << path << "\" " << refused);
     return AUDIO_ERR_FILE_NOT_FOUND;
   }
   // Decoding happens outside the lock; the audio thread never sees the sound before it is filed.

@@ -125,27 +125,42 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
     result += *match;
     dir /= *match;
   }
-  if (!InsideRoot(result)) {
-    KB_LOG(LOG_ERROR, "Path refused, it links to a place outside the data folder: " << path);
+  const std::string outside = WhyOutsideRoot(result);
+  if (!outside.empty()) {
+    KB_LOG(LOG_ERROR, "Path refused, " << outside << ": " << path);
     return std::nullopt;
   }
   return result;
 }
 
-bool PathResolver::InsideRoot(const std::string& resolved) const {
-  std::error_code ec;
-  const fs::path p(resolved);
-  // A link that leads nowhere would be created wherever it points on a write.
-  if (fs::is_symlink(fs::symlink_status(p, ec)) && !fs::exists(p, ec)) return false;
-  const fs::path base = fs::canonical(root, ec);
-  if (ec) return false;
-  // Absolute first: a new file in a relative root has no existing prefix to anchor it.
-  const fs::path target = fs::weakly_canonical(fs::absolute(p, ec), ec);
-  if (ec) return false;
-  auto b = base.begin();
+namespace {
+bool Under(const fs::path& base, const fs::path& target) {
   auto t = target.begin();
-  for (; b != base.end(); ++b, ++t) {
+  for (auto b = base.begin(); b != base.end(); ++b, ++t) {
     if (t == target.end() || *b != *t) return false;
   }
   return true;
+}
+}  // namespace
+
+std::string PathResolver::WhyOutsideRoot(const std::string& resolved) const {
+  std::error_code ec;
+  const fs::path p(resolved);
+  const fs::path base = fs::canonical(root, ec);
+  if (ec) return "the data folder \"" + root + "\" is gone (" + ec.message() + ")";
+  const bool link = fs::is_symlink(fs::symlink_status(p, ec));
+  const bool leads = link && fs::exists(p, ec);
+  if (link && ec == std::errc::too_many_symbolic_link_levels) return "its links form a loop";
+  // Absolute first: a new file in a relative root has no existing prefix to anchor it.
+  fs::path target = fs::absolute(p, ec);
+  // A link that leads nowhere would be created wherever it points on a write.
+  if (link && !leads) target = target.parent_path() / fs::read_symlink(p, ec);
+  target = fs::weakly_canonical(target, ec);
+  if (ec) {
+    return ec == std::errc::too_many_symbolic_link_levels ? "its links form a loop"
+                                                          : "it cannot be followed (" + ec.message() + ")";
+  }
+  if (!Under(base, target)) return "it links to a place outside the data folder";
+  if (link && !leads) return "it is a link that leads nowhere";
+  return std::string();
 }

@@ -22,7 +22,8 @@ class PathResolver {
 
  private:
   std::optional<std::string> ResolveImpl(const std::string& path, bool forWrite) const;
-  // True when the real place `resolved` names is the data folder or inside it.
-  bool InsideRoot(const std::string& resolved) const;
+  // Empty when the real place `resolved` names is the data folder or inside
+  // it; else why it is refused.
+  std::string WhyOutsideRoot(const std::string& resolved) const;
   std::string root = ".";
 };

@@ -5,6 +5,7 @@
 #include "platform/WindowMessage.h"
 
 struct SDL_Window;
+struct SDL_Rect;
 union SDL_Event;
 
 // A desktop window on SDL2. Its native events are translated into the engine's
@@ -18,7 +19,9 @@ class PlatformWindow {
 
   // Creates the window with the given fixed client size; `desktopFullscreen`
   // makes it a borderless window covering the desktop; `openGL` asks for a
-  // GL-capable one.
+  // GL-capable one. On a real display a windowed window larger than the
+  // display's usable area (its frame included) is scaled down to fit, keeping
+  // its aspect.
   bool Create(const std::string& caption, int width, int height, bool desktopFullscreen, bool openGL);
   void Destroy();
   bool IsOpen() const { return window != nullptr; }
@@ -29,6 +32,14 @@ class PlatformWindow {
   void SetFullscreen(bool desktopFullscreen, int windowedWidth, int windowedHeight);
   void GetDesktopSize(int& width, int& height) const;
   SDL_Window* Handle() const { return window; }
+
+  // The largest size of `width` x `height`'s aspect that fits inside
+  // `maxWidth` x `maxHeight`; the size itself when it fits already.
+  static void FitInside(int& width, int& height, int maxWidth, int maxHeight);
+
+  // A PNG (inside the data folder) that windows made from now on show as
+  // their icon; empty for none. A file that cannot be read is logged.
+  static void SetIconFile(const std::string& path);
 
   // The window whose events the message queue pumps (the last one created).
   static PlatformWindow* Current();
@@ -45,6 +56,17 @@ class PlatformWindow {
   bool ownResize = false;  // the last size request was ours
   int expectWidth = 0;     // the size it gave
   int expectHeight = 0;
+  // Makes the window a borderless one covering its display, then asks for
+  // desktop full screen: without a window manager nobody acts on the request.
+  void CoverDisplay();
+  // Shrinks and places the windowed window so that it and its frame lie
+  // inside the display's usable area.
+  void FitToUsableArea(int width, int height);
+  // The window manager's frame around the window (zero without one), waited
+  // for a moment when the window nearly fills `usable`.
+  void WaitForFrame(int width, int height, const SDL_Rect& usable, int& top, int& left, int& bottom,
+                    int& right) const;
+  void ApplyIcon();
   friend class PlatformEvents;
 };
 
@@ -75,4 +97,7 @@ std::string VideoDriverName();
 bool VideoDriverIsVisible();
 // Why no window a player can see could be shown here (headless, no display,
 // or a display-less driver); empty when a display is there.
+// When a display is there, video stays started (one connection to it) until
+// ReleaseDisplayProbe, so the window is made on the connection the check saw.
 std::string VisibleDisplayProblem();
+void ReleaseDisplayProbe();

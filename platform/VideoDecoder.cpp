@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/DataFile.h"
+
 namespace {
 
 constexpr long kReadChunk = 4096;
@@ -41,6 +43,8 @@ void VideoDecoder::Close() {
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
   Close();
+  error = DataFile::CheckRegular(path, DataFile::kMaxMovieBytes);
+  if (!error.empty()) return false;
   file = std::fopen(path.c_str(), "rb");
   bytesRead = 0;
   cutShort = false;

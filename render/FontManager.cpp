@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Logger.h"
+#include "platform/DataFile.h"
 #include "platform/PathResolver.h"
 #include "render/Texture.h"
 
@@ -32,6 +33,11 @@ FT_Face FontManager::LoadFace(const std::string& path) {
   FT_Error error = 1;
   if (library) {
     const auto resolved = PathResolver::Instance().Resolve(path);
+    const std::string refused = resolved ? DataFile::CheckRegular(*resolved, DataFile::kMaxFontBytes) : "";
+    if (!refused.empty()) {
+      KB_LOG(LOG_ERROR, "Font file \"" << path << "\" " << refused);
+      return nullptr;
+    }
     if (resolved) error = FT_New_Face(library, resolved->c_str(), 0, &face);
   }
   if (error == 0) {
@@ -69,7 +75,7 @@ void FontManager::CopyBitmap(const FT_Bitmap& source, GlyphBitmap& out) {
   }
 }
 
-std::vector<GlyphBitmap> FontManager::RenderGlyphs(FT_Face face) {
+std::vector<GlyphBitmap> FontManager::RenderGlyphs(FT_Face face, uint32_t size) {
   std::vector<GlyphBitmap> bitmaps;
   bitmaps.reserve(kLastCode - kFirstCode + 1);
   for (int32_t code = kFirstCode; code <= kLastCode; ++code) {
@@ -79,6 +85,12 @@ std::vector<GlyphBitmap> FontManager::RenderGlyphs(FT_Face face) {
     // slot's previous contents.
     if (FT_Load_Char(face, static_cast<unsigned char>(code), FT_LOAD_RENDER) == 0) {
       const FT_GlyphSlot slot = face->glyph;
+      // A damaged face can render a glyph of any size; one far larger than the
+      // pixel size asked for is left empty rather than copied.
+      if (slot->bitmap.width > kGlyphSideFactor * size + 64 || slot->bitmap.rows > kGlyphSideFactor * size + 64) {
+        bitmaps.push_back(std::move(bitmap));
+        continue;
+      }
       CopyBitmap(slot->bitmap, bitmap);
       bitmap.advance = static_cast<int32_t>(slot->advance.x / 64);
       bitmap.yOffset = -static_cast<float>(slot->bitmap_top);
@@ -150,7 +162,20 @@ void FontManager::LoadFont(const std::string& path, uint32_t size) {
     KB_LOG(LOG_ERROR, "Font size not supported??");
     return;
   }
-  fonts.push_back(BuildAtlas(path, size, RenderGlyphs(face)));
+  const std::vector<GlyphBitmap> bitmaps = RenderGlyphs(face, size);
+  uint32_t w = 0, h = 0;
+  PackAtlas(bitmaps, w, h);
+  if (w > kMaxAtlasSide || h > kMaxAtlasSide) {
+    KB_LOG(LOG_ERROR, "Font file \"" << path << "\" at size " << size << " needs a " << w << "x" << h
+                                     << " glyph atlas, more than " << kMaxAtlasSide << " pixels a side; not loaded");
+    return;
+  }
+  fonts.push_back(BuildAtlas(path, size, bitmaps));
+}
+
+FontAtlas* FontManager::FindFontOrFallback(const std::string& name, uint32_t size) {
+  if (FontAtlas* exact = FindFont(name, size)) return exact;
+  return fonts.empty() ? nullptr : fonts.front().get();
 }
 
 FontAtlas* FontManager::FindFont(const std::string& name, uint32_t size) {

@@ -29,6 +29,9 @@ class FontManager : public Singleton<FontManager> {
   void LoadFont(const std::string& path, uint32_t size);
   // The first atlas of that file name and size, or null.
   FontAtlas* FindFont(const std::string& name, uint32_t size);
+  // That atlas, or the first one loaded when that one could not be made, so
+  // the text still shows.
+  FontAtlas* FindFontOrFallback(const std::string& name, uint32_t size);
   // Frees every atlas (its texture through `releaseTexture` when given) and
   // every face.
   void Release(const std::function<void(Texture*)>& releaseTexture = nullptr);
@@ -52,11 +55,15 @@ class FontManager : public Singleton<FontManager> {
   static constexpr int32_t kFirstCode = 10;
   static constexpr int32_t kLastCode = 250;
   static constexpr uint32_t kRowLimit = 128;
+  // Bounds on what a damaged face may ask for: a glyph side beyond this many
+  // times the pixel size, and an atlas side beyond a texture's limit.
+  static constexpr uint32_t kGlyphSideFactor = 8;
+  static constexpr uint32_t kMaxAtlasSide = 8192;
 
  private:
   friend class Singleton<FontManager>;
   FontManager() = default;
   ~FontManager();
   FT_Face LoadFace(const std::string& path);
-  std::vector<GlyphBitmap> RenderGlyphs(FT_Face face);
+  std::vector<GlyphBitmap> RenderGlyphs(FT_Face face, uint32_t size);
 };

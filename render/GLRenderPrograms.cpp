@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Logger.h"
+#include "platform/DataFile.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -20,10 +21,9 @@ std::string ReadFileText(const std::string& path, bool& ok) {
   ok = false;
   const auto resolved = PathResolver::Instance().Resolve(path);
   if (!resolved) return {};
-  std::ifstream in(*resolved, std::ios::binary);
-  if (!in) return {};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ok = true;
+  std::string text, reason;
+  ok = DataFile::ReadAll(*resolved, DataFile::kMaxShaderBytes, text, reason);
+  if (!ok) KB_LOG(LOG_ERROR, "Shader file \"" << path << "\" " << reason);
   return text;
 }
 

@@ -8,7 +8,12 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// The game ships PNG pictures only; the decoder's other formats are left out
+// so a stray file of another kind is refused rather than parsed.
+#define STBI_ONLY_PNG
 #include <stb_image.h>
+
+#include "platform/DataFile.h"
 
 namespace {
 std::atomic<uint32_t> nextTextureId{1};  // 0 stands for "no texture" in the sort
@@ -35,16 +40,27 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* magic, size_t len
 // True when the bytes begin as a file of the format the extension names.
 bool LooksLike(const std::string& ext, const std::vector<uint8_t>& b) {
   if (ext == "png") return StartsWith(b, "\x89PNG\r\n\x1a\n", 8);
-  if (ext == "jpg" || ext == "jpeg") return StartsWith(b, "\xff\xd8\xff", 3);
-  if (ext == "bmp") return StartsWith(b, "BM", 2);
-  if (ext == "gif") return StartsWith(b, "GIF8", 4);
-  if (ext == "tga") {
-    // No signature: a colour-map flag of 0 or 1 and a known image type.
-    if (b.size() < 18 || b[1] > 1) return false;
-    const uint8_t type = b[2];
-    return type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
-  }
   return false;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Every chunk's declared length fits in the file: the decoder would otherwise
+// allocate what a chunk claims (up to 2 GiB) before reading any of it.
+bool ChunksFit(const std::vector<uint8_t>& b, std::string& reason) {
+  size_t at = 8;
+  while (at + 12 <= b.size()) {
+    const uint32_t length = BigEndian32(&b[at]);
+    if (length > b.size() - at - 12) {
+      reason = "cut short or damaged: a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
+      return false;
+    }
+    if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return true;  // a file cut short is left to the decoder, which reports it
 }
 
 std::string FailureReason() {
@@ -58,23 +74,7 @@ namespace {
 
 // The whole file, within the size limit.
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) {
-    reason = "cannot be opened";
-    return false;
-  }
-  const std::streamoff size = file.tellg();
-  if (size < 0 || size > static_cast<std::streamoff>(Texture::kMaxFileBytes)) {
-    reason = "file larger than " + std::to_string(Texture::kMaxFileBytes) + " bytes";
-    return false;
-  }
-  bytes.resize(static_cast<size_t>(size));
-  file.seekg(0);
-  if (!file.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    reason = "cannot be read";
-    return false;
-  }
-  return true;
+  return DataFile::ReadAll(path, Texture::kMaxFileBytes, bytes, reason);
 }
 
 // The picture's size from its header, decoded only as what its name says: a
@@ -82,7 +82,8 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::st
 bool ReadHeader(const std::string& name, const std::vector<uint8_t>& bytes, int& w, int& h, std::string& reason) {
   const std::string ext = LowerExtension(name);
   if (!LooksLike(ext, bytes)) {
-    reason = ext.empty() ? "no image extension" : "not a ." + ext + " file";
+    if (ext.empty()) reason = "no image extension";
+    else reason = ext == "png" ? "not a .png file" : "not a PNG picture (only .png files are read)";
     return false;
   }
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
@@ -117,7 +118,7 @@ bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, 
 bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
                            int& width, int& height, std::string& reason) {
   int w = 0, h = 0, channels = 0;
-  if (!ReadHeader(name, bytes, w, h, reason)) return false;
+  if (!ReadHeader(name, bytes, w, h, reason) || !ChunksFit(bytes, reason)) return false;
   stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     reason = FailureReason();

@@ -2,7 +2,7 @@
 # Runs every fuzzer built in <builddir> for <seconds> each, inputs up to 1 MB,
 # over a fresh copy of its seed corpus (tests/fuzz/corpus/<name without
 # _fuzz>/, else tests/fixtures/<name without _fuzz>/). Exits non-zero when a
-# fuzzer finds a crash, a leak or a sanitizer error.
+# fuzzer finds a crash, a leak, a sanitizer error or undefined behaviour.
 set -u
 
 if [ $# -ne 2 ]; then
@@ -18,6 +18,10 @@ if [ ${#fuzzers[@]} -eq 0 ]; then
   echo "no fuzzers in $build_dir (configure with -DKIRIBANE_FUZZ=ON and build fuzz_targets)" >&2
   exit 2
 fi
+
+# A report of undefined behaviour ends the run as a crash would; the
+# suppressions name the only reports that may pass, each with its reason.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$source_dir/tests/fuzz/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 status=0
 for fuzzer in "${fuzzers[@]}"; do

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "engine/ComponentFactory.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
@@ -33,7 +38,9 @@
 #include "platform/VideoPlayer.h"
 #include "render/CameraManager.h"
 #include "render/ConePS.h"
+#include "render/FontManager.h"
 #include "render/GLRenderSystem.h"
+#include "render/Texture.h"
 #include "tests/audio/AudioTestFiles.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/TheoraTestEncoder.h"
@@ -148,6 +155,13 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
          return t.objects.empty();
        },
        "nested deeper than"},
+      {"spawn-trigger file without \"Spawn Triggers\"",
+       [&](BadData& t) {
+         t.dir.Write("triggers.json", R"({"Spawn triggers": []})");
+         SpawnTriggerFactory::Instance().LoadTriggers("triggers.json", -1e5f);
+         return t.objects.empty();
+       },
+       "has no \"Spawn Triggers\" list"},
       {"barriers nested 200000 deep",
        [&](BadData& t) {
          t.dir.Write("barriers.json", "{\"Barriers\": " + deep);
@@ -259,6 +273,46 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
          return renderer.LoadTexture("odd.png") == nullptr;
        },
        "not a .png file"},
+      {"Setting.json \"width\": 1e30",
+       [&](BadData& t) {
+         t.dir.Write("Setting.json", R"({"width": 1e30, "height": -1e30})");
+         const StartupSettings s = ReadStartupSettings("Setting.json");
+         return s.width == kFallbackWidth && s.height == kFallbackHeight;
+       },
+       "(1e+30) is out of the range of a whole number"},
+      {"prefab whose platform makes the same prefab as its front part",
+       [&](BadData& t) {
+         // The platform component makes "prefab/moving_platform_front.json" as it starts.
+         t.dir.Write("prefab/moving_platform_front.json",
+                     R"({"Name": "Front", "data": [{"ComponentName": "TransformComponent"},
+                                                   {"ComponentName": "MovingPlatformBehaviour"}]})");
+         t.dir.Write("prefab/moving_platform_back.json", R"({"Name": "Back", "data": []})");
+         GameObject* front = GameObjectFactory::Instance().CreatePrefab("prefab/moving_platform_front.json");
+         if (!front) return false;
+         front->InitializeComponents();
+         return t.index.count("Front") == 1;
+       },
+       "is refused: it is being made already"},
+      {"149-byte .png whose IDAT claims 2 GiB",
+       [&](BadData& t) {
+         std::string b = PngHeader(16, 16);
+         b += std::string("\x7f\xff\xff\xf0", 4) + "IDAT" + std::string(120 - b.size() % 120, 'x');
+         t.dir.Write("idat.png", b);
+         std::vector<uint8_t> pixels;
+         int w = 0, h = 0;
+         std::string why;
+         const bool refused = !Texture::DecodeFile(t.dir.File("idat.png"), pixels, w, h, why);
+         KB_LOG(LOG_ERROR, why);
+         return refused && pixels.empty();
+       },
+       "a chunk claims 2147483632 bytes, more than the file holds"},
+      {"a .jpg picture",
+       [&](BadData& t) {
+         t.dir.Write("photo.jpg", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11) + std::string(100, '\0'));
+         GLRenderSystem renderer;
+         return renderer.LoadTexture("photo.jpg") == nullptr;
+       },
+       "only .png files are read"},
       {"PNG claiming 100000 x 1 pixels",
        [&](BadData& t) {
          t.dir.Write("wide.png", PngHeader(100000, 1));
@@ -276,6 +330,89 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
     maps.clear();
   }
   mixer->Release();
+}
+
+// Files that are not regular files: a named pipe would block its reader until
+// some writer came, a device (like /dev/zero) would never end, a folder is no
+// file at all. Each loader refuses them at once and says what the path is.
+TEST_F(BadData, PathsThatAreNoRegularFileAreRefusedWithoutWaiting) {
+  AudioMixer* mixer = nullptr;
+  AudioMixer::Create(&mixer);
+  mixer->Init(4);
+  const struct {
+    const char* name;
+    std::function<bool(BadData&)> loadIsSafe;  // loads "it", which the case has made a pipe, device or folder
+  } loaders[] = {
+      {"Setting.json",
+       [](BadData&) { return ReadStartupSettings("it").width == kFallbackWidth; }},
+      {"a level", [](BadData&) { return LevelFactory::Instance().LoadLevel("it").empty(); }},
+      {"a prefab", [](BadData&) { return GameObjectFactory::Instance().CreatePrefab("it") == nullptr; }},
+      {"a texture",
+       [](BadData&) {
+         GLRenderSystem renderer;
+         return renderer.LoadTexture("it") == nullptr;
+       }},
+      {"a sound",
+       [&](BadData&) {
+         AudioSound* sound = nullptr;
+         return mixer->CreateSound("it", AUDIO_DEFAULT, &sound) != AUDIO_OK && sound == nullptr;
+       }},
+      {"the movie",
+       [](BadData&) {
+         VideoPlayer player(0);
+         return player.CreateClip("it")->IsDone();
+       }},
+      {"a font",
+       [](BadData&) {
+         FontManager& fonts = FontManager::Instance();
+         fonts.Init();
+         fonts.LoadFont("it", 20);
+         const bool none = fonts.FindFont("it", 20) == nullptr;
+         fonts.Release();
+         return none;
+       }},
+  };
+  const struct {
+    const char* kind;
+    std::function<bool(const std::string&)> make;
+    const char* report;
+  } kinds[] = {
+      {"named pipe", [](const std::string& p) { return mkfifo(p.c_str(), 0600) == 0; }, "is a named pipe, not a file"},
+      {"folder", [](const std::string& p) { return std::filesystem::create_directory(p); }, "is a folder, not a file"},
+      // Making a device node takes privileges; without them the case is left out.
+      {"device", [](const std::string& p) { return mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0; },
+       "is a device, not a file"},
+  };
+  for (const auto& kind : kinds) {
+    std::filesystem::remove_all(dir.File("it"));
+    if (!kind.make(dir.File("it"))) continue;
+    for (const auto& loader : loaders) {
+      SCOPED_TRACE(std::string(loader.name) + " that is a " + kind.kind);
+      log.clear();
+      EXPECT_TRUE(loader.loadIsSafe(*this)) << log;
+      EXPECT_NE(log.find(kind.report), std::string::npos) << log;
+      GameObjectFactory::Instance().ShutdownTopObjects();
+    }
+  }
+  mixer->Release();
+}
+
+// A stop request that comes while a big level loads ends the load at once
+// rather than after every object is made.
+TEST_F(BadData, AStopRequestEndsABigLevelsLoad) {
+  dir.Write("rock.json", R"({"Name": "Rock", "data": [{"ComponentName": "TransformComponent"}]})");
+  std::string level = R"({"Name": "Big", "objects": [)";
+  for (int i = 0; i < 5000; ++i) level += std::string(i ? ", " : "") + R"({"Src": "rock.json", "Position": [1, 2]})";
+  dir.Write("big.json", level + "]}");
+  Engine::InstallStopSignals();
+  std::raise(SIGTERM);
+  LevelFactory::Instance().LoadLevel("big.json");
+  Engine::ClearStopSignal();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  EXPECT_EQ(index.count("Rock"), 0u);
+  LevelFactory::Instance().LoadLevel("big.json");
+  EXPECT_EQ(index.count("Rock"), 5000u) << "without a request the whole level loads";
 }
 
 TEST_F(BadData, NestingWithinTheLimitStillReadsAndStringsDoNotCount) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <ctime>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,46 @@ TEST_F(EngineFrame, StopSignalsEndTheRunBeforeTheNextFrame) {
   }
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
+}
+
+// A stop request that arrives during a long load or frame (nothing reads it
+// between frames) still ends the process within a few seconds.
+TEST(EngineStop, ARequestTheLoopCannotSeeEndsTheProcessWithinSeconds) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Engine::InstallStopSignals(1);
+    std::raise(SIGTERM);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < until) {
+    }  // a frame that never ends
+    _exit(0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+}
+
+// A closed standard error does not end the game at its next log line.
+TEST(EngineStop, AClosedStandardErrorIsNoStopRequest) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Engine::InstallStopSignals();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) _exit(3);
+    close(pipeEnds[0]);
+    dup2(pipeEnds[1], 2);
+    std::cerr << "a line nobody reads" << std::endl;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 // The capped wait sleeps: two seconds of 60 Hz frames on the real clock cost

@@ -2,7 +2,10 @@
 // and end with a non-zero status within a few seconds, never run on unseen.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,10 +32,47 @@ struct Outcome {
   std::string err;
 };
 
-// A private X server without a window manager, while the object lives.
+// The output of a shell command.
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n = 0;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+}
+
+// A private X server of the given screen size, optionally with a window
+// manager, while the object lives.
 class XServer {
  public:
-  XServer() {
+  explicit XServer(const char* screen = "1280x720x24", bool windowManager = false) {
     int fds[2];
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
     pid = fork();
@@ -38,7 +81,7 @@ class XServer {
       const std::string fd = std::to_string(fds[1]);
       const int null = open("/dev/null", O_WRONLY);
       if (null >= 0) dup2(null, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
             static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -51,16 +94,33 @@ class XServer {
     while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
     if (c == '\n' && !number.empty()) display = ":" + number;
+    if (!display.empty() && windowManager) StartWindowManager();
   }
   ~XServer() {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    Stop(wm);
+    Stop(pid);
   }
-  std::string display;  // empty when none could be started
+  std::string display;  // empty when none could be started (or its window manager could not)
 
  private:
+  // Ready once it has announced itself on the root window.
+  void StartWindowManager() {
+    if (access("/usr/bin/openbox", X_OK) != 0) {
+      display.clear();
+      return;
+    }
+    wm = Spawn({"/usr/bin/openbox", "--sm-disable"}, display);
+    for (int i = 0; i < 200; ++i) {
+      if (Capture("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+          std::string::npos) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    display.clear();
+  }
   pid_t pid = -1;
+  pid_t wm = -1;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -113,6 +173,79 @@ Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, con
   return WaitForGame(StartGame(dir, env), dir, 10.0);
 }
 
+// The shipped data folder in `dir`, with its own settings.
+void CopyGame(const TempDir& dir, const std::string& settings) {
+  std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", dir.Path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  dir.Write("Setting.json", settings);
+}
+
+// Waits until the game has made its GL window (its info line); false when it
+// ended or did not get there in time.
+bool WaitUntilDrawing(pid_t pid, const TempDir& dir) {
+  // Generous: a machine busy with other tests can take long to start it.
+  for (int i = 0; i < 900; ++i) {
+    if (ReadFile(dir.File("stderr.txt")).find("OpenGL") != std::string::npos) return true;
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+// Where the game's window is on the X server, as its tools report it.
+struct Placement {
+  bool found = false;
+  int x = 0, y = 0, width = 0, height = 0;     // the client area, in screen pixels
+  int left = 0, right = 0, top = 0, bottom = 0;  // the window manager's frame
+  std::string icon;                              // how xprop describes the _NET_WM_ICON property
+};
+
+int NumberAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find(label);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + label.size());
+}
+
+Placement FindGameWindow(const std::string& display) {
+  Placement p;
+  const std::string info = Capture("xwininfo -display " + display + " -name Kiribane 2>/dev/null");
+  if (info.find("Absolute upper-left X:") == std::string::npos) return p;
+  p.found = true;
+  p.x = NumberAfter(info, "Absolute upper-left X:");
+  p.y = NumberAfter(info, "Absolute upper-left Y:");
+  p.width = NumberAfter(info, "Width:");
+  p.height = NumberAfter(info, "Height:");
+  const std::string frame = Capture("xprop -display " + display + " -name Kiribane _NET_FRAME_EXTENTS 2>/dev/null");
+  if (const size_t eq = frame.find('='); eq != std::string::npos) {
+    std::sscanf(frame.c_str() + eq + 1, " %d, %d, %d, %d", &p.left, &p.right, &p.top, &p.bottom);
+  }
+  const std::string icon = Capture("xprop -display " + display + " -name Kiribane _NET_WM_ICON 2>/dev/null | head -c 200");
+  if (const size_t eq = icon.find('='); eq != std::string::npos) p.icon = icon.substr(eq + 1);
+  return p;
+}
+
+// Runs the shipped game on `x` with `settings` until its window has settled.
+Placement PlaceGame(const XServer& x, const std::string& settings, std::string& err) {
+  TempDir dir;
+  CopyGame(dir, settings);
+  const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
+  Placement p;
+  if (WaitUntilDrawing(pid, dir)) {
+    // Named once the engine has started; settled once the window manager's
+    // own moves are over (two looks a moment apart agree).
+    for (int i = 0; i < 120; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const Placement now = FindGameWindow(x.display);
+      const bool same = now.found && p.found && now.x == p.x && now.y == p.y && now.width == p.width &&
+                        now.height == p.height && now.top == p.top && now.icon == p.icon;
+      p = now;
+      if (same) break;
+    }
+  }
+  kill(pid, SIGTERM);
+  err = WaitForGame(pid, dir, 60.0).err;
+  return p;
+}
+
 }  // namespace
 
 TEST(GameStartup, WithoutAWindowThePlayerIsToldAndTheGameEnds) {
@@ -131,7 +264,7 @@ TEST(GameStartup, WithoutAWindowThePlayerIsToldAndTheGameEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    dir.Write("Setting.json", c.settings);
+    CopyGame(dir, c.settings);
     const Outcome out = RunGame(dir, c.env);
     ASSERT_TRUE(out.exited) << "still running after 10 s; stderr:\n" << out.err;
     EXPECT_LT(out.seconds, 5.0);
@@ -146,7 +279,7 @@ TEST(GameStartup, AnImpossibleWindowSizeIsReportedOnARealDisplay) {
   XServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   TempDir dir;
-  dir.Write("Setting.json", R"({"width": 100000, "height": 720, "fullscreen": false})");
+  CopyGame(dir, R"({"width": 100000, "height": 720, "fullscreen": false})");
   const Outcome out = RunGame(dir, {{"DISPLAY", x.display.c_str()}});
   ASSERT_TRUE(out.exited) << "still running after 10 s; stderr:\n" << out.err;
   EXPECT_LT(out.seconds, 5.0);
@@ -162,22 +295,204 @@ TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
   XServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   TempDir dir;
-  std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", dir.Path(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-  dir.Write("Setting.json", R"({"width": 640, "height": 360, "fullscreen": false})");
+  CopyGame(dir, R"({"width": 640, "height": 360, "fullscreen": false})");
   for (const int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
+    // The last run's lines must not pass for this one's.
+    std::filesystem::remove(dir.File("stderr.txt"));
     const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
-    // Running once it has drawn with OpenGL (its info line) and kept going a moment.
-    // Generous waits: a machine busy with other tests can take long to start it.
-    for (int i = 0; i < 900 && ReadFile(dir.File("stderr.txt")).find("OpenGL") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // Running once it has drawn with OpenGL and kept going a moment.
+    WaitUntilDrawing(pid, dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, signal);
     const Outcome out = WaitForGame(pid, dir, 60.0);
     ASSERT_TRUE(out.exited) << "still running 60 s after the signal; stderr:\n" << out.err;
     ASSERT_TRUE(WIFEXITED(out.status)) << "killed by the signal; stderr:\n" << out.err;
     EXPECT_EQ(WEXITSTATUS(out.status), 0) << out.err;
+  }
+}
+
+namespace {
+
+// A display that lets the first clients through to a real X server and
+// refuses everyone once one of them has closed: like a display lost between
+// the game's probe and its window.
+class VanishingDisplay {
+ public:
+  explicit VanishingDisplay(const std::string& realDisplay) : target("/tmp/.X11-unix/X" + realDisplay.substr(1)) {
+    for (int n = 150; n < 250 && listener < 0; ++n) {
+      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+      if (access(path.c_str(), F_OK) == 0) continue;
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un addr{};
+      addr.sun_family = AF_UNIX;
+      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+      if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 8) == 0) {
+        listener = fd;
+        socketPath = path;
+        display = ":" + std::to_string(n);
+      } else {
+        close(fd);
+      }
+    }
+    if (listener >= 0) acceptor = std::thread([this] { Accept(); });
+  }
+  ~VanishingDisplay() {
+    stop = true;
+    if (acceptor.joinable()) acceptor.join();
+    for (std::thread& t : relays) t.join();
+    if (listener >= 0) close(listener);
+    if (!socketPath.empty()) unlink(socketPath.c_str());
+  }
+  std::string display;  // empty when no socket could be made
+  std::atomic<int> refused{0};
+
+ private:
+  void Accept() {
+    while (!stop) {
+      pollfd p{listener, POLLIN, 0};
+      if (poll(&p, 1, 50) <= 0) continue;
+      const int client = accept(listener, nullptr, nullptr);
+      if (client < 0) continue;
+      if (lost) {
+        ++refused;
+        close(client);
+        continue;
+      }
+      relays.emplace_back([this, client] { Relay(client); });
+    }
+  }
+  void Relay(int client) {
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", target.c_str());
+    if (connect(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+      char buffer[65536];
+      pollfd p[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+      while (!stop) {
+        if (poll(p, 2, 50) <= 0) continue;
+        const int from = (p[0].revents & (POLLIN | POLLHUP | POLLERR)) ? 0 : 1;
+        const ssize_t n = read(p[from].fd, buffer, sizeof buffer);
+        if (n <= 0 || write(p[1 - from].fd, buffer, static_cast<size_t>(n)) != n) break;
+      }
+    }
+    lost = true;
+    close(server);
+    close(client);
+  }
+  std::string target;
+  std::string socketPath;
+  int listener = -1;
+  std::atomic<bool> stop{false};
+  std::atomic<bool> lost{false};
+  std::thread acceptor;
+  std::vector<std::thread> relays;
+};
+
+}  // namespace
+
+// The display check and the window share one connection: a display that
+// takes no second one still gets the window, never a game nobody sees.
+TEST(GameStartup, ADisplayTakingOneConnectionGetsTheWindow) {
+  XServer x;
+  if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
+  VanishingDisplay vanishing(x.display);
+  if (vanishing.display.empty()) GTEST_SKIP() << "no display socket could be made";
+  TempDir dir;
+  CopyGame(dir, R"({"width": 640, "height": 360, "fullscreen": false})");
+  const pid_t pid = StartGame(dir, {{"DISPLAY", vanishing.display.c_str()}});
+  const bool drawing = WaitUntilDrawing(pid, dir);
+  Placement p;
+  for (int i = 0; drawing && i < 120 && !p.found; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    p = FindGameWindow(x.display);
+  }
+  const bool running = waitpid(pid, nullptr, WNOHANG) == 0;
+  kill(pid, SIGTERM);
+  const Outcome out = WaitForGame(pid, dir, 60.0);
+  EXPECT_TRUE(running) << out.err;
+  EXPECT_TRUE(p.found) << "no window on the display; stderr:\n" << out.err;
+  EXPECT_EQ(vanishing.refused.load(), 0) << "the game came back for a second connection";
+}
+
+// The shipped 1920x1080 window on smaller and equal screens, with and without
+// a window manager: it and its frame stay on the screen, at the game's
+// aspect, as large as fits, and it shows the game's icon.
+TEST(GameStartup, TheWindowFitsTheScreenKeepingTheGamesAspect) {
+  const struct {
+    const char* screen;
+    int width, height;
+    bool windowManager;
+  } cases[] = {
+      {"1366x768x24", 1366, 768, false},  {"1366x768x24", 1366, 768, true}, {"1280x720x24", 1280, 720, true},
+      {"1920x1080x24", 1920, 1080, false}, {"1920x1080x24", 1920, 1080, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.screen) + (c.windowManager ? " with a window manager" : " without a window manager"));
+    XServer x(c.screen, c.windowManager);
+    if (x.display.empty()) GTEST_SKIP() << "no Xvfb (or openbox) to give the game a display";
+    std::string err;
+    const Placement p = PlaceGame(x, R"({"width": 1920, "height": 1080, "fullscreen": false})", err);
+    ASSERT_TRUE(p.found) << "no window named Kiribane; stderr:\n" << err;
+    EXPECT_GE(p.x - p.left, 0);
+    EXPECT_GE(p.y - p.top, 0);
+    EXPECT_LE(p.x + p.width + p.right, c.width);
+    EXPECT_LE(p.y + p.height + p.bottom, c.height);
+    EXPECT_LE(std::abs(p.width * 9 - p.height * 16), 16) << p.width << "x" << p.height;
+    EXPECT_TRUE(p.width + p.left + p.right >= c.width - 1 || p.height + p.top + p.bottom >= c.height - 1)
+        << p.width << "x" << p.height << " leaves room on " << c.screen;
+    if (c.windowManager) {
+      EXPECT_GT(p.top, 0) << "the window manager's title bar was not seen";
+    }
+    EXPECT_NE(p.icon.find("Icon (128 x 128)"), std::string::npos) << "no 128x128 window icon: " << p.icon;
+  }
+}
+
+// A full-screen start covers the screen exactly, like the in-game switch.
+TEST(GameStartup, AFullScreenStartCoversTheScreen) {
+  for (const bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
+    XServer x("1366x768x24", windowManager);
+    if (x.display.empty()) GTEST_SKIP() << "no Xvfb (or openbox) to give the game a display";
+    std::string err;
+    const Placement p = PlaceGame(x, R"({"width": 1920, "height": 1080, "fullscreen": true})", err);
+    ASSERT_TRUE(p.found) << "no window named Kiribane; stderr:\n" << err;
+    EXPECT_EQ(p.x, 0);
+    EXPECT_EQ(p.y, 0);
+    EXPECT_EQ(p.width, 1366);
+    EXPECT_EQ(p.height, 768);
+  }
+}
+
+// Started where its data are not, the game says once where it looked, what it
+// could not read and how to start it, and ends at once.
+TEST(GameStartup, StartedOutsideItsDataFolderItSaysWhereAndHowToStart) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> files;
+    const char* missing;
+  } cases[] = {
+      {"an empty folder", {}, "Setting.json"},
+      {"settings but nothing else", {{"Setting.json", R"({"width": 640, "height": 360})"}}, "ARIAL.TTF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const auto& [name, contents] : c.files) dir.Write(name, contents);
+    const Outcome out = RunGame(dir, {});
+    ASSERT_TRUE(out.exited) << out.err;
+    EXPECT_LT(out.seconds, 5.0);
+    ASSERT_TRUE(WIFEXITED(out.status)) << out.err;
+    EXPECT_EQ(WEXITSTATUS(out.status), 1) << out.err;
+    const std::string first = out.err.substr(0, out.err.find('\n'));
+    EXPECT_NE(first.find(std::filesystem::canonical(dir.Path()).string()), std::string::npos) << out.err;
+    EXPECT_NE(first.find(std::string(c.missing) + " cannot be read"), std::string::npos) << out.err;
+    EXPECT_NE(first.find("cd game"), std::string::npos) << out.err;
+    EXPECT_NE(first.find("make play"), std::string::npos) << out.err;
+    // Nothing further is tried or claimed: no font or shader errors after it.
+    EXPECT_EQ(out.err.find("starting at"), std::string::npos) << out.err;
+    EXPECT_EQ(out.err.find("font", first.size()), std::string::npos) << out.err;
+    EXPECT_EQ(out.err.find("Shader", first.size()), std::string::npos) << out.err;
   }
 }

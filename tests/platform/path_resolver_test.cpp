@@ -142,6 +142,36 @@ TEST(PathResolver, LinksWhoseTargetLiesOutsideTheFolderAreRefusedForReadAndWrite
   }
 }
 
+// Refusals that are not about the folder's bounds say what happened instead.
+TEST(PathResolver, LoopsDeadLinksAndAVanishedFolderAreReportedForWhatTheyAre) {
+  DataTree tree;
+  fs::create_symlink("loop-b.json", tree.dir.File("prefab/loop-a.json"));
+  fs::create_symlink("loop-a.json", tree.dir.File("prefab/loop-b.json"));
+  fs::create_symlink("gone.json", tree.dir.File("prefab/dead.json"));
+  const struct {
+    const char* path;
+    const char* report;
+  } cases[] = {
+      {"prefab/loop-a.json", "its links form a loop"},
+      {"prefab/dead.json", "a link that leads nowhere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CapturedLog log;
+    EXPECT_FALSE(PathResolver::Instance().ResolveForWrite(c.path).has_value());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(c.report), std::string::npos) << log.lines[0];
+  }
+  TempDir gone;
+  gone.Write("Data/File.json", "{}");
+  PathResolver::Instance().SetDataRoot(gone.File("Data"));
+  fs::remove_all(gone.File("Data"));
+  CapturedLog log;
+  EXPECT_FALSE(PathResolver::Instance().ResolveForWrite("Slash_Log.txt").has_value());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("is gone"), std::string::npos) << log.lines[0];
+}
+
 TEST(PathResolver, ResolveForWriteKeepsANewNameInsideResolvedFolders) {
   DataTree tree;
   const struct {

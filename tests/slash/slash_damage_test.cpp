@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
+#include "engine/Logger.h"
+#include "platform/SystemDialogs.h"
 #include "render/CameraManager.h"
 #include "tests/slash/SlashTestWorld.h"
 
@@ -144,12 +149,46 @@ TEST_F(SlashDamageTest, TheLogCountsOneStrokeInEachDirectionByGroup) {
   EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 1\nDown : 1\nDiagonal : 4\nHorizontal : 2\n");
 }
 
-TEST_F(SlashDamageTest, AnUnwritableLogIsSkippedQuietly) {
+TEST_F(SlashDamageTest, AnUnwritableLogIsReportedAndLeavesWhatIsThere) {
+  std::string log;
+  Logger::Instance().toDebugger = true;
+  SetDebugOutputCapture([&log](const std::string& line) { log += line; });
   SpawnPlayer();
   std::filesystem::create_directory(data.File("Slash_Log.txt"));  // a folder where the file would go
   Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
   DestroyAll();
+  SetDebugOutputCapture(nullptr);
   EXPECT_TRUE(std::filesystem::is_directory(data.File("Slash_Log.txt")));
+  EXPECT_NE(log.find("Slash_Log.txt cannot be written"), std::string::npos) << log;
+  for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+    EXPECT_EQ(entry.path().filename().string().find("Slash_Log.txt."), std::string::npos) << "no temporary left";
+  }
+}
+
+// Whatever stands at Slash_Log.txt (a link to another data file, a named
+// pipe nobody reads) is replaced by the log, never written through or waited on.
+TEST_F(SlashDamageTest, TheLogReplacesALinkOrAPipeInsteadOfWritingThroughIt) {
+  const std::string settings = "{\"width\": 1280, \"height\": 720}";
+  std::ofstream(data.File("Setting.json"), std::ios::binary) << settings;
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a link to Setting.json", [](const std::string& p) { std::filesystem::create_symlink("Setting.json", p); }},
+      {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(data.File("Slash_Log.txt"));
+    c.make(data.File("Slash_Log.txt"));
+    SpawnPlayer();
+    Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+    Frames(12);
+    DestroyAll();
+    EXPECT_EQ(ReadFile(data.File("Setting.json")), settings);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(data.File("Slash_Log.txt"))));
+    EXPECT_EQ(ReadFile(data.File("Slash_Log.txt")), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
-"""Regenerates the game's content (textures, sounds, music, intro movie, fonts)
-into game/. Run with Debian's python3 (python3-pil):
+"""Regenerates the game's content (textures, sounds, music, intro movie, fonts,
+window icon, shader copies) into game/. Run with Debian's python3 (python3-pil):
 
-    /usr/bin/python3 tools/content/generate.py [--only art,audio,movie,fonts,prefabs]
+    /usr/bin/python3 tools/content/generate.py [--only art,audio,movie,fonts,prefabs,desktop]
 
 The output is committed, so playing never needs this script. The two C++
 encoders (Ogg Vorbis, Ogg Theora) are built on demand with g++ into
@@ -71,7 +71,7 @@ def display_fonts():
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--only", default="fonts,art,audio,movie,prefabs")
+    ap.add_argument("--only", default="fonts,art,audio,movie,prefabs,desktop")
     args = ap.parse_args()
     parts = set(args.only.split(","))
     t0 = time.time()
@@ -92,6 +92,10 @@ def main():
         import prefabs
         files = prefabs.generate(GAME)
         print("prefabs: %d files (%.0f s)" % (len(files), time.time() - t0))
+    if "desktop" in parts:
+        import desktop
+        files = desktop.generate(ROOT, GAME)
+        print("desktop: %d files (%.0f s)" % (len(files), time.time() - t0))
     if "movie" in parts:
         import movie
         enc_v = build_tool("theora_encode", ["theoraenc", "ogg"])

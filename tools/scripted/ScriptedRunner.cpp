@@ -255,6 +255,8 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
 
 }  // namespace
 
+const char* ScriptedUsage() { return kUsage; }
+
 int RunScripted(int argc, char** argv, AutoPlayer* player) {
   Options o;
   ScriptedInput input;

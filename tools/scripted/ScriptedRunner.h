@@ -7,3 +7,6 @@ class AutoPlayer;
 // null, one of its own in the --autoplay-style) plays after the input file's
 // events. Returns the process exit code.
 int RunScripted(int argc, char** argv, AutoPlayer* player = nullptr);
+
+// The usage line printed on bad arguments and for --help.
+const char* ScriptedUsage();

@@ -1,0 +1,189 @@
+// Big levels: what an object costs in the collision pass and in a level's
+// load, at 500 objects and at 20 000. Flat costs keep a big level playable;
+// each ratio is printed beside its goal and the run fails when one is missed.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/GameWiring.h"
+#include "engine/ComponentFactory.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "engine/LevelFactory.h"
+#include "engine/SpawnTriggerFactory.h"
+#include "physics/ColliderManager.h"
+#include "physics/PhysicsManager.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+bool Figure(const char* what, double value, double goal) {
+  const bool met = value <= goal;
+  std::printf("%-58s %10.3f x   goal <= %-8.1f %s\n", what, value, goal, met ? "met" : "NOT MET");
+  return met;
+}
+
+// A level of n objects along a wide strip: ground slabs (static) and walkers
+// (moving, under gravity), as a big level would place them.
+std::string Level(int n) {
+  std::ostringstream o;
+  o << R"({"Name": "Big", "objects": [)";
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> y(-300.0f, 300.0f);
+  for (int i = 0; i < n; ++i) {
+    o << (i ? ", " : "") << R"({"Src": ")" << (i % 4 == 0 ? "walker.json" : "slab.json") << R"(", "Position": [)"
+      << 40.0f * static_cast<float>(i) << ", " << y(rng) << "]}";
+  }
+  o << "]}";
+  return o.str();
+}
+
+struct World {
+  GameObjectFactory::NameIndex names;
+  GameObjectFactory::ObjectList objects;
+  ColliderManager::List colliders;
+  PhysicsManager::List bodies;
+  World() {
+    GameObjectFactory& f = GameObjectFactory::Instance();
+    f.nameIndexes.push_back(&names);
+    f.objectLists.push_back(&objects);
+    ColliderManager::Instance().PushList(&colliders);
+    PhysicsManager::Instance().PushList(&bodies);
+  }
+  ~World() {
+    GameObjectFactory& f = GameObjectFactory::Instance();
+    f.ShutdownTopObjects();
+    f.RemoveObjectLists(&names, &objects);
+    ColliderManager::Instance().RemoveList(&colliders);
+    PhysicsManager::Instance().RemoveList(&bodies);
+  }
+};
+
+struct Costs {
+  double loadUs = 0.0;   // per object
+  double frameUs = 0.0;  // per object, collision pass and integration
+};
+
+Costs Measure(const std::filesystem::path& data, int n) {
+  std::ofstream(data / "big.json") << Level(n);
+  World world;
+  const double start = ThreadMs();
+  LevelFactory::Instance().LoadLevel("big.json");
+  Costs c;
+  c.loadUs = (ThreadMs() - start) * 1000.0 / n;
+  std::vector<double> frames, collide;
+  for (int i = 0; i < 20; ++i) {
+    const double t = ThreadMs();
+    ColliderManager::Instance().Update(kDt);
+    collide.push_back(ThreadMs() - t);
+    PhysicsManager::Instance().Update(kDt);
+    frames.push_back(ThreadMs() - t);
+  }
+  c.frameUs = Median(frames) * 1000.0 / n;
+  if (getenv("BIG_LEVEL_DETAIL")) std::printf("%d objects: frame %.3f ms, collision %.3f ms\n", n, Median(frames), Median(collide));
+  return c;
+}
+
+// One prefab of n components (sprites and colliders by turns), loaded once:
+// the cost per component.
+double PrefabLoadUsPerComponent(const std::filesystem::path& data, int n) {
+  std::ostringstream o;
+  o << R"({"Name": "Many", "data": [{"ComponentName": "TransformComponent"})";
+  for (int i = 0; i < n; ++i) {
+    o << R"(, {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
+              "CollisionShapes": [{"Type": "box", "Center": [)" << i << R"(, 0], "Dimension": [8, 8]}]})";
+  }
+  o << "]}";
+  std::ofstream(data / "many.json") << o.str();
+  World world;
+  const double start = ThreadMs();
+  GameObject* object = GameObjectFactory::Instance().CreatePrefab("many.json");
+  if (object) object->InitializeComponents();
+  return (ThreadMs() - start) * 1000.0 / n;
+}
+
+// A spawn-trigger file of n triggers, loaded and then run for a few frames
+// with nobody near: the cost per trigger.
+double TriggersUsPerTrigger(const std::filesystem::path& data, int n) {
+  std::ostringstream o;
+  o << R"({"Spawn Triggers": [)";
+  for (int i = 0; i < n; ++i) {
+    o << (i ? ", " : "") << R"({"Name": "T", "data": [{"ComponentName": "TransformComponent", "Position": [)"
+      << 100 * i << R"(, 0, 0]}, {"ComponentName": "ColliderComponent", "CollisionIndex": 32, "CollideWithVector": [1],
+        "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [50, 800]}]},
+        {"ComponentName": "SpawnTriggerComponent", "Barrier": false, "SpawnPoints": [],
+         "PreSpawns": [{"Filename": "slab.json", "Location": [)" << 100 * i << R"(, 900]}]}]})";
+  }
+  o << "]}";
+  std::ofstream(data / "triggers.json") << o.str();
+  World world;
+  const double start = ThreadMs();
+  SpawnTriggerFactory::Instance().LoadTriggers("triggers.json", -1e9f);
+  for (int i = 0; i < 3; ++i) ColliderManager::Instance().Update(kDt);
+  return (ThreadMs() - start) * 1000.0 / n;
+}
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  const fs::path data = fs::temp_directory_path() / ("kiribane_big_level_bench_" + std::to_string(getpid()));
+  fs::create_directories(data);
+  std::ofstream(data / "slab.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
+    {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
+     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [64, 32]}]}]})";
+  std::ofstream(data / "walker.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
+    {"ComponentName": "ColliderComponent", "CollisionIndex": 1, "CollideWithVector": [4, 1],
+     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [40, 80]}]},
+    {"ComponentName": "PhysicsComponent", "Velocity": [120, 0], "Gravity": true}]})";
+  PathResolver::Instance().SetDataRoot(data.string());
+  InstallGameWiring();
+  ComponentFactory::Instance().RegisterCreators();
+  GameObjectFactory::Instance().RegisterTags();
+
+  if (const char* sizes = getenv("BIG_LEVEL_SIZES")) {
+    for (const char* p = sizes; *p;) {
+      char* end = nullptr;
+      const long n = std::strtol(p, &end, 10);
+      if (end == p) break;
+      Measure(data, static_cast<int>(n));
+      p = *end ? end + 1 : end;
+    }
+  }
+  const Costs small = Measure(data, 500);
+  const Costs big = Measure(data, 20000);
+  std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, 500 / 20 000", small.frameUs, big.frameUs);
+  std::printf("%-58s %10.3f us / %.3f us\n", "level load per object, 500 / 20 000", small.loadUs, big.loadUs);
+  const double prefabSmall = PrefabLoadUsPerComponent(data, 500), prefabBig = PrefabLoadUsPerComponent(data, 5000);
+  const double triggersSmall = TriggersUsPerTrigger(data, 200), triggersBig = TriggersUsPerTrigger(data, 2000);
+  std::printf("%-58s %10.3f us / %.3f us\n", "prefab load per component, 500 / 5 000", prefabSmall, prefabBig);
+  std::printf("%-58s %10.3f us / %.3f us\n", "spawn triggers per trigger, 200 / 2 000", triggersSmall, triggersBig);
+  bool met = Figure("collision frame per object, 20 000 against 500", big.frameUs / small.frameUs, 1.5);
+  met = Figure("level load per object, 20 000 against 500", big.loadUs / small.loadUs, 1.5) && met;
+  met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
+  met = Figure("spawn triggers per trigger, 2 000 against 200", triggersBig / triggersSmall, 1.5) && met;
+  fs::remove_all(data);
+  return met ? 0 : 1;
+}

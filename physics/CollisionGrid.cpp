@@ -1,0 +1,119 @@
+#include "physics/CollisionGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/AABB.h"
+#include "physics/BC.h"
+#include "physics/ColliderComponent.h"
+#include "physics/LineSegment.h"
+#include "physics/PhysicsCom.h"
+
+namespace {
+void Grow(CollisionGrid::Bounds& b, const Vector2D& lo, const Vector2D& hi, bool& first) {
+  if (first) {
+    b.min = lo;
+    b.max = hi;
+    first = false;
+    return;
+  }
+  b.min = Vector2D(std::min(b.min.x, lo.x), std::min(b.min.y, lo.y));
+  b.max = Vector2D(std::max(b.max.x, hi.x), std::max(b.max.y, hi.y));
+}
+
+bool Finite(const Vector2D& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+}  // namespace
+
+CollisionGrid::Bounds CollisionGrid::Of(const ColliderComponent& collider, float dt, bool& empty) {
+  Bounds b;
+  bool first = true;
+  for (const Shape* s : collider.shapes) {
+    if (s->type == SHAPE_BOX) {
+      const auto* box = static_cast<const AABB*>(s);
+      const Vector2D half = box->dimension * 0.5f;
+      // The swept tests read both the corners and the centre and size.
+      Grow(b, box->min, box->max, first);
+      Grow(b, box->center - half, box->center + half, first);
+    } else if (s->type == SHAPE_LINE) {
+      const auto* line = static_cast<const LineSegment*>(s);
+      Grow(b, Vector2D(std::min(line->start.x, line->end.x), std::min(line->start.y, line->end.y)),
+           Vector2D(std::max(line->start.x, line->end.x), std::max(line->start.y, line->end.y)), first);
+    } else if (s->type == SHAPE_CIRCLE) {
+      const auto* circle = static_cast<const BC*>(s);
+      const Vector2D r(circle->radius, circle->radius);
+      Grow(b, circle->center - r, circle->center + r, first);
+    }
+  }
+  empty = first;
+  const Vector2D v = collider.physics ? collider.physics->velocity : Vector2D();
+  const Vector2D pad(std::fabs(v.x * dt) + 1.0f, std::fabs(v.y * dt) + 1.0f);
+  b.min = b.min - pad;
+  b.max = b.max + pad;
+  b.everywhere = !Finite(b.min) || !Finite(b.max) || !Finite(v);
+  return b;
+}
+
+void CollisionGrid::Clear() {
+  // Cells are kept between frames for their storage, unless objects have
+  // wandered over so many that keeping them costs more than it saves.
+  if (cells.size() > kMaxCellsKept) cells.clear();
+  for (auto& [key, ids] : cells) ids.clear();
+  everywhere.clear();
+  filed.clear();
+  boundsById.clear();
+}
+
+bool CollisionGrid::RangeOf(const Bounds& bounds, CellRange& range) {
+  if (bounds.everywhere) return false;
+  const double x0 = std::floor(bounds.min.x / kCellSize), x1 = std::floor(bounds.max.x / kCellSize);
+  const double y0 = std::floor(bounds.min.y / kCellSize), y1 = std::floor(bounds.max.y / kCellSize);
+  if ((x1 - x0 + 1.0) * (y1 - y0 + 1.0) > static_cast<double>(kMaxCellsFiled)) return false;
+  range = {static_cast<int64_t>(x0), static_cast<int64_t>(y0), static_cast<int64_t>(x1), static_cast<int64_t>(y1)};
+  return true;
+}
+
+uint64_t CollisionGrid::Key(int64_t x, int64_t y) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+}
+
+bool CollisionGrid::Overlap(const Bounds& a, const Bounds& b) {
+  if (a.everywhere || b.everywhere) return true;
+  return !(b.min.x > a.max.x || a.min.x > b.max.x || b.min.y > a.max.y || a.min.y > b.max.y);
+}
+
+void CollisionGrid::Insert(uint32_t id, const Bounds& bounds) {
+  if (boundsById.size() <= id) boundsById.resize(id + 1);
+  boundsById[id] = bounds;
+  filed.emplace_back(id, bounds);
+  CellRange r{};
+  if (!RangeOf(bounds, r)) {
+    everywhere.push_back(id);
+    return;
+  }
+  for (int64_t x = r.x0; x <= r.x1; ++x) {
+    for (int64_t y = r.y0; y <= r.y1; ++y) cells[Key(x, y)].push_back(id);
+  }
+}
+
+void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) const {
+  out.clear();
+  CellRange r{};
+  if (!RangeOf(bounds, r)) {
+    for (const auto& [id, b] : filed) {
+      if (Overlap(bounds, b)) out.push_back(id);
+    }
+  } else {
+    for (int64_t x = r.x0; x <= r.x1; ++x) {
+      for (int64_t y = r.y0; y <= r.y1; ++y) {
+        const auto it = cells.find(Key(x, y));
+        if (it == cells.end()) continue;
+        for (const uint32_t id : it->second) {
+          if (Overlap(bounds, boundsById[id])) out.push_back(id);
+        }
+      }
+    }
+    out.insert(out.end(), everywhere.begin(), everywhere.end());
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Vector2D.h"
+
+class ColliderComponent;
+
+// The collision pass's broad phase: colliders' bounds (their shapes, widened
+// by how far they may move this frame) filed on a uniform grid, so a collider
+// is tested only against those whose bounds it can reach. Bounds that are not
+// finite or cover too many cells are kept on a list every query returns.
+class CollisionGrid {
+ public:
+  struct Bounds {
+    Vector2D min;
+    Vector2D max;
+    bool everywhere = false;  // not finite, or too large to file
+  };
+
+  // The collider's shapes, widened on each axis by its speed times |dt| and
+  // a unit of slack; `empty` is set when it has no shape to test.
+  static Bounds Of(const ColliderComponent& collider, float dt, bool& empty);
+
+  void Clear();
+  void Insert(uint32_t id, const Bounds& bounds);
+  // The ids filed whose bounds overlap `bounds` (edges touching count), in
+  // increasing order, each once.
+  void Query(const Bounds& bounds, std::vector<uint32_t>& out) const;
+
+  static constexpr float kCellSize = 256.0f;
+  static constexpr int64_t kMaxCellsFiled = 4096;  // a larger bound goes on the list for every query
+  static constexpr size_t kMaxCellsKept = 65536;
+
+ private:
+  struct CellRange {
+    int64_t x0, y0, x1, y1;
+  };
+  static bool RangeOf(const Bounds& bounds, CellRange& range);
+  static uint64_t Key(int64_t x, int64_t y);
+  static bool Overlap(const Bounds& a, const Bounds& b);
+
+  std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+  std::vector<uint32_t> everywhere;
+  std::vector<std::pair<uint32_t, Bounds>> filed;  // every id, for queries too large to walk cell by cell
+  std::vector<Bounds> boundsById;
+};

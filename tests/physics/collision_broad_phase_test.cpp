@@ -1,0 +1,144 @@
+// The collision pass finds its pairs through a grid; a walk over every pair
+// is the reference. On scattered scenes with pushes, moving statics, several
+// layers and pass-through tags, both must leave every object exactly alike:
+// contacts, impact times, speeds, positions and queued events, in order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "physics/AABB.h"
+#include "physics/LineSegment.h"
+#include "tests/physics/PhysicsTestWorld.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Outcome {
+  std::vector<GameObject*> contacts;
+  std::vector<float> xTimes, yTimes;
+  Vector2D velocity, position, firstBox;
+  std::vector<int32_t> events;
+  std::vector<GameObject*> messages;
+  int32_t sides = 0;
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string Shapes(std::mt19937& rng) {
+  std::uniform_int_distribution<int> kind(0, 5);
+  std::ostringstream o;
+  o << R"([{"Type": "box", "Center": [0, 0], "Dimension": [60, 120]})";
+  if (kind(rng) == 0) o << R"(, {"Type": "box", "Center": [40, 10], "Dimension": [30, 30]})";
+  if (kind(rng) == 1) o << R"(, {"Type": "line", "Center": [0, 0], "Scale": 100, "Angle": 0.4})";
+  o << "]";
+  return o.str();
+}
+
+// A seeded scene: statics first in no particular order of kind, then movers.
+void MakeScene(PhysicsTestWorld& world, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> x(-1500, 1500), y(-400, 400), speed(-900, 900), side(20, 600);
+  std::uniform_int_distribution<int> pick(0, 3);
+  const unsigned layers[] = {1, 2, 4, 8};
+  for (int i = 0; i < 60; ++i) {
+    ColliderSpec s;
+    s.isStatic = true;
+    s.index = layers[pick(rng)];
+    s.mask = {1, pick(rng) == 0 ? 2u : 4u};
+    s.body = pick(rng) == 0;  // a moving platform now and then
+    s.velocity = {speed(rng) * 0.2f, 0};
+    s.shapes = R"([{"Type": "box", "Center": [0, 0], "Dimension": [)" + std::to_string(side(rng)) + ", " +
+               std::to_string(side(rng) * 0.2f) + "]}]";
+    if (pick(rng) == 0) s.shapes = R"([{"Type": "line", "Center": [0, 0], "Scale": 400, "Angle": 0.15}])";
+    world.Make(Prefab(s), {x(rng), y(rng)});
+  }
+  const char* tags[] = {"Player", "Enemy", "Default", "Enemy"};
+  for (int i = 0; i < 80; ++i) {
+    ColliderSpec s;
+    s.tag = tags[pick(rng)];
+    s.index = layers[pick(rng) % 2];
+    s.mask = {layers[pick(rng)], layers[pick(rng)]};
+    s.autoSplit = pick(rng) < 2;
+    s.velocity = {speed(rng), speed(rng)};
+    s.shapes = Shapes(rng);
+    world.Make(Prefab(s), {x(rng) * 0.5f, y(rng) * 0.5f});
+  }
+}
+
+// Where the pass itself would put the shapes before testing.
+void PlaceShapes(ColliderManager::List& list) {
+  for (ColliderComponent* c : list) {
+    const Vector2D p(c->transform->position.x, c->transform->position.y);
+    for (Shape* s : c->shapes) s->SetPosition(Vector2D(p.x + s->offset.x, p.y + s->offset.y));
+  }
+}
+
+std::vector<Outcome> Record(const ColliderManager::List& list) {
+  std::vector<Outcome> out;
+  for (ColliderComponent* c : list) {
+    Outcome o;
+    o.contacts = c->contacts;
+    o.xTimes = c->xImpactTimes;
+    o.yTimes = c->yImpactTimes;
+    if (c->physics) o.velocity = c->physics->velocity;
+    o.position = c->owner->GetPosition();
+    if (AABB* box = c->GetFirstAABB()) {
+      o.firstBox = box->min;
+      o.sides = box->contactSides;
+    }
+    for (const auto& e : c->owner->events) o.events.push_back(e.id);
+    for (const auto& m : c->owner->messages) o.messages.push_back(m.other);
+    c->owner->events.clear();
+    c->owner->messages.clear();
+    out.push_back(std::move(o));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
+  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    SCOPED_TRACE(seed);
+    PhysicsTestWorld world;
+    MakeScene(world, seed);
+    ColliderManager::List list = world.colliders;
+    std::stable_partition(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
+    for (int frame = 0; frame < 12; ++frame) {
+      std::vector<Vector2D> positions, velocities;
+      for (ColliderComponent* c : list) {
+        positions.push_back(c->owner->GetPosition());
+        velocities.push_back(c->physics ? c->physics->velocity : Vector2D());
+      }
+      PlaceShapes(list);
+      ColliderManager::Instance().TestEveryPair(list, kDt);
+      const std::vector<Outcome> expected = Record(list);
+      for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->owner->SetPosition(positions[i]);
+        if (list[i]->physics) list[i]->physics->velocity = velocities[i];
+      }
+      PlaceShapes(list);
+      ColliderManager::Instance().TestPairs(list, kDt);
+      const std::vector<Outcome> got = Record(list);
+      size_t touching = 0;
+      for (size_t i = 0; i < list.size(); ++i) {
+        touching += expected[i].contacts.empty() ? 0 : 1;
+        const Outcome& g = got[i];
+        const Outcome& e = expected[i];
+        ASSERT_TRUE(g == e) << "collider " << i << " in frame " << frame << ": contacts " << g.contacts.size() << "/"
+                            << e.contacts.size() << ", times " << g.xTimes.size() << "," << g.yTimes.size() << "/"
+                            << e.xTimes.size() << "," << e.yTimes.size() << ", speed " << g.velocity.x << ","
+                            << g.velocity.y << "/" << e.velocity.x << "," << e.velocity.y << ", events "
+                            << g.events.size() << "/" << e.events.size() << ", at " << g.position.x << ","
+                            << g.position.y << "/" << e.position.x << "," << e.position.y;
+      }
+      if (frame == 0) {
+        EXPECT_GT(touching, 10u) << "the scene should have contacts to compare";
+      }
+      PhysicsManager::Instance().Update(kDt);
+    }
+  }
+}

@@ -1,0 +1,49 @@
+// The collision pass scales a speed by one factor many times over; stopping
+// early must give exactly what that many rounded multiplications give.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+#include "physics/CollisionTests.h"
+
+namespace {
+float OneByOne(float v, float f, size_t n) {
+  for (size_t i = 0; i < n; ++i) v *= f;
+  return v;
+}
+
+uint32_t Bits(float v) {
+  uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+}  // namespace
+
+TEST(RepeatedProduct, GivesTheBitsOfEveryProductDoneInTurn) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> near1(0.5f, 0.9999f), any(-0.002f, 0.999f), speed(-2000.0f, 2000.0f);
+  std::uniform_int_distribution<size_t> count(0, 300000);
+  for (int i = 0; i < 400; ++i) {
+    const float f = i % 2 ? near1(rng) : any(rng);
+    const float v = i % 7 == 0 ? std::ldexp(speed(rng), -110) : speed(rng);
+    const size_t n = count(rng);
+    ASSERT_EQ(Bits(RepeatedProduct(v, f, n)), Bits(OneByOne(v, f, n))) << v << " x " << f << " ^ " << n;
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float v, f;
+    size_t n;
+  } edges[] = {{0.0f, -0.5f, 3}, {-0.0f, -0.5f, 4}, {inf, -0.25f, 5}, {inf, 0.0f, 2}, {1e-45f, 0.999f, 9000},
+               {std::nanf(""), 0.9f, 10}, {3.0f, 1.0f, 100000}, {-7.0f, 0.999f, 250000}};
+  for (const auto& e : edges) {
+    const float got = RepeatedProduct(e.v, e.f, e.n), want = OneByOne(e.v, e.f, e.n);
+    if (std::isnan(want)) {
+      EXPECT_TRUE(std::isnan(got));
+    } else {
+      EXPECT_EQ(Bits(got), Bits(want)) << e.v << " x " << e.f << " ^ " << e.n;
+    }
+  }
+}
