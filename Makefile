@@ -3,6 +3,7 @@
 #   make test   installs what is missing, builds, and runs every test
 #   make test-whole  runs every suite's binary whole (in order and shuffled)
 #   make test-engine builds and tests the engine library without the game
+#   make soak   long runs: the flow soak and 32 chaos seeds of the whole game
 # What the game needs to build and run (`make play`, a packager's build).
 PLAY_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
@@ -17,7 +18,7 @@ CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-ess
 JOBS := $(shell nproc)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps play-deps content-deps build build-asan play test test-whole test-engine test-sanitize fuzz bench content clean
+.PHONY: deps play-deps content-deps build build-asan play test test-whole test-engine test-sanitize chaos soak fuzz bench content clean
 
 # Installs the Debian packages of the list given, those that are missing.
 define install_missing
@@ -69,6 +70,19 @@ test-engine: deps
 
 test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
+
+# The scripted player's chaos style, whole game, under the sanitizers: seeds
+# CHAOS_FIRST.. (CHAOS_SEEDS of them) at a CHAOS_SIZE window.
+CHAOS_FIRST := 1
+CHAOS_SEEDS := 8
+CHAOS_SIZE := 960x540
+chaos: build-asan
+	tools/scripted/run_chaos.sh build-asan $(CHAOS_FIRST) $(CHAOS_SEEDS) $(JOBS) $(CHAOS_SIZE)
+
+# The long runs CI leaves out: the flow soak and the chaos seeds after CI's.
+soak: build build-asan
+	ctest --test-dir build -L soak --output-on-failure --timeout 600
+	tools/scripted/run_chaos.sh build-asan 9 32 $(JOBS) $(CHAOS_SIZE)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_FUZZ=ON -DKIRIBANE_BENCH=OFF

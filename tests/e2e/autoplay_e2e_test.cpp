@@ -12,6 +12,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -218,6 +220,53 @@ TEST(ScriptedPlayer, SameDataGiveTheSameRunFrameForFrame) {
   ASSERT_EQ(outputs[0].size(), 1u);
   EXPECT_EQ(outputs[0], outputs[1]);
   EXPECT_EQ(outputs[0][0].rfind("level1_1: frames ", 0), 0u) << outputs[0][0];
+}
+
+// The chaos style repeats by its seed and disrupts the game: two launches
+// with one seed give one run (states, sounds, printed lines and exit code),
+// another seed another one, and each pauses the game on its own. At a small
+// window, for time.
+TEST(ScriptedPlayer, TheChaosStyleRepeatsByItsSeedAndPausesTheGame) {
+  GameRun game(AutoPlayStyle{});
+  std::ofstream(game.data.File("Setting.json"))
+      << R"({"width":480,"height":270,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
+  struct Launch {
+    int code = 0;
+    std::vector<std::string> trace, output;
+  };
+  auto launch = [&](int seed, int i) {
+    const std::string trace = game.work.File("chaos" + std::to_string(i) + ".txt");
+    const std::string output = game.work.File("chaos-out" + std::to_string(i) + ".txt");
+    const std::string command = std::string(KIRIBANE_SCRIPTED_BIN) + " --data " + game.data.Path() +
+                                " --frames 2400 --autoplay-style chaos --seed " + std::to_string(seed) +
+                                " --trace " + trace + " > " + output + " 2>/dev/null";
+    Launch run;
+    run.code = WEXITSTATUS(std::system(command.c_str()));
+    run.trace = GameRun::Lines(trace);
+    for (const std::string& line : GameRun::Lines(output)) {
+      if (line.rfind("[", 0) != 0) run.output.push_back(line);
+    }
+    return run;
+  };
+  const Launch first = launch(7, 0), again = launch(7, 1), other = launch(8, 2);
+  for (const Launch* run : {&first, &other}) {
+    // Ran to its end, or stopped at a broken invariant and said so.
+    ASSERT_TRUE(run->code == 0 || run->code == 3) << run->code;
+    const bool said = std::any_of(run->output.begin(), run->output.end(), [](const std::string& line) {
+      return line.find(": invariant ") != std::string::npos;
+    });
+    EXPECT_EQ(said, run->code == 3) << testing::PrintToString(run->output);
+    EXPECT_TRUE(std::any_of(run->trace.begin(), run->trace.end(), [](const std::string& line) {
+      return line.find(" GameState PauseState") != std::string::npos;
+    })) << "never paused";
+  }
+  EXPECT_EQ(first.code, again.code);
+  EXPECT_EQ(first.output, again.output);
+  EXPECT_TRUE(first.trace == again.trace)
+      << "the runs part at line "
+      << std::mismatch(first.trace.begin(), first.trace.end(), again.trace.begin(), again.trace.end()).first -
+             first.trace.begin();
+  EXPECT_FALSE(first.trace == other.trace);
 }
 
 // Today's content: into the first level by the menus, and its first enemies

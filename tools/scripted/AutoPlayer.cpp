@@ -177,7 +177,7 @@ bool Attacking(const GameObject* object) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(AutoPlayStyle s) : style(s) {}
+AutoPlayer::AutoPlayer(AutoPlayStyle s) : style(s), chaos(s.seed) {}
 
 // ------------------------------------------------------------------ hands
 
@@ -260,8 +260,112 @@ std::vector<WindowMessage> AutoPlayer::Next(long frame, bool act) {
     if (!act) out.clear();
     return out;
   }
+  if (style.chaos && Chaos(frame)) return out;
   Menus(frame);
   return out;
+}
+
+// ------------------------------------------------------------------ chaos
+
+ChaosMoment AutoPlayer::Moment() const {
+  ChaosMoment m;
+  const StateManager& manager = StateManager::Instance();
+  const auto* game = dynamic_cast<const GameState*>(manager.mainState);
+  m.inLevel = game && game->levelLive && game->player && !done;
+  if (!m.inLevel) return m;
+  for (const BaseState* sub : manager.subStates) m.paused = m.paused || (sub && sub->name == "PauseState");
+  const CameraManager& camera = CameraManager::Instance();
+  m.special = ScoreManager::Instance().step != SCORE_IDLE || camera.cinematicActive || !camera.inputEnabled ||
+              Global::slowDownTime || Global::focusActive || Global::playerDead || Global::gameOver;
+  const std::string level = LevelOf(game->levelPath);
+  m.canRestart = !chaosRestarted.count(level);
+  // Early in the game, so that playing it again from the menu stays short.
+  m.canLeave = menuTrips == 0 && levels.size() <= 2;
+  return m;
+}
+
+bool AutoPlayer::Chaos(long frame) {
+  const StateManager& manager = StateManager::Instance();
+  if (manager.mainState && manager.mainState->name == "MainMenuState") menuPending = false;
+  for (auto it = chaosMessages.begin(); it != chaosMessages.end() && it->first <= frame;) {
+    out.push_back(it->second);
+    it = chaosMessages.erase(it);
+  }
+  for (auto it = chaosTaps.begin(); it != chaosTaps.end() && it->first <= frame;) {
+    Tap(it->second, frame);
+    it = chaosTaps.erase(it);
+  }
+  if (frame < chaosBusyUntil) return true;
+  const ChaosMoment moment = Moment();
+  // A restart or menu trip whose pause closed early asks for the pause again.
+  if ((restartPending || menuPending) && moment.inLevel && manager.subStates.empty()) Tap(VK::ESCAPE, frame);
+  StartChaos(chaos.Next(frame, moment), frame);
+  return frame < chaosBusyUntil;
+}
+
+void AutoPlayer::StartChaos(ChaosAction action, long frame) {
+  if (action == ChaosAction::None) return;
+  for (int key : {'A', 'D'}) Hold(key, false);
+  stroke.step = -1;
+  auto* game = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+  const std::string level = game ? LevelOf(game->levelPath) : "";
+  WindowMessage msg;
+  switch (action) {
+    case ChaosAction::PauseResume:
+      Tap(VK::ESCAPE, frame);
+      pauseHoldUntil = frame + chaos.Between(5, 150);
+      chaosBusyUntil = frame + kTapFrames + 1;
+      break;
+    case ChaosAction::Restart:
+      chaosRestarted.insert(level);
+      restartPending = true;
+      Tap(VK::ESCAPE, frame);
+      break;
+    case ChaosAction::MainMenu:
+      ++menuTrips;
+      menuPending = true;
+      Tap(VK::ESCAPE, frame);
+      break;
+    case ChaosAction::FocusLoss: {
+      msg.kind = WindowMessageKind::Activate;
+      msg.wParam = 0;
+      out.push_back(msg);
+      const long back = frame + chaos.Between(10, 120);
+      msg.wParam = 1;
+      chaosMessages.emplace(back, msg);
+      chaosBusyUntil = back + 1;
+      break;
+    }
+    case ChaosAction::KeySpam: {
+      long at = frame;
+      for (int n = chaos.Between(3, 8); n > 0; --n) {
+        chaosTaps.emplace(at, chaos.Between(0, 1) ? VK::ESCAPE : VK::RETURN);
+        at += chaos.Between(kTapGap, kTapGap + 4);
+      }
+      chaosBusyUntil = at;
+      break;
+    }
+    case ChaosAction::Stroke: {
+      const int w = std::max(1, Global::clientWidth);
+      const int h = std::max(1, Global::clientHeight);
+      long at = frame;
+      const int moves = chaos.Between(3, 10);
+      for (int i = 0; i <= moves + 1; ++i) {
+        if (i == 1 || i == moves + 1) {
+          msg.kind = i == 1 ? WindowMessageKind::LButtonDown : WindowMessageKind::LButtonUp;
+          chaosMessages.emplace(at, msg);
+        }
+        msg.kind = WindowMessageKind::MouseMove;
+        msg.lParam = MakeMouseLParam(chaos.Between(0, w - 1), chaos.Between(0, h - 1));
+        chaosMessages.emplace(at, msg);
+        ++at;
+      }
+      mouseClient = Vector2D(-1.0f, -1.0f);  // the next aimed move is sent again
+      chaosBusyUntil = at;
+      break;
+    }
+    case ChaosAction::None: break;
+  }
 }
 
 void AutoPlayer::Menus(long frame) {
@@ -302,12 +406,18 @@ void AutoPlayer::MainMenu(long frame) {
 
 void AutoPlayer::Pause(long frame) {
   if (frame % 12 != 0) return;
-  GameObjectFactory& factory = GameObjectFactory::Instance();
-  GameObject* yes = factory.FindByName("ConfirmationButtonYes");
-  if (!restartPending) {
+  if (frame < pauseHoldUntil) return;
+  if (!restartPending && !menuPending) {
     Tap(VK::ESCAPE, frame);  // paused by accident: back to the game
     return;
   }
+  ChooseInPause(restartPending ? "PauseButtonRestart" : "PauseButtonMainMenu", frame);
+}
+
+// The pause menu's button of that name, then Yes on its question.
+void AutoPlayer::ChooseInPause(const char* buttonName, long frame) {
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  GameObject* yes = factory.FindByName("ConfirmationButtonYes");
   if (yes && Visible(yes)) {
     MoveMouseToScreen(yes->GetPosition());
     if (Label(yes) == "hover") {
@@ -317,10 +427,14 @@ void AutoPlayer::Pause(long frame) {
     }
     return;
   }
-  GameObject* restart = factory.FindByName("PauseButtonRestart");
-  if (!restart || !Visible(restart)) return;
-  MoveMouseToScreen(restart->GetPosition());
-  if (Label(restart) == "hover") {
+  GameObject* button = factory.FindByName(buttonName);
+  if (!button || !Visible(button)) {
+    // Not on the pause menu's own panel (a page it opens): back out of it.
+    if (style.chaos) Tap(VK::ESCAPE, frame);
+    return;
+  }
+  MoveMouseToScreen(button->GetPosition());
+  if (Label(button) == "hover") {
     Tap(VK::RETURN, frame);
   } else {
     Tap('D', frame);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "engine/Vector2D.h"
 #include "platform/WindowMessage.h"
+#include "tools/scripted/ChaosPlan.h"
 
 class GameObject;
 class GameState;
@@ -19,6 +21,11 @@ struct AutoPlayStyle {
   // Lets the enemies of the first level kill her once, chooses Main menu on
   // the game-over screen, then plays the game again from the menu.
   bool dieOnceInFirstLevel = false;
+  // Plays on, but at moments chosen from `seed` pauses and resumes, restarts,
+  // goes to the main menu and back, loses window focus, presses Escape and
+  // Enter over and over and draws strokes anywhere.
+  bool chaos = false;
+  uint32_t seed = 1;
 };
 
 // What the scripted player saw of one level. Kills and pick-ups are those of
@@ -92,6 +99,11 @@ class AutoPlayer {
   void Flush(long frame);
 
   void Menus(long frame);
+  // The chaos style's turn: true while a disruption keeps the hands busy.
+  bool Chaos(long frame);
+  void StartChaos(ChaosAction action, long frame);
+  ChaosMoment Moment() const;
+  void ChooseInPause(const char* buttonName, long frame);
   void Splash(long frame);
   void MainMenu(long frame);
   void Pause(long frame);
@@ -156,4 +168,14 @@ class AutoPlayer {
   float stuckX = 0.0f;
   long stuckSince = 0;
   long frameNow = 0;
+
+  // Chaos.
+  ChaosPlan chaos;
+  std::multimap<long, WindowMessage> chaosMessages;  // sent at their frame
+  std::multimap<long, int> chaosTaps;                // keys tapped at their frame
+  long chaosBusyUntil = -1;
+  long pauseHoldUntil = -1;  // a chaos pause stays open until then
+  bool menuPending = false;  // on the way to the main menu from the pause
+  int menuTrips = 0;
+  std::set<std::string> chaosRestarted;
 };

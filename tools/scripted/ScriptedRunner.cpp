@@ -8,7 +8,13 @@
 #include <sstream>
 #include <vector>
 
+#include <csignal>
+#include <cstring>
+
 #include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
@@ -19,17 +25,20 @@
 #include "platform/MessageQueue.h"
 #include "render/Renderer.h"
 #include "tools/scripted/AutoPlayer.h"
+#include "tools/scripted/InvariantChecker.h"
 #include "tools/scripted/ScriptedInput.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--autoplay] "
-    "[--autoplay-style focus,restart,die] [--trace FILE] [--shot FRAME:FILE.png]...\n";
+    "[--autoplay-style focus,restart,die,chaos] [--seed N] [--trace FILE] [--shot FRAME:FILE.png]...\n";
 
 // Without --frames, an autoplayed run ends at the main menu after the
 // victory screen or after this many frames.
 constexpr long kAutoplayFrameLimit = 200000;
+// Exit code of a chaos run that broke an invariant.
+constexpr int kInvariantBroken = 3;
 
 struct Options {
   std::string data;
@@ -41,6 +50,33 @@ struct Options {
   bool autoplay = false;
   AutoPlayStyle style;
 };
+
+// The frame under way, for a crash or sanitizer report to name.
+volatile sig_atomic_t runningFrame = -1;
+
+void SayFrame(const char* what) {
+  char text[96];
+  const int n = snprintf(text, sizeof text, "kiribane_scripted: frame %ld: %s\n", static_cast<long>(runningFrame), what);
+  if (n > 0) (void)!write(STDOUT_FILENO, text, static_cast<size_t>(n));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+void OnCrash(int signal) {
+  SayFrame(signal == SIGABRT ? "invariant no-crash broken: aborted" : "invariant no-crash broken: crashed");
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+#endif
+
+// A crash or a sanitizer report names its frame (what broke is in the report).
+void NameFrameOnCrash() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers keep their own crash handlers, which print the stack.
+  __sanitizer_set_death_callback([] { SayFrame("invariant no-sanitizer-report broken (report above)"); });
+#else
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) std::signal(signal, OnCrash);
+#endif
+}
 
 bool Fail(const std::string& message) {
   std::cerr << "kiribane_scripted: " << message << "\n" << kUsage;
@@ -69,6 +105,8 @@ bool ParseStyle(const std::string& text, AutoPlayStyle& style) {
       style.pauseRestartEveryLevel = true;
     } else if (word == "die") {
       style.dieOnceInFirstLevel = true;
+    } else if (word == "chaos") {
+      style.chaos = true;
     } else {
       return false;
     }
@@ -96,8 +134,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!ParseNumber(value, number) || !(number > 0)) return Fail("--dt needs a positive number of seconds");
       o.dt = static_cast<float>(number);
     } else if (arg == "--autoplay-style") {
-      if (!ParseStyle(value, o.style)) return Fail("--autoplay-style takes focus, restart and die, comma-separated");
+      if (!ParseStyle(value, o.style))
+        return Fail("--autoplay-style takes focus, restart, die and chaos, comma-separated");
       o.autoplay = true;
+    } else if (arg == "--seed") {
+      if (!ParseNumber(value, number) || number < 0 || number > 4294967295.0 || number != static_cast<long>(number))
+        return Fail("--seed needs a whole number from 0 to 4294967295");
+      o.style.seed = static_cast<uint32_t>(number);
     } else if (arg == "--input") {
       o.input = Absolute(value);
     } else if (arg == "--trace") {
@@ -166,7 +209,14 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
   engine.Init(settings.width, settings.height, false);
   // The scripted player takes over after the input file's last event.
   const long handOver = input.byFrame.empty() ? 0 : input.byFrame.rbegin()->first + 1;
+  InvariantChecker checker;
+  const bool checking = player && o.style.chaos;
+  int code = 0;
+  long ranFrames = 0;
+  if (checking) NameFrameOnCrash();
   for (long frame = 0; frame < o.frames; ++frame) {
+    runningFrame = static_cast<sig_atomic_t>(frame);
+    ranFrames = frame + 1;
     const auto it = input.byFrame.find(frame);
     std::vector<WindowMessage> played;
     if (player) {
@@ -181,6 +231,15 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
       for (const std::string& line : FrameTrace::Instance().Take()) *trace << frame << " " << line << "\n";
     }
     TakeShots(o, frame);
+    if (checking && !checker.Check(frame)) {
+      std::cout << "kiribane_scripted: " << checker.Describe() << std::endl;
+      code = kInvariantBroken;
+      break;
+    }
+  }
+  if (checking && code == 0) {
+    std::cout << "chaos seed " << o.style.seed << ": no invariant broken in " << ranFrames << " frames, victory "
+              << (player->SawVictory() ? "reached" : "not reached") << std::endl;
   }
   if (player) {
     for (const LevelRecord& record : player->Levels()) {
@@ -191,7 +250,7 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
     }
   }
   engine.Shutdown();
-  return 0;
+  return code;
 }
 
 }  // namespace

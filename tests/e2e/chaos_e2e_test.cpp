@@ -1,0 +1,154 @@
+// The chaos player's invariant checks on the shipped first level: quiet on a
+// game played and paused as it should be, and each rule reported, with its
+// frame, when the game breaks it. Then the chaos style itself: its runs repeat
+// by the seed and disrupt the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "engine/AIComponent.h"
+#include "engine/AIManager.h"
+#include "engine/GameObject.h"
+#include "engine/GameObjectFactory.h"
+#include "flow/ScoreManager.h"
+#include "gameplay/BaseStatComponent.h"
+#include "render/CameraManager.h"
+#include "tests/e2e/LiveGame.h"
+#include "tools/scripted/InvariantChecker.h"
+
+namespace {
+
+// The first live enemy of the level, and its decision-making component.
+AIComponent* FirstEnemy() {
+  for (auto* list : GameObjectFactory::Instance().objectLists) {
+    if (!list) continue;
+    for (GameObject* object : *list) {
+      if (!object || object->tag != 1) continue;
+      AIComponent* ai = nullptr;
+      for (BaseComponent* component : object->components) {
+        if (!ai) ai = dynamic_cast<AIComponent*>(component);
+      }
+      const auto* stats = object->GetComponent<BaseStatComponent>();
+      if (ai && stats && ai->state != AI_DEAD && stats->hitpoint > 0) return ai;
+    }
+  }
+  return nullptr;
+}
+
+// The live game with the checker looking after every frame.
+struct CheckedGame {
+  LiveGame game;
+  InvariantChecker checker;
+  long frame = 0;
+
+  // Runs frames until a rule breaks; the first rule broken, or "".
+  std::string Run(int frames) {
+    for (int i = 0; i < frames && !checker.Broken(); ++i) {
+      game.Frame();
+      checker.Check(frame++);
+    }
+    return checker.Broken() ? checker.Broken()->name : "";
+  }
+  // Frames until the pause menu has closed, at most 200.
+  void RunUntilResumed() {
+    for (int i = 0; i < 200 && LiveGame::Paused() && !checker.Broken(); ++i) Run(1);
+  }
+  void Tap(const std::string& key) {
+    game.Send("down " + key);
+    Run(2);
+    game.Send("up " + key);
+    Run(1);
+  }
+};
+
+struct Fault {
+  const char* invariant;  // the rule it must break
+  std::function<void(CheckedGame&)> make;
+};
+
+TEST(ChaosInvariants, PlayPausedAndResumedOnTheShippedLevelBreaksNoRule) {
+  CheckedGame run;
+  ASSERT_TRUE(run.game.StartLevel());
+  run.game.Send("down D");
+  EXPECT_EQ(run.Run(120), "") << run.checker.Describe();
+  run.Tap("ESCAPE");
+  run.game.Send("up D");
+  EXPECT_EQ(run.Run(60), "") << run.checker.Describe();
+  ASSERT_TRUE(LiveGame::Paused());
+  run.Tap("ESCAPE");
+  run.RunUntilResumed();
+  EXPECT_FALSE(LiveGame::Paused()) << run.checker.Describe();
+  run.game.Send("ldown");
+  run.game.Send("move 100 100");
+  EXPECT_EQ(run.Run(4), "") << run.checker.Describe();
+  run.game.Send("lup");
+  EXPECT_EQ(run.Run(120), "") << run.checker.Describe();
+}
+
+TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
+  const Fault faults[] = {
+      {"still-while-paused",
+       [](CheckedGame& run) {
+         run.Tap("ESCAPE");
+         LiveGame::Player()->SetPositionX(LiveGame::Player()->GetPosition().x + 40.0f);
+       }},
+      {"pause-keeps-freeze",
+       [](CheckedGame& run) {
+         run.Tap("ESCAPE");
+         run.Run(60);  // the menu takes Escape once it is in place
+         ASSERT_TRUE(LiveGame::Paused());
+         // Something under the pause takes her controls away for good.
+         CameraManager::Instance().inputEnabled = false;
+         run.Tap("ESCAPE");
+         run.RunUntilResumed();
+       }},
+      {"enemies-updated",
+       [](CheckedGame&) {
+         AIComponent* enemy = FirstEnemy();
+         ASSERT_TRUE(enemy);
+         AIManager::Instance().Remove(enemy);
+       }},
+      {"dead-stays-dead",
+       [](CheckedGame& run) {
+         AIComponent* enemy = FirstEnemy();
+         ASSERT_TRUE(enemy);
+         enemy->state = AI_DEAD;
+         enemy->GetOwner()->GetComponent<BaseStatComponent>()->hitpoint = 0;
+         run.Run(1);
+         enemy->state = AI_IDLE;
+       }},
+      {"kill-once", [](CheckedGame&) { ++ScoreManager::Instance().kills; }},
+  };
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.invariant);
+    CheckedGame run;
+    ASSERT_TRUE(run.game.StartLevel());
+    ASSERT_EQ(run.Run(30), "") << run.checker.Describe();
+    const long before = run.frame;
+    fault.make(run);
+    EXPECT_EQ(run.Run(3), fault.invariant) << run.checker.Describe();
+    ASSERT_TRUE(run.checker.Broken());
+    EXPECT_GE(run.checker.Broken()->frame, before);
+    EXPECT_EQ(run.checker.Describe().rfind("frame " + std::to_string(run.checker.Broken()->frame) +
+                                               ": invariant " + fault.invariant + " broken: ",
+                                           0),
+              0u)
+        << run.checker.Describe();
+  }
+}
+
+TEST(ChaosInvariants, ALevelPlayedPastItsLimitIsReportedAsNotFinished) {
+  CheckedGame run;
+  run.checker.playFrameLimit = 90;
+  ASSERT_TRUE(run.game.StartLevel());
+  EXPECT_EQ(run.Run(200), "level-finishes");
+  EXPECT_NE(run.checker.Describe().find("level1_1"), std::string::npos) << run.checker.Describe();
+}
+
+}  // namespace
