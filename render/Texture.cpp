@@ -54,16 +54,17 @@ uint32_t BigEndian32(const uint8_t* p) {
 // allocate what a chunk claims (up to 2 GiB) before reading any of it.
 bool ChunksFit(const std::vector<uint8_t>& b, std::string& reason) {
   size_t at = 8;
-  while (at + 12 <= b.size()) {
+  // Every chunk whose length can be read, the last one of a cut-short file too.
+  while (at + 8 <= b.size()) {
     const uint32_t length = BigEndian32(&b[at]);
-    if (length > b.size() - at - 12) {
+    if (length > b.size() - at - 8) {
       reason = "cut short or damaged: a chunk claims " + std::to_string(length) + " bytes, more than the file holds";
       return false;
     }
     if (std::memcmp(&b[at + 4], "IEND", 4) == 0) return true;
     at += 12 + static_cast<size_t>(length);
   }
-  return true;  // a file cut short is left to the decoder, which reports it
+  return true;  // what is left is too short to claim anything; the decoder reports it
 }
 
 std::string FailureReason() {
