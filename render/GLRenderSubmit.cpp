@@ -19,51 +19,6 @@ bool IsSpriteDraw(CommandKind kind) {
 }
 }  // namespace
 
-namespace {
-
-// Shrinks a packed quad to the part of its texture rectangle where the
-// picture shows, with a margin of texels that the filter and mipmaps may
-// still read: what is cut away is fully transparent, so it draws nothing but
-// still costs its pixels' shading and blending.
-void TrimToContent(float axes[4], float origin[4], float uv[4], const Texture& t) {
-  const float* c = t.Content();
-  if (c[0] <= 0.0f && c[1] <= 0.0f && c[2] >= 1.0f && c[3] >= 1.0f) return;
-  const float margin = 2.0f + 3.0f * std::max(1.0f, t.MostTexelsAPixel());
-  const float padU = margin / static_cast<float>(t.Width()), padV = margin / static_cast<float>(t.Height());
-  // The corner range (-0.5..0.5) whose texture coordinates fall inside.
-  auto range = [](float from, float size, float lo, float hi, bool down, float out[2]) {
-    if (size == 0.0f) {
-      out[0] = -0.5f;
-      out[1] = 0.5f;
-      return;
-    }
-    float a = (lo - from) / size, b = (hi - from) / size;  // 0..1 along the quad's texture axis
-    if (a > b) std::swap(a, b);
-    a = std::clamp(a, 0.0f, 1.0f);
-    b = std::clamp(b, 0.0f, 1.0f);
-    out[0] = down ? 0.5f - b : a - 0.5f;
-    out[1] = down ? 0.5f - a : b - 0.5f;
-  };
-  float x[2], y[2];
-  range(uv[0], uv[2], c[0] - padU, c[2] + padU, false, x);
-  range(uv[1], uv[3], c[1] - padV, c[3] + padV, true, y);
-  if (x[0] <= -0.5f && x[1] >= 0.5f && y[0] <= -0.5f && y[1] >= 0.5f) return;
-  const float cx = (x[0] + x[1]) / 2.0f, cy = (y[0] + y[1]) / 2.0f;
-  const float fx = x[1] - x[0], fy = y[1] - y[0];
-  origin[0] += axes[0] * cx + axes[1] * cy;
-  origin[1] += axes[2] * cx + axes[3] * cy;
-  axes[0] *= fx;
-  axes[2] *= fx;
-  axes[1] *= fy;
-  axes[3] *= fy;
-  uv[0] += (x[0] + 0.5f) * uv[2];
-  uv[1] += (0.5f - y[1]) * uv[3];
-  uv[2] *= fx;
-  uv[3] *= fy;
-}
-
-}  // namespace
-
 void GLRenderSystem::PackSprites(const FramePlan& p) {
   const std::vector<SpriteInstance>& records = p.sprites;
   packedSprites.resize(records.size());
@@ -81,13 +36,6 @@ void GLRenderSystem::PackSprites(const FramePlan& p) {
                         {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
   }
   tintedBefore[records.size()] = tinted;
-  for (const DrawCommand& c : p.commands) {
-    if (!IsSpriteDraw(c.kind) || !c.texture || !c.texture->Resident()) continue;
-    for (uint32_t i = c.first; i < c.first + c.count && i < packedSprites.size(); ++i) {
-      PackedSprite& s = packedSprites[i];
-      TrimToContent(s.axes, s.origin, s.uv, *c.texture);
-    }
-  }
 }
 
 bool GLRenderSystem::CoversGameArea(const PackedSprite& s) const {
