@@ -280,19 +280,6 @@ TEST_F(BadData, EachBrokenFileIsReportedAndMadeSafe) {
          return s.width == kFallbackWidth && s.height == kFallbackHeight;
        },
        "(1e+30) is out of the range of a whole number"},
-      {"prefab whose platform makes the same prefab as its front part",
-       [&](BadData& t) {
-         // The platform component makes "prefab/moving_platform_front.json" as it starts.
-         t.dir.Write("prefab/moving_platform_front.json",
-                     R"({"Name": "Front", "data": [{"ComponentName": "TransformComponent"},
-                                                   {"ComponentName": "MovingPlatformBehaviour"}]})");
-         t.dir.Write("prefab/moving_platform_back.json", R"({"Name": "Back", "data": []})");
-         GameObject* front = GameObjectFactory::Instance().CreatePrefab("prefab/moving_platform_front.json");
-         if (!front) return false;
-         front->InitializeComponents();
-         return t.index.count("Front") == 1;
-       },
-       "is refused: it is being made already"},
       {"149-byte .png whose IDAT claims 2 GiB",
        [&](BadData& t) {
          std::string b = PngHeader(16, 16);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "engine/Logger.h"
 #include "engine/TransformComponent.h"
 #include "gameplay/MovingPlatformBehaviour.h"
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "physics/AABB.h"
+#include "platform/PathResolver.h"
+#include "platform/SystemDialogs.h"
 #include "render/CameraManager.h"
 #include "render/ComplexSpriteComponent.h"
 #include "tests/levelobjects/LevelObjectTestWorld.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -122,6 +126,26 @@ TEST_F(MovingPlatformTest, StandsStillWhileTheAIIsPaused) {
   // A destroyed platform no longer listens.
   GameObjectFactory::Instance().Destroy(platform);
   EventDispatcher::Instance().Dispatch<bool>(false, 5);
+}
+
+// A front part whose prefab holds a moving platform again would make itself
+// without end: the second making is refused, with the chain in the report.
+TEST_F(MovingPlatformTest, AFrontPartThatMakesThePlatformAgainIsRefused) {
+  TempDir data;
+  data.Write("prefab/moving_platform_front.json",
+             R"({"Name": "Front", "data": [{"ComponentName": "TransformComponent"},
+                                           {"ComponentName": "MovingPlatformBehaviour"}]})");
+  data.Write("prefab/moving_platform_back.json", R"({"Name": "Back", "data": []})");
+  PathResolver::Instance().SetDataRoot(data.Path());
+  std::string log;
+  Logger::Instance().toDebugger = true;
+  SetDebugOutputCapture([&log](const std::string& line) { log += line; });
+  GameObject* front = Spawn("prefab/moving_platform_front.json");
+  SetDebugOutputCapture(nullptr);
+  ASSERT_NE(front, nullptr);
+  EXPECT_NE(log.find("\"prefab/moving_platform_front.json\" is refused: it is being made already"), std::string::npos)
+      << log;
+  EXPECT_EQ(front->GetComponent<MovingPlatformBehaviour>()->frontPart, nullptr);
 }
 
 }  // namespace
