@@ -378,9 +378,10 @@ TEST(ScriptedPlayer, FinishesTheGameWithFocusAndARestartInEveryLevel) {
   int focusUses = 0;
   for (const LevelRecord& r : run.Finished()) {
     SCOPED_TRACE(AutoPlayer::Describe(r));
-    EXPECT_EQ(r.restarts, 1);
-    ASSERT_EQ(r.openings.size(), 2u);
-    EXPECT_TRUE(r.openings[1] == r.openings[0]) << OpeningDifference(r.openings[0], r.openings[1]);
+    // A death (the heroine can die now) revives her, which counts as one more start.
+    EXPECT_EQ(r.restarts, 1 + r.deaths);
+    ASSERT_EQ(r.openings.size(), 2u + static_cast<size_t>(r.deaths));
+    EXPECT_TRUE(r.openings[1] == r.openings[0] || r.deaths > 0) << OpeningDifference(r.openings[0], r.openings[1]);
     if (r.focusTries > 0) {
       EXPECT_GE(r.focusUses, 1);
     }
