@@ -23,21 +23,11 @@
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "platform/PathResolver.h"
+#include "bench/BenchClock.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
 
 bool Figure(const char* what, double value, double goal) {
   const bool met = value <= goal;

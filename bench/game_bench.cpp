@@ -29,16 +29,11 @@
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "bench/BenchClock.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-
-double ThreadMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 long StatusKb(const char* field) {
   std::ifstream in("/proc/self/status");
@@ -47,12 +42,6 @@ long StatusKb(const char* field) {
     if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
   }
   return -1;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0.0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 void Figure(const char* what, double value, const char* unit, const char* goal, bool met) {

@@ -21,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/DisplaySocket.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -320,21 +321,10 @@ namespace {
 class VanishingDisplay {
  public:
   explicit VanishingDisplay(const std::string& realDisplay) : target("/tmp/.X11-unix/X" + realDisplay.substr(1)) {
-    for (int n = 150; n < 250 && listener < 0; ++n) {
-      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (access(path.c_str(), F_OK) == 0) continue;
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un addr{};
-      addr.sun_family = AF_UNIX;
-      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-      if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 8) == 0) {
-        listener = fd;
-        socketPath = path;
-        display = ":" + std::to_string(n);
-      } else {
-        close(fd);
-      }
-    }
+    const DisplaySocket s = ListenAsDisplay(150, 250);
+    listener = s.fd;
+    socketPath = s.path;
+    display = s.display;
     if (listener >= 0) acceptor = std::thread([this] { Accept(); });
   }
   ~VanishingDisplay() {

@@ -10,25 +10,11 @@
 
 #include <sys/wait.h>
 
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-Result Shell(const std::string& command) {
-  Result r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  r.status = pclose(pipe);
-  return r;
-}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,7 +25,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 TEST(Install, PutsTheGameItsDataAndItsDesktopFilesUnderThePrefix) {
   TempDir prefix;
-  const Result install = Shell(std::string(KIRIBANE_CMAKE) + " --install " + KIRIBANE_BUILD_DIR + " --prefix " +
+  const ShellResult install = RunShell(std::string(KIRIBANE_CMAKE) + " --install " + KIRIBANE_BUILD_DIR + " --prefix " +
                                prefix.Path() + " 2>&1");
   ASSERT_TRUE(WIFEXITED(install.status) && WEXITSTATUS(install.status) == 0) << install.out;
 
@@ -64,7 +50,7 @@ TEST(Install, PutsTheGameItsDataAndItsDesktopFilesUnderThePrefix) {
 
   // Called from elsewhere with no display, the launched game finds its data
   // and gets as far as the window.
-  const Result run = Shell("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u KIRIBANE_HEADLESS "
+  const ShellResult run = RunShell("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u KIRIBANE_HEADLESS "
                            "KIRIBANE_NO_MESSAGE_BOX=1 SDL_AUDIODRIVER=dummy timeout 20 " +
                            (root / "bin/kiribane").string() + " 2>&1");
   ASSERT_TRUE(WIFEXITED(run.status));

@@ -10,55 +10,28 @@
 #include <thread>
 
 #include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/DisplaySocket.h"
+#include "tests/support/ShellRun.h"
 #include "tests/support/TestPaths.h"
 #include "tools/scripted/ScriptedRunner.h"
 
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
-
-Result RunScripted(const std::string& args, const std::string& env = "") {
-  Result r;
-  const std::string command = env + " " + KIRIBANE_SCRIPTED_BIN + " " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n = 0;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-  r.status = pclose(pipe);
-  return r;
+ShellResult RunScripted(const std::string& args, const std::string& env = "") {
+  return RunShell(env + " " + KIRIBANE_SCRIPTED_BIN + " " + args + " 2>/dev/null");
 }
 
 // A display socket that only counts who connects and hangs up on them.
 class CountingDisplay {
  public:
   CountingDisplay() {
-    // Where X clients look for a local display; made as an X server makes it.
-    if (mkdir("/tmp/.X11-unix", 01777) == 0) chmod("/tmp/.X11-unix", 01777);
-    for (int n = 250; n < 350 && listener < 0; ++n) {
-      const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
-      if (access(path.c_str(), F_OK) == 0) continue;
-      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-      sockaddr_un addr{};
-      addr.sun_family = AF_UNIX;
-      std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-      if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 8) == 0) {
-        listener = fd;
-        socketPath = path;
-        display = ":" + std::to_string(n);
-      } else {
-        close(fd);
-      }
-    }
+    const DisplaySocket s = ListenAsDisplay(250, 350);
+    listener = s.fd;
+    socketPath = s.path;
+    display = s.display;
     if (listener >= 0) acceptor = std::thread([this] {
         while (!stop) {
           pollfd p{listener, POLLIN, 0};
@@ -91,12 +64,12 @@ class CountingDisplay {
 TEST(ScriptedMain, HelpPrintsTheUsageAndSucceeds) {
   for (const char* flag : {"--help", "-h", "--data /nowhere -h"}) {
     SCOPED_TRACE(flag);
-    const Result r = RunScripted(flag);
+    const ShellResult r = RunScripted(flag);
     ASSERT_TRUE(WIFEXITED(r.status));
     EXPECT_EQ(WEXITSTATUS(r.status), 0);
     EXPECT_EQ(r.out, ScriptedUsage());
   }
-  const Result bad = RunScripted("--frobnicate");
+  const ShellResult bad = RunScripted("--frobnicate");
   ASSERT_TRUE(WIFEXITED(bad.status));
   EXPECT_EQ(WEXITSTATUS(bad.status), 2);
 }
@@ -111,7 +84,7 @@ TEST(ScriptedMain, ARunIsHeadlessWhateverTheEnvironmentNames) {
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   data.Write("Setting.json", R"({"width": 320, "height": 180, "fullscreen": false})");
   const std::string shot = data.File("shot.png");
-  const Result r = RunScripted("--data " + data.Path() + " --frames 5 --shot 4:" + shot,
+  const ShellResult r = RunScripted("--data " + data.Path() + " --frames 5 --shot 4:" + shot,
                                "env -u KIRIBANE_HEADLESS DISPLAY=" + fake.display + " SDL_VIDEODRIVER=x11");
   ASSERT_TRUE(WIFEXITED(r.status));
   EXPECT_EQ(WEXITSTATUS(r.status), 0);
