@@ -653,7 +653,7 @@ def boss_prefabs(p):
             # these hit points: slashes go to the tentacle AI's count.
             stats(1),
             comp("Tentacle%sAI" % letter, IdleCycles=3))
-    # The mini pair stands behind the ground (tiles are drawn at depth 0.05)
+    # The mini pair stands behind the ground, the earth under the tiles too,
     # so that lowered it hides in the shore and raised it stands on it.
     def mini_sheet(tex, tex_h, rows):
         out = [{"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, tex_h, [0, 1, 2, 3], 8)}]
@@ -661,7 +661,7 @@ def boss_prefabs(p):
             out.append({"Name": name, "Loop": loop, "AnimationData": tentacle_frames(
                 6, tex_h, list(range(row * 6, row * 6 + 6)), 8 if name.startswith("idl") else 6, shape_of, 6, 44,
                 False)})
-        return complex_sprite(tex, 256, 640, 0.052, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER])
+        return complex_sprite(tex, 256, 640, BEHIND_GROUND_DEPTH, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER])
     p["tentacle_mini"] = prefab(
         "TentacleMini", "Enemy", transform(),
         mini_sheet("Boss/MiniTentacleAIdleSS.png", 1920, [("idleloop", True, sway(6, 380)),
