@@ -176,8 +176,7 @@ Outcome RunGame(const TempDir& dir, const std::vector<std::pair<const char*, con
 
 // The shipped data folder in `dir`, with its own settings.
 void CopyGame(const TempDir& dir, const std::string& settings) {
-  std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", dir.Path(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", dir.Path());
   dir.Write("Setting.json", settings);
 }
 

@@ -152,7 +152,7 @@ struct PlayedRun {
 PlayedRun PlayShippedGame(const std::string& input, long frames) {
   namespace fs = std::filesystem;
   TempDir data, work;
-  fs::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(), fs::copy_options::recursive);
+  CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
   work.Write("input.txt", input);
 
   LogSink sink;

@@ -17,7 +17,7 @@ class FlowRun {
  public:
   explicit FlowRun(bool withTestLevels) {
     namespace fs = std::filesystem;
-    fs::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(), fs::copy_options::recursive);
+    CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
     if (withTestLevels)
       fs::copy(FixturePath("e2e"), data.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     std::ofstream(data.File("Setting.json"))

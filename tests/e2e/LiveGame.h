@@ -36,7 +36,7 @@ class LiveGame {
 
   explicit LiveGame(uint32_t width = 480, uint32_t height = 270) {
     namespace fs = std::filesystem;
-    fs::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(), fs::copy_options::recursive);
+    CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
     std::ofstream(data.File("Setting.json")) << "{\"width\":" << width << ",\"height\":" << height
                                              << R"(,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
     home = fs::current_path().string();

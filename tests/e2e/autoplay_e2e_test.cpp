@@ -51,8 +51,7 @@ constexpr float kDoorSeconds = 4.0f;
 class GameRun {
  public:
   explicit GameRun(AutoPlayStyle style) : player(style) {
-    std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(),
-                          std::filesystem::copy_options::recursive);
+    CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
   }
 
   // Moves the end of a shipped level in the copy to `x`, leading to `next`

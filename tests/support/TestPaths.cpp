@@ -24,3 +24,20 @@ void TempDir::Write(const std::string& name, const std::string& contents) const 
 }
 
 std::string FixturePath(const std::string& relative) { return std::string(KIRIBANE_FIXTURE_DIR) + "/" + relative; }
+
+void CopyDataFolder(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->path().filename().string().rfind("Slash_Log.txt", 0) == 0) continue;
+    std::error_code one;
+    const fs::path dest = fs::path(to) / fs::relative(it->path(), from, one);
+    if (it->is_directory(one)) {
+      fs::create_directories(dest, one);
+    } else {
+      fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, one);
+    }
+  }
+}

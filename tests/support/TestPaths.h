@@ -19,3 +19,9 @@ class TempDir {
 };
 
 std::string FixturePath(const std::string& relative);
+
+// Copies a data folder into `to` (over what is there), leaving out the slash
+// log and its temporary files: tests that play the shipped folder in place
+// write the log there while others copy it, and a file that goes away while
+// it is copied is left out rather than failing the copy.
+void CopyDataFolder(const std::string& from, const std::string& to);

@@ -9,7 +9,7 @@ void WorldLists::Lend() {
   if (setup.logToDebugger) logger.toDebugger = true;
   if (!setup.data.empty()) {
     const std::string source = setup.data[0] == '/' ? setup.data : FixturePath(setup.data);
-    if (setup.copyData) std::filesystem::copy(source, data.Path(), std::filesystem::copy_options::recursive);
+    if (setup.copyData) CopyDataFolder(source, data.Path());
     PathResolver::Instance().SetDataRoot(setup.copyData ? data.Path() : source);
   }
   if (setup.logMask) {

@@ -80,8 +80,7 @@ TEST(ScriptedMain, ARunIsHeadlessWhateverTheEnvironmentNames) {
   CountingDisplay fake;
   if (fake.display.empty()) GTEST_SKIP() << "no display socket could be made";
   TempDir data;
-  std::filesystem::copy(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path(),
-                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
   data.Write("Setting.json", R"({"width": 320, "height": 180, "fullscreen": false})");
   const std::string shot = data.File("shot.png");
   const ShellResult r = RunScripted("--data " + data.Path() + " --frames 5 --shot 4:" + shot,
