@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/AIManager.h"
 #include "flow/ScoreManager.h"
@@ -231,6 +232,79 @@ TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaCl
   EXPECT_TRUE(camera.events.empty()) << "the arena still holds; she is at " << PlayerAt().x;
   EXPECT_GT(PlayerAt().x, farWall);
 }
+
+// 1-2's second wave: its shield Kappa waits hidden on the arena floor until
+// she comes within its sight, and she may wait on the raised ground by the
+// right wall. A short window followed her up there and left the Kappa below
+// its bottom edge: a locked arena that looked empty. While the lock holds, a
+// wave member on the floor stays in view, at every window size.
+class ShippedArenaViewTest : public ShippedLevelRun, public testing::WithParamInterface<int> {
+ protected:
+  ShippedArenaViewTest() {
+    width = GetParam();
+    height = width * 9 / 16;
+  }
+  std::vector<GameObject*> Members() const {
+    std::vector<GameObject*> out;
+    for (GameObject* e : Enemies()) {
+      for (BaseComponent* c : e->components) {
+        auto* ai = dynamic_cast<AIComponent*>(c);
+        if (ai && ai->ambushMember) out.push_back(e);
+        if (ai) break;
+      }
+    }
+    return out;
+  }
+  static void CutDown(GameObject* e) { e->GetComponent<BaseStatComponent>()->hitpoint = 0; }
+};
+
+TEST_P(ShippedArenaViewTest, AWaveMemberOnTheFloorStaysInViewWhileSheStandsOnTheRaisedGround) {
+  Level("prefab/level1_2.json");
+  CameraManager& camera = CameraManager::Instance();
+  AIManager& ai = AIManager::Instance();
+  const Vector2D start = PlayerAt();
+  Player()->SetPosition(Vector2D(6500.0f, start.y));
+  ASSERT_TRUE(WalkTo(6950.0f, 60.0f));
+  ASSERT_TRUE(RunUntil(600, [&] { return camera.ambushLock && Members().size() == 2; })) << "no first wave";
+  for (GameObject* e : Members()) CutDown(e);
+  GameObject* kappa = nullptr;
+  ASSERT_TRUE(RunUntil(600, [&] {
+    for (GameObject* e : Members()) {
+      if (e->name == "KappaShield") kappa = e;
+    }
+    return kappa && ai.waves.empty();
+  })) << "no second wave";
+  // The wheel goes too: only the Kappa waiting on the floor is left.
+  for (GameObject* e : Members()) {
+    if (e != kappa) CutDown(e);
+  }
+  // Up on the raised ground against the right wall, where she waits.
+  const float x = std::min(camera.rightBarrier->GetPosition().x - 60.0f, 7700.0f);
+  Player()->SetPosition(Vector2D(x, 480.0f));
+  Frames(60);
+  ASSERT_GT(PlayerAt().y, start.y + 150.0f) << "she is not on the raised ground at " << PlayerAt().x;
+  const float halfW = Global::gameWidth / 2.0f, halfH = Global::gameHeight / 2.0f;
+  float lowest = 1e9f;  // the Kappa's height above the view's bottom edge, at its lowest
+  Vector2D kappaAt;
+  for (int i = 0; i < 420; ++i) {
+    Frame();
+    ASSERT_TRUE(camera.ambushLock);
+    if (i < 240) continue;  // the view settles
+    const float cx = camera.CameraX(), cy = -Global::camMatrix.m[7];
+    kappaAt = kappa->GetPosition();
+    ASSERT_LT(std::fabs(kappaAt.x - cx), halfW - 40.0f) << "the Kappa is beside the view";
+    lowest = std::min(lowest, kappaAt.y - (cy - halfH));
+    // And she stays in view with room for a jump.
+    EXPECT_GT(cy + halfH - PlayerAt().y, 250.0f) << "she is at the view's top edge";
+  }
+  // Its centre well inside: most of its picture shows.
+  EXPECT_GT(lowest, 30.0f) << "the Kappa at " << kappaAt.x << "," << kappaAt.y
+                           << " lies at the view's bottom edge; she stands at " << PlayerAt().x << ","
+                           << PlayerAt().y;
+  Shot("arena_view_" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedArenaViewTest, testing::Values(960, 1280, 1920));
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ShippedArenaWindowTest,
