@@ -171,4 +171,36 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
 }
 
+// A Kappa that walks into 1-2's bottomless pit leaves the world. Bodies far
+// off screen are not moved, and at a short window that begins above the
+// depth that ends her: it hung far below the view, alive, for good (at
+// 1280x720 that depth came first; one froze at (2974, -896) before enemies
+// that deep were removed).
+class ShippedPitTest : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
+ protected:
+  ShippedPitTest() {
+    width = GetParam();
+    height = width * 9 / 16;
+  }
+};
+
+TEST_P(ShippedPitTest, AKappaFallenIntoThePitLeavesTheWorldUncounted) {
+  Level("prefab/level1_2.json");
+  // She waits past the pit, beyond the reach of a Kappa's leap out of it.
+  Player()->SetPosition(Vector2D(3700.0f, PlayerAt().y));
+  Frames(30);
+  GameObject* kappa = Follower(2880.0f);  // over the pit
+  ASSERT_NE(kappa, nullptr);
+  const int kills = ScoreManager::Instance().kills;
+  const auto gone = [&] {
+    for (GameObject* o : state->objects)
+      if (o == kappa) return false;
+    return true;
+  };
+  ASSERT_TRUE(RunUntil(600, gone)) << "it hangs at " << kappa->GetPosition().x << "," << kappa->GetPosition().y;
+  EXPECT_EQ(ScoreManager::Instance().kills, kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedPitTest, testing::Values(960, 1280));
+
 }  // namespace
