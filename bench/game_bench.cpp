@@ -28,6 +28,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/PluginSystem.h"
+#include "engine/TransformComponent.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
@@ -137,24 +138,28 @@ std::vector<GameObject*> AddScenery(int n) {
   for (int i = 0; i < n; ++i) {
     GameObject* object = factory.CreateFromComponents({"TransformComponent", "SpriteComponent"});
     if (!object) break;
+    // Linked as a level's loader links its objects, so the sprite goes where the object does.
+    GameObject::LinkTransform(object, object->GetComponent<TransformComponent>());
     object->SetPosition(Vector2D(-100000.0f - 50.0f * static_cast<float>(i), -100000.0f));
     objects.push_back(object);
   }
   return objects;
 }
 
-// What an object out of view adds to a drawn frame (gathering, culling and
-// sorting the layers included), from the level alone and with 20 000 more.
+// What drawing adds to the frame for each object out of view (gathering,
+// culling and sorting the layers): the drawn frame less the undrawn one, from
+// the level alone and with 20 000 more.
 void DrawnGrowthFigure() {
   constexpr int kAdded = 20000;
-  const double base = MedianFrameMs(60, true);
+  const double base = MedianFrameMs(60, true) - MedianFrameMs(60, false);
   std::vector<GameObject*> scenery = AddScenery(kAdded);
-  const double frame = MedianFrameMs(60, true);
+  const double undrawn = MedianFrameMs(60, false);
+  const double drawn = MedianFrameMs(60, true);
   for (GameObject* object : scenery) GameObjectFactory::Instance().Destroy(object);
-  std::printf("%-58s %10.3f ms\n", "drawn frame, level 1-1 alone", base);
-  std::printf("%-58s %10.3f ms\n", "drawn frame, 20 000 objects out of view added", frame);
-  const double perObject = (frame - base) / kAdded * 1000.0;
-  Figure("drawn frame cost per object out of view (us)", perObject, "us", "<= 0.2", perObject <= 0.2);
+  std::printf("%-58s %10.3f ms\n", "drawing's part of the frame, level 1-1 alone", base);
+  std::printf("%-58s %10.3f ms (%.3f ms undrawn)\n", "drawn frame, 20 000 objects out of view added", drawn, undrawn);
+  const double perObject = (drawn - undrawn - base) / kAdded * 1000.0;
+  Figure("drawing's cost per object out of view (us)", perObject, "us", "<= 0.2", perObject <= 0.2);
 }
 
 void GrowthFigures() {
