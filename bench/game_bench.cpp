@@ -220,7 +220,7 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
   const double pixels = static_cast<double>(Global::gameWidth) * static_cast<double>(Global::gameHeight);
   GLuint query = 0;
   glGenQueries(1, &query);
-  std::vector<double> fills, game, bareMs;
+  std::vector<double> fills, game, drawnMs, bareMs;
   double last = 0.0;
   for (int i = 0; i < frames; ++i) {
     glFinish();
@@ -234,6 +234,7 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
     if (samples) last = static_cast<double>(samples) / pixels + 1.0;  // an unchanged frame fills nothing
     if (samples) fills.push_back(last);
+    if (samples) drawnMs.push_back(game.back());
     if (!(last > 0.0)) continue;
     start = WallMs();
     bare.Draw(last, dw, dh);
@@ -253,9 +254,10 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
   } else {
     std::printf("%-58s %10.3f x\n", what, overdraw);
   }
-  const double ratio = Median(bareMs) > 0.0 ? Median(game) / Median(bareMs) : 0.0;
+  // Drawn frames only: an unchanged frame is neither drawn nor copied.
+  const double ratio = Median(bareMs) > 0.0 ? Median(drawnMs) / Median(bareMs) : 0.0;
   std::snprintf(what, sizeof what, "%s: frame / bare frame of its overdraw", screen);
-  std::printf("%-58s %10.3f x   (median %.1f ms against %.1f ms)\n", what, ratio, Median(game), Median(bareMs));
+  std::printf("%-58s %10.3f x   (median %.1f ms against %.1f ms)\n", what, ratio, Median(drawnMs), Median(bareMs));
   const double p95 = Percentile(game, 0.95);
   std::snprintf(what, sizeof what, "%s: frame p95, wall (ms)", screen);
   Figure(what, p95, "ms", "<= 16.7 quiet", p95 <= 16.7);
