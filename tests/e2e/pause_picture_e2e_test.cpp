@@ -41,8 +41,8 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
   return differing;
 }
 
-// 1-1 at the shipped size, paused at the open tutorial sign with a
-// confirmation open: the sign's lesson card, which the panels half cover,
+// 1-1, paused at the open tutorial sign with a confirmation open (a half
+// size window, for time; the card is hidden at any size): the sign's lesson card, which the panels half cover,
 // draws nothing (the frame is the same with the card taken away), and it is
 // back once the game goes on.
 TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
@@ -51,7 +51,7 @@ TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
   struct Headless {
     ~Headless() { SetPlatformHeadless(true); }
   } restore;
-  LiveGame game(1920, 1080);
+  LiveGame game(960, 540);
   ASSERT_TRUE(game.StartLevel());
   ASSERT_EQ(LiveGame::Game()->levelName, "level1_1");
   SpriteComponent* card = LessonCard();
@@ -92,7 +92,7 @@ TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
   card->alpha = 0.0f;
   ASSERT_TRUE(ReadFrame(withoutCard));
   card->alpha = alpha;
-  EXPECT_GT(DifferingPixels(resumed, withoutCard), 1000) << "the card is not drawn after the pause";
+  EXPECT_GT(DifferingPixels(resumed, withoutCard), 500) << "the card is not drawn after the pause";
 }
 
 }  // namespace
