@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,7 +102,6 @@ class LiveGame {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  void Seconds(float s) { Frames(static_cast<int>(std::lround(s / kDt))); }
   // Frames until `done` holds, at most `limit`.
   template <typename Done>
   RunResult RunUntil(Done done, int limit = 1500) {
