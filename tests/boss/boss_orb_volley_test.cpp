@@ -75,6 +75,7 @@ TEST_F(BossOrbVolleyTest, OpeningPassesThenASweepOutAndBackWithMatchingKeys) {
     ++frames;
     Track(now);
   }
+  Frame(kStep);  // the volley ends in a timer, after the AI's update: the first sink step comes next
   // About ten seconds; a timer started from another's tick may gain a frame.
   EXPECT_GE(now, 9.5f);
   EXPECT_LE(now, 10.1f);

@@ -19,7 +19,7 @@
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
 #include "render/CameraManager.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tools/scripted/InvariantChecker.h"
 
 namespace {

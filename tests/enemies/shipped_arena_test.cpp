@@ -123,23 +123,23 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
   // A frame draws what the updates before it left, so its picture is judged
   // against whether she could be steered after the previous frame.
   bool steerable = false;
-  afterFrame = [&] {
+  game->afterFrame = [&] {
     const bool cinematic = !camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC;
     if (cinematic) {
       closedReach = std::max(closedReach, BarsReach());
       // The cinematic's last wait: the return pan over and the tentacle down.
       if (backWithHer < 0 && arena->returning && arena->returnDistance == 0.0f && arena->tentacle &&
           arena->tentacle->GetPosition().y <= -500.0f) {
-        backWithHer = frame;
+        backWithHer = game->frame;
       }
     }
     if (control < 0 && backWithHer >= 0 && camera.inputEnabled) {
-      control = frame;
+      control = game->frame;
       openingAtControl = camera.topBar->GetPosition().y < CameraManager::kBarOpenY;
     }
     if (steerable && !Drawn(portrait)) {
       ++steeredWithoutHud;
-      if (firstBad < 0) firstBad = frame;
+      if (firstBad < 0) firstBad = game->frame;
     }
     steerable = camera.inputEnabled && !Global::playerDead;
   };
@@ -152,7 +152,7 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
     }
     PlayStep(floorY);
   }
-  afterFrame = nullptr;
+  game->afterFrame = nullptr;
   ASSERT_TRUE(camera.events.empty()) << "the arena was never cleared; she is at " << PlayerAt().x;
   // Closed bars reach 1080 / 2 - 430 - 30 = 80 into the screen.
   EXPECT_NEAR(closedReach, 80.0f, 1.0f);
@@ -195,7 +195,7 @@ TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaCl
   int members = 0;
   std::size_t wavesToCome = 0;
   std::string outside, fallen, names;
-  afterFrame = [&] {
+  game->afterFrame = [&] {
     if (AIManager::Instance().waves.size() != wavesToCome) {
       wavesToCome = AIManager::Instance().waves.size();
       seen.clear();
@@ -225,7 +225,7 @@ TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaCl
     }
     PlayStep(floorY);
   }
-  afterFrame = nullptr;
+  game->afterFrame = nullptr;
   EXPECT_EQ(members, 4) << "two waves of two:" << names;
   EXPECT_EQ(outside, "") << "wave members out of her reach";
   EXPECT_EQ(fallen, "") << "an enemy fell out of the world";

@@ -41,8 +41,8 @@ TEST_P(HudLayoutTest, HudAndPauseMenuFitTheWindow) {
   auto* marker = dynamic_cast<AnimationSpriteCom*>(hudSprites[2]);
   ASSERT_NE(marker, nullptr) << "the third HUD sprite is not the animated energy marker";
   for (int flash = 0; flash < 2; ++flash) {
-    EXPECT_TRUE(game.Until([&] { return marker->GetCurrentAnimationName() == "flash"; }, 100)) << flash;
-    EXPECT_TRUE(game.Until([&] { return marker->GetCurrentAnimationName() == "idle"; }, 60)) << flash;
+    EXPECT_TRUE(game.RunUntil([&] { return marker->GetCurrentAnimationName() == "flash"; }, 100)) << flash;
+    EXPECT_TRUE(game.RunUntil([&] { return marker->GetCurrentAnimationName() == "idle"; }, 60)) << flash;
   }
 
   game.Tap("ESCAPE");

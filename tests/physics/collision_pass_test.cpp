@@ -11,9 +11,9 @@ constexpr float kDt = 1.0f / 60.0f;
 
 void Frame(float dt = kDt) {
   Global::deltaTime = dt;
-  ColliderManager::Instance().Update(dt);
-  TileMapColliderSystem::Instance().Update(dt);
-  PhysicsManager::Instance().Update(dt);
+  FrameStepper{.plugins = {&ColliderManager::Instance(), &TileMapColliderSystem::Instance(),
+                           &PhysicsManager::Instance()}}
+      .Step(dt);
 }
 
 ColliderSpec Platform(const std::string& faces = "[1, 1, 1, 1]") {

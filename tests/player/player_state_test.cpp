@@ -31,8 +31,7 @@ class PlayerStateTest : public PlayerTestWorld {
   void ControlFrame(bool ground = true) {
     if (ground) Contact(true);
     Global::totalTime += kDt;
-    Controller().Update(kDt);
-    AfterInput();
+    StepWith([this](float dt) { Controller().Update(dt); });
   }
   void ControlFrames(int n, bool ground = true) {
     for (int i = 0; i < n; ++i) ControlFrame(ground);
