@@ -5,7 +5,7 @@
 #include "menus/PauseState.h"
 #include "render/Renderer.h"
 #include "render/SpriteComponent.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace {
@@ -58,7 +58,7 @@ TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
   ASSERT_NE(card, nullptr) << "1-1 has no tutorial sign";
 
   game.Send("down D");  // to the sign
-  const bool open = game.Until([&] { return card->visible && card->alpha >= 1.0f; }, 600);
+  const bool open = game.RunUntil([&] { return card->visible && card->alpha >= 1.0f; }, 600).met;
   game.Send("up D");
   ASSERT_TRUE(open) << "the sign did not open";
   game.Frames(10);
@@ -66,11 +66,11 @@ TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
   if (!ReadFrame(playing)) GTEST_SKIP() << "no GL on this machine";
 
   game.Tap("ESCAPE");
-  ASSERT_TRUE(game.Until([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
+  ASSERT_TRUE(game.RunUntil([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
   game.Tap("D");  // Restart
   game.Tap("RETURN");
   PauseState* pause = Pause();
-  ASSERT_TRUE(game.Until([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
 
   std::vector<uint8_t> paused, withoutCard;
   ASSERT_TRUE(ReadFrame(paused));
@@ -81,9 +81,9 @@ TEST(PausePicture, AnOpenLessonCardIsHiddenBehindThePauseMenu) {
   EXPECT_EQ(DifferingPixels(paused, withoutCard), 0) << "the lesson card shows around the confirmation";
 
   game.Tap("RETURN");  // No
-  ASSERT_TRUE(game.Until([&] { return !pause->currentPanel; }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return !pause->currentPanel; }, 200));
   game.Tap("ESCAPE");
-  ASSERT_TRUE(game.Until([] { return !LiveGame::Paused(); }, 200));
+  ASSERT_TRUE(game.RunUntil([] { return !LiveGame::Paused(); }, 200));
   EXPECT_TRUE(card->visible) << "the card stays hidden after the pause";
   EXPECT_FLOAT_EQ(card->alpha, alpha);
   game.Frame();

@@ -197,7 +197,7 @@ TEST_P(ShippedPitTest, AKappaFallenIntoThePitLeavesTheWorldUncounted) {
       if (o == kappa) return false;
     return true;
   };
-  ASSERT_TRUE(RunUntil(600, gone)) << "it hangs at " << kappa->GetPosition().x << "," << kappa->GetPosition().y;
+  ASSERT_TRUE(RunUntil(gone, 600)) << "it hangs at " << kappa->GetPosition().x << "," << kappa->GetPosition().y;
   EXPECT_EQ(ScoreManager::Instance().kills, kills);
 }
 

@@ -265,15 +265,18 @@ TEST_P(ShippedArenaViewTest, AWaveMemberOnTheFloorStaysInViewWhileSheStandsOnThe
   const Vector2D start = PlayerAt();
   Player()->SetPosition(Vector2D(6500.0f, start.y));
   ASSERT_TRUE(WalkTo(6950.0f, 60.0f));
-  ASSERT_TRUE(RunUntil(600, [&] { return camera.ambushLock && Members().size() == 2; })) << "no first wave";
+  ASSERT_TRUE(RunUntil([&] { return camera.ambushLock && Members().size() == 2; }, 600)) << "no first wave";
   for (GameObject* e : Members()) CutDown(e);
   GameObject* kappa = nullptr;
-  ASSERT_TRUE(RunUntil(600, [&] {
-    for (GameObject* e : Members()) {
-      if (e->name == "KappaShield") kappa = e;
-    }
-    return kappa && ai.waves.empty();
-  })) << "no second wave";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (GameObject* e : Members()) {
+          if (e->name == "KappaShield") kappa = e;
+        }
+        return kappa && ai.waves.empty();
+      },
+      600))
+      << "no second wave";
   // The wheel goes too: only the Kappa waiting on the floor is left.
   for (GameObject* e : Members()) {
     if (e != kappa) CutDown(e);
