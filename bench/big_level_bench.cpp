@@ -84,7 +84,9 @@ Costs Measure(const std::filesystem::path& data, int n) {
   Costs c;
   c.loadUs = (ThreadMs() - start) * 1000.0 / n;
   std::vector<double> frames, collide;
-  for (int i = 0; i < 20; ++i) {
+  const char* more = getenv("BIG_LEVEL_FRAMES");  // for profiling the frames alone
+  const int count = more ? std::max(1, std::atoi(more)) : 20;
+  for (int i = 0; i < count; ++i) {
     const double t = ThreadMs();
     ColliderManager::Instance().Update(kDt);
     collide.push_back(ThreadMs() - t);
