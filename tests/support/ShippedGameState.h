@@ -8,11 +8,12 @@
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestPaths.h"
 
 // The whole engine on the shipped data, started straight in the gameplay
 // state: no splash, no frame cap. Returns the gameplay state.
 inline GameState* StartShippedGameState(int width, int height) {
-  PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
+  UseDataFolder(ShippedDataFolder());
   auto& creators = StateFactory::Instance().creators;
   if (const auto it = creators.find("SplashState"); it != creators.end()) {
     delete it->second;
