@@ -34,14 +34,23 @@ void ClampAxis(std::vector<float>& times, PhysicsCom* body, float Vector2D::*axi
   if (body) body->velocity.*axis *= times.front() - 0.001f;
 }
 
-// How far ahead the sweep over every collider asks for the next ones' memory.
-constexpr size_t kPrefetchAhead = 6;
+// The sweep over every collider asks for memory ahead of itself: the
+// collider first, then what it points to once its own lines have come.
+constexpr size_t kPrefetchAhead = 12;
+constexpr size_t kPrefetchLinksAhead = 6;
 
 void Prefetch(const ColliderComponent& c) {
   __builtin_prefetch(&c.active);
   __builtin_prefetch(&c.shapes);
   __builtin_prefetch(&c.contacts);
   __builtin_prefetch(&c.physics);
+}
+
+void PrefetchLinks(const ColliderComponent& c) {
+  if (c.owner) __builtin_prefetch(&c.owner->activity);
+  if (c.physics) __builtin_prefetch(&c.physics->velocity);
+  if (c.transform) __builtin_prefetch(&c.transform->position);
+  if (!c.shapes.empty()) __builtin_prefetch(c.shapes.front());
 }
 
 void EraseAll(std::vector<GameObject*>& v, GameObject* value) { v.erase(std::remove(v.begin(), v.end(), value), v.end()); }
@@ -123,6 +132,7 @@ void ColliderManager::Update(float dt) {
     const List& list = *lists[l];
     for (size_t i = 0; i < list.size(); ++i) {
       if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
+      if (i + kPrefetchLinksAhead < list.size()) PrefetchLinks(*list[i + kPrefetchLinksAhead]);
       ColliderComponent& c = *list[i];
       // A collider that cannot be placed has no position to test; it stays
       // out of this pass after the report.
@@ -151,11 +161,7 @@ void ColliderManager::TestPairs(List& list, float dt) {
 
 void ColliderManager::TestEveryPair(List& list, float dt) {
   StartPass(list);
-  const size_t n = list.size();
-  for (size_t a = 0; a < n; ++a) {
-    for (size_t b = a + 1; b < n; ++b) TestPair(*list[a], *list[b], dt);
-  }
-  FinishPass(list);
+  WalkGathered(list, dt);
 }
 
 void ColliderManager::StartPass(List& list) {
@@ -174,18 +180,37 @@ void ColliderManager::Gather(ColliderComponent& c, float dt, Entry& entry) {
   entry.collisionIndex = c.collisionIndex;
   entry.collideMask = c.collideMask;
   entry.live = c.active && !FarOffScreen(c);
+  entry.sibling = false;
+  if (entry.live && c.owner) {
+    const auto [first, last] = c.owner->GetComponents<ColliderComponent>();
+    entry.sibling = last - first > 1;
+  }
   bool empty = false;
   entry.bounds = CollisionGrid::Of(c, dt, empty);
   entry.filed = entry.live && !empty;
 }
 
 void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
+  // An object with several colliders meets others from several rows of the
+  // walk; only the walk itself gives its events and shared speed that order.
+  if (std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.sibling; })) {
+    WalkGathered(list, dt);
+    return;
+  }
   marked.assign(list.size(), 0);
   TestStaticPairs(list, statics, dt);
   // A stop request leaves the pass unfinished: the shutdown follows.
   if (StopRequest::Pending()) return;
   TestDynamicPairs(list, statics, dt);
   FinishMarked(list);
+}
+
+void ColliderManager::WalkGathered(List& list, float dt) {
+  const size_t n = list.size();
+  for (size_t a = 0; a < n; ++a) {
+    for (size_t b = a + 1; b < n; ++b) TestPair(*list[a], *list[b], dt);
+  }
+  FinishPass(list);
 }
 
 void ColliderManager::FinishPass(List& list) {
@@ -290,6 +315,7 @@ void ColliderManager::GroupStatics(size_t statics) {
 // walked. A moving collider no static can reach is not touched at all: with
 // no pair it collects no times, so its clamps change nothing.
 void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
+  tails.clear();  // a pass a stop request ended may have left some
   grid.Clear();
   GroupStatics(statics);
   for (size_t a = 0; a < statics; ++a) {
@@ -317,12 +343,35 @@ void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
       at = static_cast<size_t>(std::lower_bound(candidates.begin(), candidates.end(), next) - candidates.begin()) - 1;
     }
     if (!moved) continue;
-    ClampStatic(k, ClampsBetween(k, next, statics));
+    ClampTail(k, ClampsBetween(k, next, statics));
     // Where it stands for the pairs with other moving colliders (the speed
     // only shrinks from here, so these bounds hold all it can reach).
     bool empty = false;
     mover.bounds = CollisionGrid::Of(k, dt, empty);
   }
+  ApplyRepeatedScales(tails);
+}
+
+// The clamps of the statics after a moving collider's last pair. Its speed
+// is read again only by the pairs between moving colliders, so the long
+// runs of products wait and are done for many colliders side by side (its
+// body is its own: an object with several colliders takes the walk). Not
+// when a factor could make the speed grow: its bounds would no longer hold.
+void ColliderManager::ClampTail(ColliderComponent& k, size_t times) {
+  if (times < 2 || !k.physics) {
+    ClampStatic(k, times);
+    return;
+  }
+  ClampStatic(k, 1);
+  const float fy = k.yImpactTimes.empty() ? 1.0f : k.yImpactTimes.front() - 0.001f;
+  const float fx = k.xImpactTimes.empty() ? 1.0f : k.xImpactTimes.front() - 0.001f;
+  if (!(std::fabs(fy) <= 1.0f) || !(std::fabs(fx) <= 1.0f)) {
+    ClampStatic(k, times - 1);
+    return;
+  }
+  Vector2D& v = k.physics->velocity;
+  if (!k.yImpactTimes.empty()) tails.push_back({&v.y, fy, times - 1});
+  if (!k.xImpactTimes.empty()) tails.push_back({&v.x, fx, times - 1});
 }
 
 size_t ColliderManager::ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const {

@@ -5,6 +5,7 @@
 #include "engine/Plugin.h"
 #include "engine/Singleton.h"
 #include "physics/CollisionGrid.h"
+#include "physics/CollisionTests.h"
 
 class AABB;
 class ColliderComponent;
@@ -34,6 +35,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
 
   // Every wanted pair of the list, statics first: a broad phase finds the
   // pairs that can touch, in the order a walk over every pair would meet them.
+  // A list holding an object with several colliders is walked pair by pair.
   void TestPairs(List& list, float dt);
   // The same walk over every pair, for lists that are not static first.
   void TestEveryPair(List& list, float dt);
@@ -59,6 +61,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
     uint32_t collideMask = 0;
     bool live = false;   // active and not far off screen
     bool filed = false;  // live, with a shape to test
+    bool sibling = false;  // live, and its owner has another collider
   };
   // Statics that clamp a moving collider alike: same layer and mask, in list order.
   struct StaticGroup {
@@ -73,6 +76,8 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // The static-first pass over `list` (its first `statics` are the static
   // ones) once every collider is gathered into `entries`.
   void TestGathered(List& list, size_t statics, float dt);
+  // The walk over every pair once StartPass's clearing is done.
+  void WalkGathered(List& list, float dt);
   void ForgetContacts(List& list, ColliderComponent& collider);
   static bool PairWanted(const ColliderComponent& i, const ColliderComponent& k);
   static bool EntriesWanted(const Entry& i, const Entry& k);
@@ -80,6 +85,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   void TestMarkedPair(List& list, size_t a, size_t b, float dt);
   // The clamps of `times` pairs with a static collider, one after another.
   static void ClampStatic(ColliderComponent& k, size_t times);
+  void ClampTail(ColliderComponent& k, size_t times);
   // How many statics in [from, to) make a wanted pair with k.
   size_t ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const;
   void GroupStatics(size_t statics);
@@ -97,4 +103,5 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   std::vector<StaticGroup> staticGroups;
   size_t groupsUsed = 0;
   std::vector<uint32_t> candidates;
+  std::vector<RepeatedScale> tails;  // the clamps ClampTail left for later
 };

@@ -208,7 +208,9 @@ TEST_F(SlashDamageTest, PlayingAFolderOfTheSourceTreeInPlaceWritesTheLogOutsideI
     DestroyAll();
     EXPECT_EQ(ReadFile(WritesFolder() + "/Slash_Log.txt"), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
     EXPECT_EQ(std::filesystem::exists(inPlace), existed);
-    if (existed) EXPECT_EQ(std::filesystem::last_write_time(inPlace, ec), before);
+    if (existed) {
+      EXPECT_EQ(std::filesystem::last_write_time(inPlace, ec), before);
+    }
   }
 }
 
