@@ -167,7 +167,6 @@ TEST_F(EngineFrame, AStopRequestInAFrameEndsItAtTheNextPlugin) {
   Engine& e = Engine::Instance();
   Global::maxFPS = 0;
   Engine::InstallStopSignals();
-  e.Init(1280, 720, false);
   MessageQueue::Instance().Clear();
   std::vector<Plugin*>& plugins = e.pluginSystem->plugins;
   plugins.insert(plugins.begin(), {&before, &stopper, &after});
