@@ -198,7 +198,7 @@ TEST_F(BossOrbVolleyTest, LaunchFliesOutAfterItsSpawnAndGoesTwoSecondsLater) {
 }
 
 TEST_F(BossOrbVolleyTest, LaunchWithoutASpawnAnimationStillGoes) {
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");  // the shipped one has no sprite
+  UseDataFolder(ShippedDataFolder());  // the shipped one has no sprite
   GameObject* launch = Spawn("prefab/akkorokamui_launch.json");
   ASSERT_NE(launch, nullptr);
   Frames(31, kStep);
