@@ -11,15 +11,14 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
+#include "engine/TypedEvent.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
 #include "render/ParticleSystem.h"
 
 namespace {
-constexpr int32_t kFocusModeEvent = 1;
-constexpr int32_t kAIPauseEvent = 5;
-constexpr int32_t kEnemyTag = 1;
 const char* const kAmbushSound = "Resources/Audio/AMBUSH.wav";
 const char* const kAmbushSmoke = "prefab/ambush_smoke.json";
 
@@ -106,7 +105,7 @@ void AIManager::InitLevel() {
   waves.clear();
   ambushActive = false;
   listenerId = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnSlowTime(on); },
-                                                             kFocusModeEvent);
+                                                             TypedEvent::FocusMode);
 }
 
 void AIManager::Clear() {
@@ -116,13 +115,13 @@ void AIManager::Clear() {
 }
 
 void AIManager::Pause() {
-  EventDispatcher::Instance().Dispatch<bool>(false, kAIPauseEvent);
+  EventDispatcher::Instance().Dispatch<bool>(false, TypedEvent::AIPause);
   startIndex = static_cast<unsigned>(lists.size());
   paused = true;
 }
 
 void AIManager::Resume() {
-  EventDispatcher::Instance().Dispatch<bool>(true, kAIPauseEvent);
+  EventDispatcher::Instance().Dispatch<bool>(true, TypedEvent::AIPause);
   startIndex = 0;
   paused = false;
 }
@@ -192,7 +191,7 @@ void AIManager::SpawnAmbushWave() {
 }
 
 void AIManager::SetPlayerTarget(GameObject* object) {
-  if (!object || object->tag != kEnemyTag) return;
+  if (!object || object->tag != ObjectTag::Enemy) return;
   GameObject* player = GameObjectFactory::Instance().FindByName("Player");
   const auto& aim = EngineServices::Hooks().aimAtPlayer;
   if (aim) aim(object, player);

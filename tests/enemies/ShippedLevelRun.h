@@ -13,6 +13,7 @@
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "engine/Global.h"
 #include "flow/GameState.h"
@@ -38,7 +39,6 @@ class ShippedLevelRun : public testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
-  static constexpr int kEnemyTag = 1;
   static constexpr int kKeyD = 0x44, kKeyA = 0x41, kKeyW = 0x57;
 
   void SetUp() override {
@@ -208,7 +208,7 @@ class ShippedLevelRun : public testing::Test {
   std::vector<GameObject*> Enemies(const std::string& name = "") const {
     std::vector<GameObject*> out;
     for (GameObject* o : state->objects) {
-      if (o && o->tag == kEnemyTag && (name.empty() || o->name == name) && Alive(o) &&
+      if (o && o->tag == ObjectTag::Enemy && (name.empty() || o->name == name) && Alive(o) &&
           o->GetComponent<BaseStatComponent>()) {
         out.push_back(o);
       }
