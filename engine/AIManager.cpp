@@ -14,9 +14,6 @@
 #include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "engine/TypedEvent.h"
-#include "render/AnimationSpriteCom.h"
-#include "render/CameraManager.h"
-#include "render/ParticleSystem.h"
 
 namespace {
 const char* const kAmbushSound = "Resources/Audio/AMBUSH.wav";
@@ -137,8 +134,7 @@ void AIManager::SpawnAmbushWave() {
   if (waves.empty()) {
     if (ambushActive) {
       ambushActive = false;
-      CameraManager::Instance().EndAmbush();
-      if (releaseBarrier) CameraManager::Instance().ReleaseFrontBarrier();
+      if (const auto& end = EngineServices::Scene().endAmbush) end(releaseBarrier);
     }
     return;
   }
@@ -178,15 +174,11 @@ void AIManager::SpawnAmbushWave() {
     const Vector2D at = enemy->GetPosition();
     PlaceAt(smoke, at.x, at.y);
     smoke->InitializeComponents();
-    if (auto* sprite = smoke->GetComponent<AnimationSpriteCom>()) {
-      if (Animation* idle = sprite->FindAnimation("idle")) {
-        idle->onEnd = [smoke]() { CleanupSystem::Instance().Destroy(smoke); };
-      }
+    const EngineServices::SceneHooks& scene = EngineServices::Scene();
+    if (scene.onAnimationEnd) {
+      scene.onAnimationEnd(*smoke, "idle", [smoke]() { CleanupSystem::Instance().Destroy(smoke); });
     }
-    for (ParticleSystem* particles : smoke->GetParticleSystems()) {
-      particles->Play();
-      break;  // the smoke's one cone system
-    }
+    if (scene.playParticles) scene.playParticles(*smoke);  // the smoke's one cone system
   }
 }
 
@@ -199,8 +191,7 @@ void AIManager::SetPlayerTarget(GameObject* object) {
 
 void AIManager::PlayKappaEmerge(GameObject* object) {
   if (!object) return;
-  auto* sprite = object->GetComponent<AnimationSpriteCom>();
-  if (!sprite) return;
   const auto& emerges = EngineServices::Hooks().emergesFromGround;
-  if (emerges && emerges(object)) sprite->Play("emerge", false, true);
+  const auto& play = EngineServices::Scene().playAnimation;
+  if (emerges && play && emerges(object)) play(*object, "emerge");
 }
