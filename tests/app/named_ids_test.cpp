@@ -357,7 +357,7 @@ TEST(NamedIds, TheRulesCatchOwnAndBareIdsAndLetTheRestBe) {
       EXPECT_TRUE(found.empty()) << found.front().rule;
       continue;
     }
-    ASSERT_EQ(found.size() >= 1, true);
+    ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front().rule.rfind(c.rule, 0), 0u) << found.front().rule;
   }
 }
