@@ -13,11 +13,14 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/Random.h"
 #include "engine/TimerManager.h"
+#include "engine/TypedEvent.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/GameCollisionLayer.h"
 #include "physics/ColliderComponent.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
@@ -27,8 +30,6 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr int32_t kPlayerTag = 2;
-constexpr int32_t kFocusEvent = 1;
 constexpr float kTentacleOffsetX = 400.0f;
 constexpr float kWaveOffsetX = -65.0f;
 // Rest heights of the four wave layers and their rise per update.
@@ -99,7 +100,7 @@ void AkkorokamuiAI::Initialize() {
   currentPattern = &pattern1;
   patternIndex = 0;
   currentAttack = nextAttack = BOSS_TENTACLE_B;
-  messageHandlers[0] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
   struct Made {
@@ -165,7 +166,7 @@ void AkkorokamuiAI::Initialize() {
 
   ForgetFocusListener();
   focusListener = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnFocusMode(on); },
-                                                                 kFocusEvent);
+                                                                 TypedEvent::FocusMode);
   cinematicPause = false;
 }
 
@@ -186,7 +187,7 @@ void AkkorokamuiAI::PlayBody(const char* animation) {
 }
 
 void AkkorokamuiAI::OnCollide(GameObject* other) {
-  if (!other || other->tag != kPlayerTag || started) return;
+  if (!other || other->tag != ObjectTag::Player || started) return;
   CameraManager::Instance().StartAmbush(false);
   StartCinematic();
   started = true;
@@ -668,7 +669,8 @@ void AkkorokamuiAI::FlinchSink(bool kindA) {
   } else {
     EnterState(BOSS_NEAR_RISE);
   }
-  if (bodySprite && bodySprite->collider) bodySprite->collider->SetCollideWith({1, 4, 8});
+  if (bodySprite && bodySprite->collider) bodySprite->collider->SetCollideWith(
+        {GameCollisionLayer::Player, GameCollisionLayer::Enemy, GameCollisionLayer::Slash});
 }
 
 void AkkorokamuiAI::DropRewardOrbs() {

@@ -9,7 +9,7 @@ AkkorokamuiAimAI::~AkkorokamuiAimAI() = default;
 
 void AkkorokamuiAimAI::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[0] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void AkkorokamuiAimAI::OnCollide(GameObject* other) {

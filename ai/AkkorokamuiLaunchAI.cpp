@@ -8,11 +8,11 @@
 #include "engine/EventDispatcher.h"
 #include "engine/GameObject.h"
 #include "engine/TimerManager.h"
+#include "engine/TypedEvent.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
 
 namespace {
-constexpr int32_t kFocusEvent = 1;
 constexpr float kPi = 3.1415927f;
 
 float Snap(float v) { return std::fabs(v) < std::numeric_limits<float>::epsilon() ? 0.0f : v; }
@@ -33,8 +33,8 @@ void AkkorokamuiLaunchAI::Initialize() {
     lifeTimer->Start();
   }
   if (focusListener < 0) {
-    focusListener =
-        EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnFocusMode(on); }, kFocusEvent);
+    focusListener = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnFocusMode(on); },
+                                                                  TypedEvent::FocusMode);
   }
 }
 

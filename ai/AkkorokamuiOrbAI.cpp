@@ -5,6 +5,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerMoveBehaviour.h"
@@ -14,7 +15,6 @@
 #include "render/SpherePS.h"
 
 namespace {
-constexpr int32_t kPlayerTag = 2;
 constexpr int kOrbDamage = 2;
 constexpr float kFadeTime = 0.5f;
 }  // namespace
@@ -23,7 +23,7 @@ AkkorokamuiOrbAI::~AkkorokamuiOrbAI() = default;
 
 void AkkorokamuiOrbAI::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[0] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void AkkorokamuiOrbAI::Update(float) {
@@ -56,7 +56,7 @@ void AkkorokamuiOrbAI::Explode() {
 
 void AkkorokamuiOrbAI::OnCollide(GameObject* other) {
   if (hitPlayer || !other || !owner) return;
-  if (other->tag != kPlayerTag || !other->GetComponent<BaseStatComponent>()) return;
+  if (other->tag != ObjectTag::Player || !other->GetComponent<BaseStatComponent>()) return;
   if (auto* move = other->GetComponent<PlayerMoveBehaviour>())
     move->TakeDamage(kOrbDamage, static_cast<float>(static_cast<int>(owner->GetPosition().x)));
   hitPlayer = true;

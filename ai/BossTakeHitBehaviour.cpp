@@ -7,23 +7,18 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/SlashStatComponent.h"
 #include "physics/ColliderComponent.h"
 #include "physics/LineSegment.h"
 
-namespace {
-constexpr int32_t kPlayerTag = 2;
-constexpr int32_t kPlayerSlashTag = 5;
-constexpr int32_t kCollisionMessage = 0;
-}  // namespace
-
 BossTakeHitBehaviour::~BossTakeHitBehaviour() = default;
 
 void BossTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void BossTakeHitBehaviour::OnCollide(GameObject* other) {
@@ -33,7 +28,7 @@ void BossTakeHitBehaviour::OnCollide(GameObject* other) {
   // The body's own hit points do not gate the pool: the boss controller
   // refills the pool, and a fight must stay winnable however many slashes
   // the body has taken.
-  if (other->tag == kPlayerTag || other->tag != kPlayerSlashTag) return;
+  if (other->tag == ObjectTag::Player || other->tag != ObjectTag::PlayerSlash) return;
   const auto* collider = other->GetComponent<ColliderComponent>();
   const Shape* first = collider && !collider->shapes.empty() ? collider->shapes.front() : nullptr;
   if (!first || first->type != SHAPE_LINE) return;

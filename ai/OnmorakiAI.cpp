@@ -15,7 +15,9 @@
 #include "engine/PropertyRegistration.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
+#include "engine/TypedEvent.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/GameTypedEvent.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/SpriteComponent.h"
@@ -25,7 +27,6 @@ constexpr float kStunSeconds = 3.0f;
 constexpr float kBobRate = 3.0f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr const char* kScreech = "Resources/Audio/ONMORAKISCREECH.wav";
-constexpr int32_t kAIPauseEvent = 5;
 
 float Distance(const Vector2D& a, const Vector2D& b) { return std::sqrt(EnemyFrame::DistanceSquared(a, b)); }
 }  // namespace
@@ -55,8 +56,8 @@ void OnmorakiAI::Initialize() {
     if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };
   }
   StopListening();
-  pauseListenerId =
-      EventDispatcher::Instance().AddListener<bool>([this](const bool& resumed) { OnAIPause(resumed); }, kAIPauseEvent);
+  pauseListenerId = EventDispatcher::Instance().AddListener<bool>(
+      [this](const bool& resumed) { OnAIPause(resumed); }, TypedEvent::AIPause);
 }
 
 void OnmorakiAI::Shutdown() {
@@ -174,7 +175,7 @@ bool OnmorakiAI::Die() {
   EnemyFrame::OnHit(owner);
   EnemyFrame::PlaySplatter(deathEffect, at);
   OnmorakiAI* self = this;
-  EventDispatcher::Instance().Dispatch<OnmorakiAI*>(self, kDeathEvent);
+  EventDispatcher::Instance().Dispatch<OnmorakiAI*>(self, GameTypedEvent::OnmorakiDeath);
   EnemyFrame::CountKill();
   if (owner) {
     const std::vector<SpriteComponent*> sprites = owner->GetSpriteComponents();

@@ -15,7 +15,6 @@ class PhysicsCom;
 class OnmorakiAI : public AIComponent {
  public:
   static constexpr const char* kFireBall = "Prefab/fireball.json";
-  static constexpr int32_t kDeathEvent = 0;  // payload OnmorakiAI*
   static constexpr float kShotSpeed = 300.0f;
 
   ~OnmorakiAI() override;

@@ -12,6 +12,7 @@
 #include "engine/Logger.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/TimerManager.h"
+#include "gameplay/GameTypedEvent.h"
 
 OnmorakiSpawnAI::~OnmorakiSpawnAI() {
   if (deathListenerId >= 0) EventDispatcher::Instance().RemoveListener<OnmorakiAI*>(deathListenerId);
@@ -26,7 +27,7 @@ void OnmorakiSpawnAI::Initialize() {
   spawnTimer = TimerManager::Instance().AddTimer<OnmorakiSpawnAI>(this, &OnmorakiSpawnAI::Spawn, spawnInterval, 0);
   if (deathListenerId >= 0) EventDispatcher::Instance().RemoveListener<OnmorakiAI*>(deathListenerId);
   deathListenerId = EventDispatcher::Instance().AddListener<OnmorakiAI*>(
-      [this](OnmorakiAI* const& bird) { OnOnmorakiDied(bird); }, OnmorakiAI::kDeathEvent);
+      [this](OnmorakiAI* const& bird) { OnOnmorakiDied(bird); }, GameTypedEvent::OnmorakiDeath);
   spawnTimer->Start();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/Random.h"
 #include "gameplay/BaseStatComponent.h"
@@ -16,8 +17,6 @@
 #include "render/ComplexSpriteComponent.h"
 
 namespace {
-constexpr int32_t kPlayerTag = 2;
-constexpr int32_t kPlayerSlashTag = 5;
 
 GameObject* CreateEffect(const char* path, AnimationSpriteCom*& sprite) {
   GameObject* effect = GameObjectFactory::Instance().CreatePrefab(path);
@@ -87,7 +86,7 @@ void TentacleAAI::Initialize() {
   slashEffect = CreateEffect("Prefab/slash_effect.json", slashEffectSprite);
   cycleCount = 0;
   for (auto& [name, sheet] : sheets) sheet->visible = false;
-  messageHandlers[0] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void TentacleAAI::BindAttackCallbacks() {
@@ -162,7 +161,7 @@ void TentacleAAI::MovePierce() {
 
 void TentacleAAI::OnCollide(GameObject* other) {
   if (!other || !owner) return;
-  if (harmful && other->tag == kPlayerTag) {
+  if (harmful && other->tag == ObjectTag::Player) {
     harmful = false;
     if (other->GetComponent<BaseStatComponent>()) {
       if (auto* move = other->GetComponent<PlayerMoveBehaviour>())
@@ -170,7 +169,7 @@ void TentacleAAI::OnCollide(GameObject* other) {
     }
     return;
   }
-  if (other->tag != kPlayerSlashTag) return;
+  if (other->tag != ObjectTag::PlayerSlash) return;
   ++hitCount;
   const auto it = sheets.find(IdleSheetName());
   if (it == sheets.end() || !it->second->collider) return;

@@ -6,13 +6,13 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "gameplay/BaseStatComponent.h"
 #include "physics/PhysicsCom.h"
 #include "render/ComplexSpriteComponent.h"
 
 namespace {
-constexpr int32_t kPlayerTag = 2;
 
 void SetEnd(ComplexSpriteComponent* sheet, const std::string& animation, std::function<void()> callback) {
   if (!sheet) return;
@@ -71,7 +71,7 @@ void TentacleMiniAI::Initialize() {
   SetEnd(emergeSheet, "submerge", [this] { OnSubmergeEnd(); });
   cycleCount = 0;
   for (auto& [name, sheet] : sheets) sheet->visible = false;
-  messageHandlers[0] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void TentacleMiniAI::Shutdown() {
@@ -202,7 +202,7 @@ void TentacleMiniAI::OnSubmergeEnd() {
 }
 
 void TentacleMiniAI::OnCollide(GameObject* other) {
-  if (!harmful || !other || !owner || other->tag != kPlayerTag) return;
+  if (!harmful || !other || !owner || other->tag != ObjectTag::Player) return;
   harmful = false;
   if (other->GetComponent<BaseStatComponent>())
     EnemyFrame::HurtPlayer(other, 1, static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));

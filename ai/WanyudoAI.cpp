@@ -21,7 +21,6 @@ constexpr float kFlightSeconds = 0.5f;
 constexpr float kStunSeconds = 3.0f;
 constexpr float kPi = 3.1415927f;
 constexpr float kEpsilon = 1.0f / 8388608.0f;  // 2^-23
-constexpr int32_t kCollisionMessage = 0;
 constexpr const char* kAttackSound = "resources/audio/WANYUDOATTACK.wav";
 constexpr const char* kDeathSound = "resources/audio/WANYUDODEATH.wav";
 }  // namespace
@@ -35,7 +34,7 @@ void WanyudoAI::Initialize() {
   ResetPatrol();
   BuildTree();
   clock = TimerManager::Instance().AddTimer<WanyudoAI>();
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
   AIManager::Instance().Add(this);
   state = AI_IDLE;
   if (owner) {

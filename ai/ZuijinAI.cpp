@@ -5,6 +5,7 @@
 
 #include "ai/DecisionTree.h"
 #include "ai/EnemyFrame.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
@@ -22,7 +23,6 @@
 namespace {
 constexpr float kStunSeconds = 3.0f;
 constexpr float kStunStarsAbove = 50.0f;
-constexpr int32_t kTileContactEvent = 2;
 constexpr const char* kDeathSound = "Resources/Audio/ZUIJINDEATH.wav";
 constexpr const char* kShootSound = "Resources/Audio/ZUIJINSHOOT.wav";
 }  // namespace
@@ -40,7 +40,7 @@ void ZuijinAI::Initialize() {
   clock = TimerManager::Instance().AddTimer<ZuijinAI>();
   AIManager::Instance().Add(this);
   state = AI_IDLE;
-  eventHandlers[kTileContactEvent] = [this]() { OnLand(); };
+  eventHandlers[EVENT_TILE_CONTACT] = [this]() { OnLand(); };
 }
 
 void ZuijinAI::BuildTree() {

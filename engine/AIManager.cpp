@@ -11,15 +11,11 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
-#include "render/AnimationSpriteCom.h"
-#include "render/CameraManager.h"
-#include "render/ParticleSystem.h"
+#include "engine/TypedEvent.h"
 
 namespace {
-constexpr int32_t kFocusModeEvent = 1;
-constexpr int32_t kAIPauseEvent = 5;
-constexpr int32_t kEnemyTag = 1;
 const char* const kAmbushSound = "Resources/Audio/AMBUSH.wav";
 const char* const kAmbushSmoke = "prefab/ambush_smoke.json";
 
@@ -106,7 +102,7 @@ void AIManager::InitLevel() {
   waves.clear();
   ambushActive = false;
   listenerId = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnSlowTime(on); },
-                                                             kFocusModeEvent);
+                                                             TypedEvent::FocusMode);
 }
 
 void AIManager::Clear() {
@@ -116,13 +112,13 @@ void AIManager::Clear() {
 }
 
 void AIManager::Pause() {
-  EventDispatcher::Instance().Dispatch<bool>(false, kAIPauseEvent);
+  EventDispatcher::Instance().Dispatch<bool>(false, TypedEvent::AIPause);
   startIndex = static_cast<unsigned>(lists.size());
   paused = true;
 }
 
 void AIManager::Resume() {
-  EventDispatcher::Instance().Dispatch<bool>(true, kAIPauseEvent);
+  EventDispatcher::Instance().Dispatch<bool>(true, TypedEvent::AIPause);
   startIndex = 0;
   paused = false;
 }
@@ -138,8 +134,7 @@ void AIManager::SpawnAmbushWave() {
   if (waves.empty()) {
     if (ambushActive) {
       ambushActive = false;
-      CameraManager::Instance().EndAmbush();
-      if (releaseBarrier) CameraManager::Instance().ReleaseFrontBarrier();
+      if (const auto& end = EngineServices::Scene().endAmbush) end(releaseBarrier);
     }
     return;
   }
@@ -179,20 +174,16 @@ void AIManager::SpawnAmbushWave() {
     const Vector2D at = enemy->GetPosition();
     PlaceAt(smoke, at.x, at.y);
     smoke->InitializeComponents();
-    if (auto* sprite = smoke->GetComponent<AnimationSpriteCom>()) {
-      if (Animation* idle = sprite->FindAnimation("idle")) {
-        idle->onEnd = [smoke]() { CleanupSystem::Instance().Destroy(smoke); };
-      }
+    const EngineServices::SceneHooks& scene = EngineServices::Scene();
+    if (scene.onAnimationEnd) {
+      scene.onAnimationEnd(*smoke, "idle", [smoke]() { CleanupSystem::Instance().Destroy(smoke); });
     }
-    for (ParticleSystem* particles : smoke->GetParticleSystems()) {
-      particles->Play();
-      break;  // the smoke's one cone system
-    }
+    if (scene.playParticles) scene.playParticles(*smoke);  // the smoke's one cone system
   }
 }
 
 void AIManager::SetPlayerTarget(GameObject* object) {
-  if (!object || object->tag != kEnemyTag) return;
+  if (!object || object->tag != ObjectTag::Enemy) return;
   GameObject* player = GameObjectFactory::Instance().FindByName("Player");
   const auto& aim = EngineServices::Hooks().aimAtPlayer;
   if (aim) aim(object, player);
@@ -200,8 +191,7 @@ void AIManager::SetPlayerTarget(GameObject* object) {
 
 void AIManager::PlayKappaEmerge(GameObject* object) {
   if (!object) return;
-  auto* sprite = object->GetComponent<AnimationSpriteCom>();
-  if (!sprite) return;
   const auto& emerges = EngineServices::Hooks().emergesFromGround;
-  if (emerges && emerges(object)) sprite->Play("emerge", false, true);
+  const auto& play = EngineServices::Scene().playAnimation;
+  if (emerges && play && emerges(object)) play(*object, "emerge");
 }

@@ -50,6 +50,17 @@ struct SceneHooks {
   std::function<void(const std::string& path)> loadTileMap;
   // Hides the object's first sprite; false when it has none.
   std::function<bool(GameObject& object)> hideSprite;
+  // The last ambush wave is gone: the camera opens the arena, and with
+  // `releaseBarrier` the barrier ahead of it as well.
+  std::function<void(bool releaseBarrier)> endAmbush;
+  // Plays the named animation of the object's animated sprite (no restart,
+  // forward); nothing when it has no such sprite.
+  std::function<void(GameObject& object, const std::string& animation)> playAnimation;
+  // `then` runs when the named animation of the object's animated sprite
+  // ends; nothing when it has no such sprite or animation.
+  std::function<void(GameObject& object, const std::string& animation, std::function<void()> then)> onAnimationEnd;
+  // Starts the object's first particle system.
+  std::function<void(GameObject& object)> playParticles;
 };
 void InstallScene(SceneHooks hooks);
 const SceneHooks& Scene();

@@ -11,8 +11,13 @@ enum GameObjectEventId : int32_t {
 };
 
 struct GameObjectEvent {
-  int32_t id = 0;
+  int32_t id = EVENT_COLLISION;
   bool coalesce = false;  // later queued events with the same id are dropped
+};
+
+// What an object was told about another, queued on it with that object.
+enum GameObjectMessageId : int32_t {
+  MESSAGE_COLLISION = 0,
 };
 
 enum MessageCoalesceMode : int32_t {
@@ -22,7 +27,7 @@ enum MessageCoalesceMode : int32_t {
 };
 
 struct GameObjectMessage {
-  int32_t id = 0;  // 0: collision
+  int32_t id = MESSAGE_COLLISION;
   GameObject* other = nullptr;
   int32_t coalesceMode = COALESCE_NONE;
 };

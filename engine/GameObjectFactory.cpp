@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "platform/StopRequest.h"
 
@@ -19,14 +20,9 @@ GameObjectFactory& GameObjectFactory::Instance() {
 }
 
 void GameObjectFactory::RegisterTags() {
-  static const std::pair<const char*, int32_t> tags[] = {
-      {"Player", 2},  {"Enemy", 1},       {"Background", 4}, {"Destructible", 3}, {"Player_Slash", 5},
-      {"Default", 0}, {"Platform", 6},    {"Trigger", 7},    {"HUD", 8},          {"Pause", 10},
-      {"PauseOptions", 11}, {"Debug", 9}, {"TileMap", 13},   {"Exclude", 14},
-  };
-  for (const auto& [name, id] : tags) {
-    idToTag[id] = name;
-    tagToId[name] = id;
+  for (const ObjectTag::Named& tag : ObjectTag::kNamed) {
+    idToTag[tag.id] = tag.name;
+    tagToId[tag.name] = tag.id;
   }
 }
 
@@ -97,7 +93,7 @@ GameObject* GameObjectFactory::LoadPrefabDocument(const rapidjson::Value& root, 
   const rapidjson::Value& tag = JSONSerializer::Member(root, "Tag");
   if (tag.IsString()) {
     const auto it = tagToId.find(std::string(tag.GetString(), tag.GetStringLength()));
-    object->tag = it == tagToId.end() ? 0 : it->second;
+    object->tag = it == tagToId.end() ? ObjectTag::Default : it->second;
   } else if (!tag.IsNull()) {
     KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"Tag\" is not a string; tag 0 is used");
   }

@@ -10,12 +10,12 @@
 #include "engine/Global.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/SpawnTriggerFactory.h"
 #include "engine/TransformComponent.h"
 
 namespace {
 constexpr float kLevelStartX = -100000.0f;
-constexpr int32_t kDestructibleTag = 3;
 // The lines the level tools know these reports by.
 constexpr int kLevelBadStreamLine = 56;
 constexpr int kMenuBadStreamLine = 21;
@@ -103,7 +103,7 @@ LevelFactory::Placed LevelFactory::PlaceObject(const rapidjson::Value& entry, co
       factory.Destroy(object);
       return placed;
     }
-    if (lowestX && object->tag == kDestructibleTag && read.x < *lowestX) {
+    if (lowestX && object->tag == ObjectTag::Destructible && read.x < *lowestX) {
       factory.Destroy(object);
       return placed;
     }

@@ -11,10 +11,10 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 
 namespace {
-constexpr int32_t kTriggerTag = 7;
 constexpr int kBadStreamLine = 17;  // the line the level tools know this report by
 }  // namespace
 
@@ -59,7 +59,7 @@ void SpawnTriggerFactory::LoadTriggers(const std::string& path, float lowestX) {
     object->chatRoom = new ChatRoom();
     object->src = path;
     object->name.assign(name.GetString(), name.GetStringLength());
-    object->tag = kTriggerTag;
+    object->tag = ObjectTag::Trigger;
 
     if (data.IsArray()) {
       const int count = static_cast<int>(data.Size());

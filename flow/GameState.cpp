@@ -20,6 +20,7 @@
 #include "engine/JSONSerializer.h"
 #include "engine/LevelFactory.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "render/SceneQueries.h"
 #include "engine/TimerManager.h"
 #include "engine/TransformComponent.h"
@@ -33,6 +34,7 @@
 #include "gameplay/PlayerState.h"
 #include "physics/ColliderComponent.h"
 #include "physics/ColliderManager.h"
+#include "physics/CollisionLayer.h"
 #include "physics/PhysicsCom.h"
 #include "physics/PhysicsManager.h"
 #include "physics/TileMapColliderSystem.h"
@@ -50,7 +52,6 @@
 namespace {
 
 constexpr const char* kFirstLevel = "prefab/level1_1.json";
-constexpr int32_t kEnemyTag = 1;
 // Nothing stands this deep: whatever falls below it has left the world.
 constexpr float kFallenOutY = -800.0f;
 // The renderer's activity of an object too far off screen to be moved:
@@ -62,7 +63,13 @@ constexpr float kMovedHalfViews = 3.0f;
 float DeepestMovedY() {
   return CameraManager::kLowestCameraY - kMovedHalfViews * static_cast<float>(Global::gameHeight) / 2.0f;
 }
-constexpr uint32_t kTileOnlyMask = 2;
+// The energy marker's x in HUD space: at no energy, at 1, one step further
+// left for each point after that, and at full energy.
+constexpr float kMarkerEmptyX = 1150.0f;
+constexpr float kMarkerFirstX = 1120.0f;
+constexpr float kMarkerStepX = 25.625f;
+constexpr float kMarkerFullEnergy = 9.0f;
+constexpr float kMarkerFullX = 906.0f;
 constexpr float kHalfPi = 1.57079632679f;
 constexpr const char* kHoverSound = "Resources/Audio/Hover.wav";
 constexpr const char* kBackSound = "Resources/Audio/Back.wav";
@@ -124,9 +131,10 @@ void GameState::Cleanup() {
   Global::ClearFocusMode();
 }
 
-SpriteComponent* GameState::HudSprite(size_t position) const {
+SpriteComponent* GameState::HudSprite(HudSlot slot) const {
   if (!hud) return nullptr;
   const std::vector<SpriteComponent*> sprites = hud->GetSpriteComponents();
+  const auto position = static_cast<std::size_t>(slot);
   return position >= 1 && position <= sprites.size() ? sprites[position - 1] : nullptr;
 }
 
@@ -235,22 +243,22 @@ void GameState::InitLevel() {
   }
   gameOverMode = 0;
 
-  if (SpriteComponent* bar = HudSprite(2)) {
+  if (SpriteComponent* bar = HudSprite(HudSlot::HealthBar)) {
     hudBarWidth = bar->modelView.At(0, 0);
     hudBarX = bar->modelView.At(0, 3);
   }
-  SetVisible(HudSprite(4), false);
+  SetVisible(HudSprite(HudSlot::SoulPip), false);
   if (hud) {
     for (SpriteComponent* sprite : hud->GetSpriteComponents()) sprite->afterEffect = true;
   }
 
   if (!factory.objectLists.empty()) {
     for (GameObject* object : *factory.objectLists.back()) {
-      if (object && object->tag == kEnemyTag) AIManager::SetPlayerTarget(object);
+      if (object && object->tag == ObjectTag::Enemy) AIManager::SetPlayerTarget(object);
     }
   }
 
-  if (auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(3))) {
+  if (auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(HudSlot::EnergyMarker))) {
     if (Animation* flash = marker->FindAnimation("flash")) flash->onEnd = [this] { OnHudFlashEnd(); };
   }
   delete console;
@@ -497,7 +505,7 @@ void GameState::Update(float dt) {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   if (!factory.objectLists.empty()) {
     for (GameObject* object : *factory.objectLists.back()) {
-      if (!object || object->tag != kEnemyTag) continue;
+      if (!object || object->tag != ObjectTag::Enemy) continue;
       const auto* transform = object->GetComponent<TransformComponent>();
       if (!transform || transform->position.y >= -100.0f) continue;
       // Falling below the depth that ends her, an enemy has left the world:
@@ -528,25 +536,26 @@ void GameState::Update(float dt) {
   if (const auto* transform = player->GetComponent<TransformComponent>()) {
     if (transform->position.y < kFallenOutY) {
       if (auto* move = player->GetComponent<PlayerMoveBehaviour>()) move->TakeDamage(999999, 0.0f);
-      if (auto* collider = player->GetComponent<ColliderComponent>()) collider->collideMask = kTileOnlyMask;
+      // Only the ground meets her now.
+      if (auto* collider = player->GetComponent<ColliderComponent>()) collider->collideMask = CollisionLayer::TileMap;
     }
   }
 
   const BaseStatComponent* stats = player->GetComponent<BaseStatComponent>();
   if (!stats) return;
   const float r = stats->maxHitpoint > 0 ? static_cast<float>(stats->hitpoint) / stats->maxHitpoint : 0.0f;
-  if (SpriteComponent* bar = HudSprite(2)) {
+  if (SpriteComponent* bar = HudSprite(HudSlot::HealthBar)) {
     bar->modelView.At(0, 0) = hudBarWidth * r;
     bar->modelView.At(0, 3) = hudBarX - (1.0f - r) * 0.5f * hudBarWidth;
   }
   UpdateHudBars(dt);
 
   const float e = static_cast<float>(stats->energy);
-  float target = 1120.0f - (e - 1.0f) * 25.625f;
-  if (e <= 0.0f) target = 1150.0f;
-  if (e >= 9.0f) target = 906.0f;
+  float target = kMarkerFirstX - (e - 1.0f) * kMarkerStepX;
+  if (e <= 0.0f) target = kMarkerEmptyX;
+  if (e >= kMarkerFullEnergy) target = kMarkerFullX;
   if (lastEnergy != e) {
-    if (SpriteComponent* marker = HudSprite(3)) {
+    if (SpriteComponent* marker = HudSprite(HudSlot::EnergyMarker)) {
       TweenSystem::Instance().AddTween<float>(marker, &marker->modelView.At(0, 3), EaseLinear, nullptr, target, 0.1f,
                                               static_cast<const void*>(marker));
     }
@@ -565,7 +574,7 @@ void GameState::UpdateHudBars(float dt) {
     trailFrameCount = 0;
     trailBlink = !trailBlink;
   }
-  SpriteComponent* trail = HudSprite(6);
+  SpriteComponent* trail = HudSprite(HudSlot::DamageTrail);
   if (trail) {
     trail->tint = trailTint;
     trail->tintAmount = 0.005f;
@@ -584,11 +593,13 @@ void GameState::UpdateHudBars(float dt) {
 }
 
 void GameState::FlashHud() {
-  if (auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(3))) marker->Play("flash", false, true);
+  auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(HudSlot::EnergyMarker));
+  if (marker) marker->Play("flash", false, true);
 }
 
 void GameState::OnHudFlashEnd() {
-  if (auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(3))) marker->Play("idle", false, true);
+  auto* marker = dynamic_cast<AnimationSpriteCom*>(HudSprite(HudSlot::EnergyMarker));
+  if (marker) marker->Play("idle", false, true);
   if (hudFlashTimer) hudFlashTimer->Start();
 }
 
@@ -683,7 +694,8 @@ void GameState::UpdateGameOverMenu(float dt) {
       }
 
       bool overButton = false;
-      const auto under = GetObjectsAtPoint(SpriteRegistry::Instance().GetLayers(), 0, input.GetMousePosition());
+      const auto under =
+          GetObjectsAtPoint(SpriteRegistry::Instance().GetLayers(), ObjectTag::Any, input.GetMousePosition());
       for (GameObject* object : under) {
         if (!object) continue;
         AnimationSpriteCom* chosen = nullptr;

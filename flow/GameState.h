@@ -6,6 +6,7 @@
 #include "engine/Vector2D.h"
 #include "engine/Vector3D.h"
 #include "flow/BaseState.h"
+#include "flow/HudSlot.h"
 #include "render/ParticleSystemManager.h"
 
 class AIComponent;
@@ -101,7 +102,7 @@ class GameState : public BaseState {
   bool menuRequested = false;
 
  private:
-  SpriteComponent* HudSprite(size_t position) const;
+  SpriteComponent* HudSprite(HudSlot slot) const;
   // False (reported) when the level loader would build nothing from the file.
   static bool LevelFileUsable(const std::string& path);
   void LeaveForMenu();

@@ -6,6 +6,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/Global.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
@@ -15,8 +16,6 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr int32_t kCollisionMessage = 0;
-constexpr int32_t kTileEvent = 2;
 constexpr float kPi = 3.1415927f;
 constexpr float kMaxHeight = 800.0f;
 constexpr int kMaxDistance = 1000;
@@ -34,8 +33,8 @@ ArrowBehaviour::~ArrowBehaviour() = default;
 
 void ArrowBehaviour::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
-  eventHandlers[kTileEvent] = [this] { OnTileHit(); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  eventHandlers[EVENT_TILE_CONTACT] = [this] { OnTileHit(); };
 }
 
 void ArrowBehaviour::Update(float dt) {

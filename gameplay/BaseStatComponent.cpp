@@ -7,6 +7,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectEvent.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/TimerManager.h"
 #include "physics/PhysicsCom.h"
@@ -15,7 +16,6 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr int kTagPlayer = 2;
 constexpr float kDeathSoundVolume = 0.5f;
 constexpr float kTintStrength = 0.5f;
 
@@ -77,7 +77,7 @@ void BaseStatComponent::OnHit() {
   auto* sprite = object ? object->GetComponent<AnimationSpriteCom>() : nullptr;
   if (!sprite || hitpoint > 0) return;
   sprite->Play("dead", false, true);
-  if (Animation* dead = sprite->FindAnimation("dead"); dead && object->tag != kTagPlayer) {
+  if (Animation* dead = sprite->FindAnimation("dead"); dead && object->tag != ObjectTag::Player) {
     dead->onEnd = [this] { OnDeadAnimationEnd(); };
   }
   if (blinkTimer) blinkTimer->Stop();

@@ -7,6 +7,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/Global.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
@@ -18,8 +19,6 @@
 #include "render/ConePS.h"
 
 namespace {
-constexpr int32_t kCollisionMessage = 0;
-constexpr int32_t kTileEvent = 2;
 constexpr float kPi = 3.1415927f;
 constexpr float kArtAngle = 135.0f;  // the art points up-left
 constexpr float kMaxHeight = 800.0f;
@@ -31,8 +30,8 @@ FireBallBehaviour::~FireBallBehaviour() = default;
 
 void FireBallBehaviour::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
-  eventHandlers[kTileEvent] = [this] { OnTileHit(); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  eventHandlers[EVENT_TILE_CONTACT] = [this] { OnTileHit(); };
   if (!owner) return;
   if (auto* sprite = owner->GetComponent<AnimationSpriteCom>()) {
     if (Animation* dead = sprite->FindAnimation("dead")) {

@@ -9,19 +9,18 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
+#include "engine/TypedEvent.h"
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
+#include "physics/CollisionLayer.h"
 #include "physics/PhysicsCom.h"
 #include "render/CameraManager.h"
 #include "render/ComplexSpriteComponent.h"
 
 namespace {
-constexpr int32_t kCollisionMessage = 0;
-constexpr int32_t kAIPauseEvent = 5;
-constexpr int32_t kPlayerTag = 2;
-constexpr uint32_t kTileMapLayer = 2;
 constexpr float kStopBeforeLimit = 256.0f;
 constexpr float kRiderBeforeLimit = 100.0f;
 const char* const kFrontPrefab = "prefab/moving_platform_front.json";
@@ -45,9 +44,9 @@ void FollowPlatform(GameObject* part, const Vector2D& at) {
 }  // namespace
 
 MovingPlatformBehaviour::MovingPlatformBehaviour() : riderOffset(std::numeric_limits<float>::infinity()) {
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
   listenerId = EventDispatcher::Instance().AddListener<bool>([this](const bool& running) { OnAIPause(running); },
-                                                             kAIPauseEvent);
+                                                             TypedEvent::AIPause);
 }
 
 MovingPlatformBehaviour::~MovingPlatformBehaviour() { EventDispatcher::Instance().RemoveListener<bool>(listenerId); }
@@ -75,7 +74,7 @@ void MovingPlatformBehaviour::Update(float) {
 void MovingPlatformBehaviour::OnCollide(GameObject* other) {
   if (!owner || !other) return;
   auto* physics = owner->GetComponent<PhysicsCom>();
-  if (other->tag != kPlayerTag) {
+  if (other->tag != ObjectTag::Player) {
     if (physics) physics->velocity = Vector2D(0.0f, 0.0f);
     return;
   }
@@ -102,7 +101,7 @@ void MovingPlatformBehaviour::OnCollide(GameObject* other) {
   // once she is off.
   if (auto* playerCollider = other->GetComponent<ColliderComponent>()) {
     std::vector<uint32_t> layers = playerCollider->GetCollideWithVector();
-    layers.erase(std::remove(layers.begin(), layers.end(), kTileMapLayer), layers.end());
+    layers.erase(std::remove(layers.begin(), layers.end(), CollisionLayer::TileMap), layers.end());
     playerCollider->collideMask = MakeCollisionMask(layers);
   }
   other->SetPositionX(std::min(platformX + riderOffset, limit - kRiderBeforeLimit));

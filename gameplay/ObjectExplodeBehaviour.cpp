@@ -1,15 +1,12 @@
 #include "gameplay/ObjectExplodeBehaviour.h"
 
 #include "engine/GameObject.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/PropertyRegistration.h"
 #include "render/SceneQueries.h"
 #include "gameplay/BaseStatComponent.h"
 
-namespace {
-constexpr int32_t kDeathEvent = 1;
-}
-
-ObjectExplodeBehaviour::ObjectExplodeBehaviour() { eventHandlers[kDeathEvent] = [this] { OnDeath(); }; }
+ObjectExplodeBehaviour::ObjectExplodeBehaviour() { eventHandlers[EVENT_DEATH] = [this] { OnDeath(); }; }
 
 ObjectExplodeBehaviour::~ObjectExplodeBehaviour() = default;
 

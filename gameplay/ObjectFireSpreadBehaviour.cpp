@@ -1,14 +1,14 @@
 #include "gameplay/ObjectFireSpreadBehaviour.h"
 
 #include "engine/GameObject.h"
+#include "engine/GameObjectEvent.h"
 #include "engine/GameObjectFactory.h"
 
 namespace {
-constexpr int32_t kDeathEvent = 1;
 const char* const kFirePrefab = "Prefab/fire.json";
 }  // namespace
 
-ObjectFireSpreadBehaviour::ObjectFireSpreadBehaviour() { eventHandlers[kDeathEvent] = [this] { OnDeath(); }; }
+ObjectFireSpreadBehaviour::ObjectFireSpreadBehaviour() { eventHandlers[EVENT_DEATH] = [this] { OnDeath(); }; }
 
 ObjectFireSpreadBehaviour::~ObjectFireSpreadBehaviour() = default;
 

@@ -5,6 +5,7 @@
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
@@ -12,13 +13,8 @@
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "physics/PhysicsCom.h"
 
-namespace {
-constexpr int kTagPlayer = 2;
-constexpr int kTagPlatform = 6;
-}  // namespace
-
 ObjectPickUpBehaviour::ObjectPickUpBehaviour() {
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 ObjectPickUpBehaviour::~ObjectPickUpBehaviour() = default;
@@ -27,10 +23,10 @@ void ObjectPickUpBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
   if (!self || !other) return;
   // A dropped pickup stops where it lands.
-  if (other->tag == kTagPlatform) {
+  if (other->tag == ObjectTag::Platform) {
     if (auto* body = self->GetComponent<PhysicsCom>()) body->velocity = Vector2D();
   }
-  if (other->tag != kTagPlayer || taken) return;
+  if (other->tag != ObjectTag::Player || taken) return;
   auto* stats = other->GetComponent<BaseStatComponent>();
   taken = true;
   bool queued = false;

@@ -3,17 +3,14 @@
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "gameplay/BaseStatComponent.h"
 #include "render/AnimationSpriteCom.h"
 
-namespace {
-constexpr int kTagPlatform = 6;
-}
-
 ObjectPossessBehaviour::ObjectPossessBehaviour() {
   eventHandlers[EVENT_DEATH] = [this] { OnDeath(); };
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 ObjectPossessBehaviour::~ObjectPossessBehaviour() = default;
@@ -22,7 +19,7 @@ void ObjectPossessBehaviour::OnDeath() { holder = nullptr; }
 
 void ObjectPossessBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
-  if (!self || !other || other->tag != kTagPlatform || !thrown) return;
+  if (!self || !other || other->tag != ObjectTag::Platform || !thrown) return;
   thrown = false;
   if (playSoundOnLand) AudioManager::Instance().PlaySound(onLandSoundFile, 0.4f);
   if (!decay) return;

@@ -5,13 +5,12 @@
 #include "ai/ZuijinAI.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "render/SceneQueries.h"
 #include "gameplay/BaseStatComponent.h"
 
 namespace {
-constexpr int kTagEnemy = 1;
-constexpr int kTagPlatform = 6;
 
 void Stun(AIComponent* ai) {
   if (ai && ai->state != AI_DEAD) ai->state = AI_STUNNED;
@@ -22,14 +21,14 @@ ObjectStunBehaviour::~ObjectStunBehaviour() = default;
 
 void ObjectStunBehaviour::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void ObjectStunBehaviour::Update(float) {
   GameObject* self = GetOwner();
   if (!thrown || !self) return;
   for (GameObject* object : GetObjectsInRadius(self->GetPosition(), radius)) {
-    if (!object || object == self || object->tag != kTagEnemy) continue;
+    if (!object || object == self || object->tag != ObjectTag::Enemy) continue;
     stunnedSomething = true;
     // Only the flying and leaping enemies can be stunned, and a dead one stays
     // dead: stunning it would run its death again.
@@ -41,7 +40,7 @@ void ObjectStunBehaviour::Update(float) {
 
 void ObjectStunBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
-  if (!self || !other || other->tag != kTagPlatform) return;
+  if (!self || !other || other->tag != ObjectTag::Platform) return;
   thrown = false;
   if (!stunnedSomething) return;
   if (auto* stats = self->GetComponent<BaseStatComponent>()) {

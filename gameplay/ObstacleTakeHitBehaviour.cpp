@@ -4,15 +4,12 @@
 
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/Random.h"
 #include "engine/TimerManager.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
-
-namespace {
-constexpr int kTagPlayerSlash = 5;
-}
 
 ObstacleTakeHitBehaviour::ObstacleTakeHitBehaviour() {
   hitStopTimer = TimerManager::Instance().AddTimer<ObstacleTakeHitBehaviour>(
@@ -29,11 +26,11 @@ void ObstacleTakeHitBehaviour::Shutdown() {
 
 void ObstacleTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void ObstacleTakeHitBehaviour::OnCollide(GameObject* other) {
-  if (!other || other->tag != kTagPlayerSlash) return;
+  if (!other || other->tag != ObjectTag::PlayerSlash) return;
   AudioManager::Instance().PlaySound("Resources/Audio/SLASH_0" + std::to_string(GameRand() % 3 + 1) + ".wav", 0.2f);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/ObjectExplodeBehaviour.h"
 #include "gameplay/ObjectFireSpreadBehaviour.h"
@@ -14,8 +15,6 @@
 #include "physics/PhysicsCom.h"
 
 namespace {
-constexpr int kTagPlayerSlash = 5;
-constexpr int kTagPlatform = 6;
 
 const LineSegment* FirstSegment(const GameObject* object) {
   const auto* collider = object->GetComponent<ColliderComponent>();
@@ -41,12 +40,12 @@ void SetHazards(GameObject* lantern, bool fire, bool blast) {
 
 void PaperLanternTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void PaperLanternTakeHitBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
-  if (fallen || !self || !other || other->tag != kTagPlayerSlash) return;
+  if (fallen || !self || !other || other->tag != ObjectTag::PlayerSlash) return;
   const LineSegment* segment = FirstSegment(other);
   const auto* slash = other->GetComponent<SlashStatComponent>();
   auto* stats = self->GetComponent<BaseStatComponent>();
@@ -69,13 +68,13 @@ void PaperLanternTakeHitBehaviour::OnCollide(GameObject* other) {
   if (auto* body = self->GetComponent<PhysicsCom>()) body->useGravity = true;
   SetHazards(self, true, false);
   // From now on only the landing matters.
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* o) { OnLanding(o); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* o) { OnLanding(o); };
 }
 
 void PaperLanternTakeHitBehaviour::OnLanding(GameObject* other) {
   GameObject* self = GetOwner();
   auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
-  if (!stats || !other || other->tag != kTagPlatform || stats->hitpoint <= 0) return;
+  if (!stats || !other || other->tag != ObjectTag::Platform || stats->hitpoint <= 0) return;
   stats->TakeDamage(stats->hitpoint);
   stats->OnHit();
 }

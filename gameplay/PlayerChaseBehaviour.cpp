@@ -5,21 +5,18 @@
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectEvent.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/TimerManager.h"
 #include "gameplay/PlayerSlashBehaviour.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
 
-namespace {
-constexpr int32_t kPlayerTag = 2;
-}  // namespace
-
 PlayerChaseBehaviour::~PlayerChaseBehaviour() { TimerManager::Instance().RemoveOwner(this); }
 
 void PlayerChaseBehaviour::Initialize() {
   AIManager::Instance().Add(this);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
   chaseTimer = TimerManager::Instance().AddTimer<PlayerChaseBehaviour>(this, 1.0f, 0);
 }
 
@@ -39,7 +36,7 @@ void PlayerChaseBehaviour::Update(float) {
 }
 
 void PlayerChaseBehaviour::OnCollide(GameObject* other) {
-  if (!other || other->tag != kPlayerTag || !chasing) return;
+  if (!other || other->tag != ObjectTag::Player || !chasing) return;
   if (GameObject* self = GetOwner()) {
     if (auto* sprite = self->GetComponent<AnimationSpriteCom>()) sprite->visible = false;
   }

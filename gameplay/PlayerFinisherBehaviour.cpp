@@ -2,9 +2,9 @@
 
 #include "engine/EventDispatcher.h"
 #include "engine/Logger.h"
+#include "gameplay/GameTypedEvent.h"
 
 namespace {
-constexpr int32_t kFinisherEvent = 2;
 constexpr unsigned kPalmStrikes = 546;
 }  // namespace
 
@@ -13,7 +13,7 @@ PlayerFinisherBehaviour::~PlayerFinisherBehaviour() { PlayerFinisherBehaviour::S
 void PlayerFinisherBehaviour::Initialize() {
   if (listenerId < 0) {
     listenerId = EventDispatcher::Instance().AddListener<unsigned>(
-        [this](const unsigned& code) { OnFinisherCode(code); }, kFinisherEvent);
+        [this](const unsigned& code) { OnFinisherCode(code); }, GameTypedEvent::FinisherCode);
   }
   finishers[kPalmStrikes] = [this] { PalmStrikes(); };
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
@@ -19,8 +20,10 @@
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/GameTypedEvent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
+#include "physics/CollisionLayer.h"
 #include "physics/PhysicsCom.h"
 #include "physics/PhysicsManager.h"
 #include "platform/VirtualKeys.h"
@@ -31,10 +34,6 @@
 
 namespace {
 
-constexpr int32_t kPlayerDeathEvent = 3;  // Vector2D payload: where she died
-constexpr uint32_t kTileMapBit = 2;
-constexpr uint32_t kTileOnlyMask = 2;
-constexpr int32_t kPlatformTag = 6;
 constexpr int kFallDamage = 999999;
 constexpr float kHurtTime = 0.3f;
 constexpr float kSplatterOffset = 110.0f;
@@ -58,7 +57,7 @@ GameObject* MakeEffect(const char* path) {
 }  // namespace
 
 PlayerMoveBehaviour::PlayerMoveBehaviour() {
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnPlatformContact(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnPlatformContact(other); };
   eventHandlers[EVENT_COLLISION] = [] {};
   eventHandlers[EVENT_TILE_CONTACT] = [this] { OnTileContact(); };
   // The stats report the last hit point however it was lost (an explosion
@@ -123,7 +122,7 @@ void PlayerMoveBehaviour::Initialize() {
 void PlayerMoveBehaviour::EnsureTileContactBit() {
   GameObject* player = GetOwner();
   auto* collider = player ? player->GetComponent<ColliderComponent>() : nullptr;
-  if (collider && !(collider->collideMask & kTileMapBit)) collider->collideMask |= kTileMapBit;
+  if (collider && !(collider->collideMask & CollisionLayer::TileMap)) collider->collideMask |= CollisionLayer::TileMap;
 }
 
 void PlayerMoveBehaviour::Update(float dt) {
@@ -310,7 +309,7 @@ void PlayerMoveBehaviour::OnTileContact() {
 }
 
 void PlayerMoveBehaviour::OnPlatformContact(GameObject* other) {
-  if (!other || other->tag != kPlatformTag) return;
+  if (!other || other->tag != ObjectTag::Platform) return;
   touching = true;
   GameObject* player = GetOwner();
   auto* collider = player ? player->GetComponent<ColliderComponent>() : nullptr;
@@ -358,11 +357,11 @@ void PlayerMoveBehaviour::Die(int damage) {
   GameObject* player = GetOwner();
   if (dead || !player || !stats || stats->hitpoint > 0) return;
   const Vector2D at = player->GetPosition();
-  EventDispatcher::Instance().Dispatch<Vector2D>(at, kPlayerDeathEvent);
+  EventDispatcher::Instance().Dispatch<Vector2D>(at, GameTypedEvent::PlayerDeath);
   Global::playerDead = true;
   dead = true;
   // She keeps standing on the tile map, but nothing else touches her.
-  if (auto* collider = player->GetComponent<ColliderComponent>()) collider->collideMask = kTileOnlyMask;
+  if (auto* collider = player->GetComponent<ColliderComponent>()) collider->collideMask = CollisionLayer::TileMap;
   AudioManager::Instance().FadeOutMusic();
   AIManager::Instance().Pause();
   if (damage == kFallDamage) {

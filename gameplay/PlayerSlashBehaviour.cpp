@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "engine/AudioManager.h"
 #include "engine/EventDispatcher.h"
@@ -17,6 +18,7 @@
 #include "engine/TimerManager.h"
 #include "engine/TransformComponent.h"
 #include "engine/TweenSystem.h"
+#include "engine/TypedEvent.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerSlowTimeBehaviour.h"
 #include "gameplay/SlashStatComponent.h"
@@ -32,8 +34,6 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr int kFocusEvent = 1;
-constexpr int kEnemyTag = 1;
 
 Vector2D CameraTranslation() { return Vector2D(Global::camMatrix.m[3], Global::camMatrix.m[7]); }
 Vector2D ToCamera(Vector2D world) { return world + CameraTranslation(); }
@@ -103,8 +103,8 @@ void PlayerSlashBehaviour::Initialize() {
   damagePollTimer = timers.AddTimer<PlayerSlashBehaviour>(this, &PlayerSlashBehaviour::PollDamage, 0.001f, 0);
   cooldownTimer = timers.AddTimer<PlayerSlashBehaviour>(this, slashCD, 1);
   if (focusListenerId >= 0) EventDispatcher::Instance().RemoveListener<bool>(focusListenerId);
-  focusListenerId =
-      EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnFocusChanged(on); }, kFocusEvent);
+  focusListenerId = EventDispatcher::Instance().AddListener<bool>([this](const bool& on) { OnFocusChanged(on); },
+                                                                  TypedEvent::FocusMode);
 }
 
 int PlayerSlashBehaviour::LineStyleOf(float angle) {
@@ -416,7 +416,7 @@ void PlayerSlashBehaviour::ArmCollider(int index) {
 int PlayerSlashBehaviour::CountVulnerableEnemies(const std::vector<GameObject*>& contacts) {
   int n = 0;
   for (const GameObject* other : contacts) {
-    if (!other || other->tag != kEnemyTag) continue;
+    if (!other || other->tag != ObjectTag::Enemy) continue;
     const BaseStatComponent* stats = other->GetComponent<BaseStatComponent>();
     if (stats && !stats->invulnerable) ++n;
   }

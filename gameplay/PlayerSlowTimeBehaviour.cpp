@@ -18,6 +18,7 @@
 #include "engine/PropertyRegistration.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
+#include "engine/TypedEvent.h"
 #include "gameplay/BaseStatComponent.h"
 #include "physics/PhysicsCom.h"
 #include "render/AnimationSpriteCom.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr int kFocusEvent = 1;
 
 Vector2D CameraTranslation() { return Vector2D(Global::camMatrix.m[3], Global::camMatrix.m[7]); }
 
@@ -195,7 +195,7 @@ void PlayerSlowTimeBehaviour::OnCatchEnd() {
   Play(ultiFlashSprite, "flash");
   FocusOn();
   Global::focusActive = true;
-  EventDispatcher::Instance().Dispatch<bool>(true, kFocusEvent);
+  EventDispatcher::Instance().Dispatch<bool>(true, TypedEvent::FocusMode);
   SpawnFocusOrbs();
   AudioManager::Instance().PlaySound("Resources/Audio/FOCUSMODESTART.wav", 0.5f);
   AudioManager::Instance().PlaySound("Resources/Audio/UISWORDSHEATH.wav", 0.8f);
@@ -400,7 +400,7 @@ void PlayerSlowTimeBehaviour::ExitFocus() {
     if (PhysicsCom* body = owner->GetComponent<PhysicsCom>()) body->enabled = true;
   }
   Show(playerFocusSprite, false);
-  EventDispatcher::Instance().Dispatch<bool>(false, kFocusEvent);
+  EventDispatcher::Instance().Dispatch<bool>(false, TypedEvent::FocusMode);
   CameraManager::Instance().Shake(0.5f, 30.0f);
   AudioManager::Instance().PlaySound("Resources/Audio/FOCUSEXIT.wav", 0.5f);
 }

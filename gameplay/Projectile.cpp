@@ -3,6 +3,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/PlayerMoveBehaviour.h"
@@ -10,12 +11,11 @@
 
 namespace projectile {
 namespace {
-constexpr int kPlayerTag = 2;
 constexpr float kFadeTime = 0.7f;
 }  // namespace
 
 void HurtPlayerOnContact(const GameObject* shot, GameObject* other, int damage) {
-  if (!shot || !other || other->tag != kPlayerTag || !other->GetComponent<BaseStatComponent>()) return;
+  if (!shot || !other || other->tag != ObjectTag::Player || !other->GetComponent<BaseStatComponent>()) return;
   if (auto* move = other->GetComponent<PlayerMoveBehaviour>()) {
     move->TakeDamage(damage, static_cast<float>(static_cast<int>(shot->GetPosition().x)));
   }

@@ -5,14 +5,12 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/TimerManager.h"
 #include "gameplay/PlayerMoveBehaviour.h"
 #include "render/CameraManager.h"
 
 namespace {
-
-constexpr int32_t kPlayerTag = 2;
-constexpr int32_t kCollisionMessage = 0;
 
 // [x, y] with two numbers; anything else is reported and reads as the origin.
 Vector2D ReadLocation(const rapidjson::Value& value, const std::string& where) {
@@ -62,7 +60,7 @@ SpawnTriggerComponent::~SpawnTriggerComponent() {
 }
 
 void SpawnTriggerComponent::Initialize() {
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void SpawnTriggerComponent::Deserialize(const rapidjson::Value& data, int& index) {
@@ -127,7 +125,7 @@ void SpawnTriggerComponent::Deserialize(const rapidjson::Value& data, int& index
 }
 
 void SpawnTriggerComponent::OnCollide(GameObject* other) {
-  if (!other || other->tag != kPlayerTag || triggered) return;
+  if (!other || other->tag != ObjectTag::Player || triggered) return;
   triggered = true;
 
   if (!eventWaves.empty()) {

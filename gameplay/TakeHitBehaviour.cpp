@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/SlashStatComponent.h"
@@ -14,9 +15,6 @@
 #include "render/ComplexSpriteComponent.h"
 
 namespace {
-constexpr int kTagEnemy = 1;
-constexpr int kTagPlayer = 2;
-constexpr int kTagPlayerSlash = 5;
 constexpr float kSplatterDistance = 120.0f;
 constexpr float kEpsilon = 1.1920929e-7f;
 
@@ -43,21 +41,21 @@ GameObject* CreateEffectObject(const char* path, AnimationSpriteCom** sprite) {
 
 void TakeHitBehaviour::Initialize() {
   slashEffect = CreateEffectObject("Prefab/slash_effect.json", &slashEffectSprite);
-  if (GetOwner() && GetOwner()->tag == kTagEnemy) {
+  if (GetOwner() && GetOwner()->tag == ObjectTag::Enemy) {
     damageEffect = CreateEffectObject("prefab/enemy_damage_effect.json", &damageEffectSprite);
   }
 }
 
 void TakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnHit(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnHit(other); };
 }
 
 void TakeHitBehaviour::OnHit(GameObject* other) {
   GameObject* self = GetOwner();
   auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
   if (!stats || !other) return;
-  if (other->tag == kTagPlayer || other->tag != kTagPlayerSlash) return;
+  if (other->tag == ObjectTag::Player || other->tag != ObjectTag::PlayerSlash) return;
   const LineSegment* line = StrokeOf(other);
   if (!line || !other->GetComponent<SlashStatComponent>()) return;
   if (stats->hitpoint <= 0 || stats->invulnerable) return;

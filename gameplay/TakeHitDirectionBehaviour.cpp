@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/Random.h"
 #include "gameplay/BaseStatComponent.h"
@@ -16,8 +17,6 @@
 #include "render/AnimationSpriteCom.h"
 
 namespace {
-constexpr int kTagPlayer = 2;
-constexpr int kTagPlayerSlash = 5;
 constexpr float kSideFreeCone = 15.0f;  // degrees around vertical
 }  // namespace
 
@@ -38,14 +37,14 @@ void TakeHitDirectionBehaviour::Initialize() {
 
 void TakeHitDirectionBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void TakeHitDirectionBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
   auto* stats = self ? self->GetComponent<BaseStatComponent>() : nullptr;
   if (!stats || !other) return;
-  if (other->tag == kTagPlayer || stats->hitpoint <= 0 || other->tag != kTagPlayerSlash) return;
+  if (other->tag == ObjectTag::Player || stats->hitpoint <= 0 || other->tag != ObjectTag::PlayerSlash) return;
   const auto* collider = other->GetComponent<ColliderComponent>();
   const Shape* first = collider && !collider->shapes.empty() ? collider->shapes.front() : nullptr;
   if (!first || first->type != SHAPE_LINE) return;

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/GameCollisionLayer.h"
 #include "gameplay/SlashStatComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
@@ -12,8 +14,6 @@
 #include "render/DebugRectComponent.h"
 
 namespace {
-constexpr int kTagPlayerSlash = 5;
-constexpr uint32_t kGroundLayer = 2;  // the layer the player stands on
 
 const LineSegment* FirstSegment(const GameObject* object) {
   const auto* collider = object->GetComponent<ColliderComponent>();
@@ -27,12 +27,12 @@ const LineSegment* FirstSegment(const GameObject* object) {
 
 void TreeTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
-  messageHandlers[EVENT_COLLISION] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 void TreeTakeHitBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
-  if (!self || !other || other->tag != kTagPlayerSlash) return;
+  if (!self || !other || other->tag != ObjectTag::PlayerSlash) return;
   const LineSegment* segment = FirstSegment(other);
   const auto* slash = other->GetComponent<SlashStatComponent>();
   auto* stats = self->GetComponent<BaseStatComponent>();
@@ -57,8 +57,9 @@ void TreeTakeHitBehaviour::Fall() {
   if (auto* sprite = self->GetComponent<AnimationSpriteCom>()) sprite->Play("dead", false, true);
   auto* collider = self->GetComponent<ColliderComponent>();
   if (!collider) return;
-  collider->collideMask |= 1u;
-  collider->collisionIndex = kGroundLayer;
+  // Fallen, it is ground the player can stand on.
+  collider->collideMask |= GameCollisionLayer::Player;
+  collider->collisionIndex = GameCollisionLayer::Ground;
   if (collider->shapes.size() < 2) return;
   Shape* second = collider->shapes[1];
   if (second && second->type == SHAPE_BOX) {

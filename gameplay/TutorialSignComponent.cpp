@@ -5,6 +5,7 @@
 #include "engine/Easing.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/PropertyRegistration.h"
 #include "engine/TweenSystem.h"
 #include "gameplay/TutorialMultiSignComponent.h"
@@ -12,13 +13,11 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr int32_t kCollisionMessage = 0;
-constexpr int32_t kPlayerTag = 2;
 const char* const kImagePrefab = "Prefab/tut_sign/tut_sign_image.json";
 }  // namespace
 
 TutorialSignComponent::TutorialSignComponent() {
-  messageHandlers[kCollisionMessage] = [this](GameObject* other) { OnCollide(other); };
+  messageHandlers[MESSAGE_COLLISION] = [this](GameObject* other) { OnCollide(other); };
 }
 
 TutorialSignComponent::~TutorialSignComponent() = default;
@@ -40,7 +39,7 @@ void TutorialSignComponent::Initialize() {
 }
 
 void TutorialSignComponent::OnCollide(GameObject* other) {
-  if (!other || other->tag != kPlayerTag || !owner) return;
+  if (!other || other->tag != ObjectTag::Player || !owner) return;
   timeLeft = duration;  // every touch keeps an open sign open
   auto* sign = owner->GetComponent<AnimationSpriteCom>();
   if (!sign || sign->GetPlayLabel() != "idle") return;

@@ -166,19 +166,21 @@ void MainMenuState::BuildPhases() {
 
 void MainMenuState::BuildPanels() {
   panels.clear();
-  auto add = [&](const char* button, const char* label, MenuStep enter, MenuStep run, MenuStep exit) {
-    panels.push_back(
-        std::make_unique<MenuPanel>(Object(button), Object(label), std::move(enter), std::move(run), std::move(exit)));
+  panels.resize(PANEL_COUNT);
+  auto add = [&](PanelIndex index, const char* button, const char* label, MenuStep enter, MenuStep run,
+                 MenuStep exit) {
+    panels[index] =
+        std::make_unique<MenuPanel>(Object(button), Object(label), std::move(enter), std::move(run), std::move(exit));
   };
-  add("ButtonPlay", "playText", std::bind(&MainMenuState::PlayOpen, this, _1),
+  add(PANEL_PLAY, "ButtonPlay", "playText", std::bind(&MainMenuState::PlayOpen, this, _1),
       std::bind(&MainMenuState::PlayRun, this, _1), std::bind(&MainMenuState::PlayClose, this, _1));
-  add("ButtonHTP", "htpText", std::bind(&MainMenuState::HowToPlayOpen, this, _1),
+  add(PANEL_HTP, "ButtonHTP", "htpText", std::bind(&MainMenuState::HowToPlayOpen, this, _1),
       std::bind(&MainMenuState::HowToPlayRun, this, _1), std::bind(&MainMenuState::HowToPlayClose, this, _1));
-  add("ButtonExit", "exitText", std::bind(&MainMenuState::QuitOpen, this, _1),
+  add(PANEL_QUIT, "ButtonExit", "exitText", std::bind(&MainMenuState::QuitOpen, this, _1),
       std::bind(&MainMenuState::QuitRun, this, _1), std::bind(&MainMenuState::QuitClose, this, _1));
-  add("ButtonCredits", "creditText", std::bind(&MainMenuState::CreditsOpen, this, _1),
+  add(PANEL_CREDITS, "ButtonCredits", "creditText", std::bind(&MainMenuState::CreditsOpen, this, _1),
       std::bind(&MainMenuState::CreditsRun, this, _1), std::bind(&MainMenuState::CreditsClose, this, _1));
-  add("ButtonOptions", "optionText", std::bind(&MainMenuState::OptionsOpen, this, _1),
+  add(PANEL_OPTIONS, "ButtonOptions", "optionText", std::bind(&MainMenuState::OptionsOpen, this, _1),
       std::bind(&MainMenuState::OptionsRun, this, _1), std::bind(&MainMenuState::OptionsClose, this, _1));
 }
 
@@ -338,7 +340,7 @@ void MainMenuState::OpenSelectedPanel() {
 }
 
 bool MainMenuState::NavigateRun(float) {
-  if (panels.size() != 5) return false;
+  if (panels.size() != PANEL_COUNT) return false;
   InputManager& input = InputManager::Instance();
   if (input.IsKeyTriggered(VK::RETURN)) OpenSelectedPanel();
   auto moved = [&] {

@@ -18,7 +18,15 @@ class SpriteComponent;
 // among five panels (play, how to play, quit, credits, options).
 class MainMenuState : public BaseState {
  public:
-  enum PanelIndex : int { PANEL_PLAY = 0, PANEL_HTP = 1, PANEL_QUIT = 2, PANEL_CREDITS = 3, PANEL_OPTIONS = 4 };
+  // The panels in navigation order; PANEL_COUNT counts them.
+  enum PanelIndex : int {
+    PANEL_PLAY = 0,
+    PANEL_HTP = 1,
+    PANEL_QUIT = 2,
+    PANEL_CREDITS = 3,
+    PANEL_OPTIONS = 4,
+    PANEL_COUNT
+  };
 
   ~MainMenuState() override;
 

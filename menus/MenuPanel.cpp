@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/ObjectTag.h"
 #include "engine/ScreenLayout.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/InputManager.h"
 #include "render/SceneQueries.h"
 #include "engine/TransformComponent.h"
+#include "menus/MainMenuState.h"
 #include "platform/VirtualKeys.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/ComplexSpriteComponent.h"
@@ -25,7 +27,6 @@ const char* LookName(int look) {
       return "idle";
   }
 }
-constexpr int kPanelCount = 5;
 constexpr int kTutorialPages = 8;
 }  // namespace
 
@@ -65,12 +66,12 @@ void MenuPanel::Deselect() {
 }
 
 void MenuPanel::SelectNext(int& index) {
-  index = (index + 1) % kPanelCount;
+  index = (index + 1) % MainMenuState::PANEL_COUNT;
   Deselect();
 }
 
 void MenuPanel::SelectPrevious(int& index) {
-  index = (index + kPanelCount - 1) % kPanelCount;
+  index = (index + MainMenuState::PANEL_COUNT - 1) % MainMenuState::PANEL_COUNT;
   Deselect();
 }
 
@@ -173,7 +174,7 @@ Answer ConfirmationChoice(GameObject* yes, GameObject* no) {
 
 std::vector<GameObject*> ObjectsUnderCursor() {
   const std::vector<std::vector<SpriteComponent*>*> layers = SpriteRegistry::Instance().GetLayers();
-  return GetObjectsAtPoint(layers, 0, InputManager::Instance().GetMousePosition());
+  return GetObjectsAtPoint(layers, ObjectTag::Any, InputManager::Instance().GetMousePosition());
 }
 
 void FollowMouse(GameObject* cursor) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include <rapidjson/document.h>
@@ -41,6 +42,7 @@ namespace {
 constexpr size_t kSpriteReserve = 1024;
 const char* const kButtonNames[] = {"PauseButtonResume", "PauseButtonRestart", "PauseButtonHTP",
                                     "PauseButtonOptions", "PauseButtonMainMenu"};
+static_assert(std::size(kButtonNames) == PauseState::BUTTON_COUNT, "one name a button, in ButtonIndex order");
 
 void Sound(const char* path, float volume) { menu::PlaySound(path, volume); }
 
@@ -320,7 +322,7 @@ bool PauseState::MainPanelRun(float) {
   InputManager& input = InputManager::Instance();
   if (input.IsKeyTriggered(VK::ESCAPE)) return true;
   if (input.IsKeyTriggered('P')) return true;
-  if (buttons.size() != 5) return false;
+  if (buttons.size() != BUTTON_COUNT) return false;
 
   bool resume = false;
   if (input.IsKeyTriggered(VK::RETURN)) {
@@ -335,8 +337,8 @@ bool PauseState::MainPanelRun(float) {
     buttons[selectedButton]->PlayButtonLook();
     Sound("Resources/Audio/Hover.wav", 0.2f);
   };
-  if (menu::Pressed('D', VK::RIGHT)) move((selectedButton + 1) % 5);
-  if (menu::Pressed('A', VK::LEFT)) move((selectedButton + 4) % 5);
+  if (menu::Pressed('D', VK::RIGHT)) move((selectedButton + 1) % BUTTON_COUNT);
+  if (menu::Pressed('A', VK::LEFT)) move((selectedButton + BUTTON_COUNT - 1) % BUTTON_COUNT);
 
   for (GameObject* object : menu::ObjectsUnderCursor()) {
     if (!object->GetComponent<ButtonComponent>()) continue;

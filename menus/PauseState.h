@@ -19,7 +19,8 @@ class SpriteComponent;
 // return-to-menu confirmations, the tutorial pages and the options.
 class PauseState : public SubState {
  public:
-  enum ButtonIndex : int { RESUME = 0, RESTART = 1, HOW_TO_PLAY = 2, OPTIONS = 3, MAIN_MENU = 4 };
+  // The buttons in navigation order; BUTTON_COUNT counts them.
+  enum ButtonIndex : int { RESUME = 0, RESTART = 1, HOW_TO_PLAY = 2, OPTIONS = 3, MAIN_MENU = 4, BUTTON_COUNT };
 
   ~PauseState() override;
 

@@ -6,6 +6,7 @@
 #include "engine/AssertReport.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t kTagEnemy = 1;
-constexpr int32_t kTagPlayer = 2;
 constexpr int32_t kFarOffScreen = 2;
 
 bool FarOffScreen(const ColliderComponent& c) { return c.owner && c.owner->activity == kFarOffScreen; }
@@ -252,7 +251,7 @@ void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float
   // colliders can add several).
   const int32_t ti = TagOf(i);
   const int32_t tk = TagOf(k);
-  if ((ti == kTagEnemy && tk == kTagPlayer) || (ti == kTagPlayer && tk == kTagEnemy)) {
+  if ((ti == ObjectTag::Enemy && tk == ObjectTag::Player) || (ti == ObjectTag::Player && tk == ObjectTag::Enemy)) {
     i.xImpactTimes.resize(ixBefore);
     i.yImpactTimes.resize(iyBefore);
     k.xImpactTimes.resize(kxBefore);
@@ -432,8 +431,8 @@ void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, flo
   if (!any || !i.owner || !k.owner) return;
   i.owner->PostEvent(EVENT_COLLISION, true);
   k.owner->PostEvent(EVENT_COLLISION, true);
-  i.owner->PostMessage(0, k.owner, COALESCE_SAME_OTHER);
-  k.owner->PostMessage(0, i.owner, COALESCE_SAME_OTHER);
+  i.owner->PostMessage(MESSAGE_COLLISION, k.owner, COALESCE_SAME_OTHER);
+  k.owner->PostMessage(MESSAGE_COLLISION, i.owner, COALESCE_SAME_OTHER);
 }
 
 bool ColliderManager::TestBoxes(AABB& a, AABB& b, float dt, ColliderComponent& i, ColliderComponent& k) {

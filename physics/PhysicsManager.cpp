@@ -4,11 +4,11 @@
 
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "physics/PhysicsCom.h"
 
 namespace {
-constexpr int32_t kTagEnemy = 1;
 constexpr int32_t kFarOffScreen = 2;
 }  // namespace
 
@@ -41,7 +41,7 @@ void PhysicsManager::RemoveList(List* list) { lists.erase(std::remove(lists.begi
 void PhysicsManager::Step(PhysicsCom& body, float dt) {
   GameObject* owner = body.owner;
   if (!body.enabled || (owner && owner->activity == kFarOffScreen)) return;
-  const bool slowed = Global::slowDownTime && owner && owner->tag == kTagEnemy;
+  const bool slowed = Global::slowDownTime && owner && owner->tag == ObjectTag::Enemy;
   const float s = slowed ? Global::slowDownFactor * dt : dt;
 
   body.acceleration = Vector2D(body.force.x / body.mass, body.force.y / body.mass);

@@ -8,21 +8,21 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
+#include "physics/CollisionLayer.h"
 #include "physics/PhysicsCom.h"
 #include "physics/PhysicsDrawHooks.h"
 #include "physics/TileMapComponent.h"
 
 namespace {
 
-constexpr int32_t kTagPlayer = 2;
 constexpr int32_t kFarOffScreen = 2;
-constexpr uint32_t kTileBit = 2;
 constexpr int32_t kOneWayPasses = 10;
 
 Vector2D OwnerPosition(const ColliderComponent& c) { return c.owner ? c.owner->GetPosition() : Vector2D(); }
-bool IsPlayer(const ColliderComponent& c) { return c.owner && c.owner->tag == kTagPlayer; }
+bool IsPlayer(const ColliderComponent& c) { return c.owner && c.owner->tag == ObjectTag::Player; }
 
 }  // namespace
 
@@ -91,8 +91,8 @@ void TileMapColliderSystem::Update(float) {
 void TileMapColliderSystem::TestList(List& maps, ColliderManager::List& colliders) {
   for (TileMapComponent* map : maps) {
     for (ColliderComponent* collider : colliders) {
-      if (collider->isStatic || !collider->active || !(collider->collideMask & kTileBit) || !collider->physics ||
-          (collider->owner && collider->owner->activity == kFarOffScreen)) {
+      if (collider->isStatic || !collider->active || !(collider->collideMask & CollisionLayer::TileMap) ||
+          !collider->physics || (collider->owner && collider->owner->activity == kFarOffScreen)) {
         continue;
       }
       if (IsPlayer(*collider)) {

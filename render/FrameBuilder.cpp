@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "render/FrameRecorder.h"
 #include "render/Texture.h"
 
 namespace {
 constexpr float kMinAlpha = 0.001f;
-constexpr int32_t kTagBackground = 4;
 }  // namespace
 
 const std::vector<float>& DefaultParticleThresholds() {
@@ -139,7 +139,7 @@ void FrameBuilder::BuildLayers(FramePlan& plan, const FrameContext& frame,
         if (ti < nT && thresholds[ti] > z) break;
         if (batch.size() == kMaxSpritesPerDraw) FlushBatch(plan, CommandKind::Sprites, batchTexture, batchName, &frame);
         batch.push_back(s.record);
-        if (frame.focusActive && s.ownerTag == kTagBackground) {
+        if (frame.focusActive && s.ownerTag == ObjectTag::Background) {
           SpriteInstance& r = batch.back();
           r.tint[0] = r.tint[1] = r.tint[2] = 0.0f;
           r.tintAmount = 0.7f;

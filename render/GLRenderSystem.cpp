@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "platform/Clock.h"
 #include "platform/DebugBars.h"
 #include "render/GLRenderWindow.h"
@@ -330,7 +331,7 @@ void GLRenderSystem::Update(float dt) {
     for (size_t i = 0; spriteLayers[l] && i < spriteLayers[l]->size(); ++i) {
       SpriteComponent* sprite = (*spriteLayers[l])[i];
       const GameObject* owner = sprite->GetOwner();
-      const bool slowed = Global::slowDownTime && owner && owner->tag == 1;  // Enemy
+      const bool slowed = Global::slowDownTime && owner && owner->tag == ObjectTag::Enemy;
       sprite->Update(slowed ? Global::slowDownFactor * dt : dt);
     }
   }

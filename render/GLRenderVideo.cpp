@@ -1,4 +1,5 @@
 // Video textures and the video manager's hooks.
+#include "engine/ObjectTag.h"
 #include "render/GLRenderSystem.h"
 
 #include <epoxy/gl.h>
@@ -58,7 +59,7 @@ void GLRenderSystem::HookVideo() {
     }
     GameObject* object = factory.CreateFromComponents({"SpriteComponent", "TransformComponent"});
     object->name = "Video";
-    object->tag = 12;
+    object->tag = ObjectTag::Video;
     SpriteComponent* sprite = object->GetComponent<SpriteComponent>();
     if (!sprite) return nullptr;
     // Not linked to the transform: the model matrix is the world matrix.

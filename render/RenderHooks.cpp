@@ -5,6 +5,7 @@
 #include "physics/PhysicsDrawHooks.h"
 #include "physics/TileMapColliderSystem.h"
 #include "physics/TileMapComponent.h"
+#include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
@@ -59,6 +60,21 @@ EngineServices::SceneHooks Scene() {
     auto* sprite = object.GetComponent<SpriteComponent>();
     if (sprite) sprite->visible = false;
     return sprite != nullptr;
+  };
+  hooks.endAmbush = [](bool releaseBarrier) {
+    CameraManager::Instance().EndAmbush();
+    if (releaseBarrier) CameraManager::Instance().ReleaseFrontBarrier();
+  };
+  hooks.playAnimation = [](GameObject& object, const std::string& animation) {
+    if (auto* sprite = object.GetComponent<AnimationSpriteCom>()) sprite->Play(animation, false, true);
+  };
+  hooks.onAnimationEnd = [](GameObject& object, const std::string& animation, std::function<void()> then) {
+    auto* sprite = object.GetComponent<AnimationSpriteCom>();
+    if (Animation* found = sprite ? sprite->FindAnimation(animation) : nullptr) found->onEnd = std::move(then);
+  };
+  hooks.playParticles = [](GameObject& object) {
+    const std::vector<ParticleSystem*> systems = object.GetParticleSystems();
+    if (!systems.empty()) systems.front()->Play();
   };
   return hooks;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/ScreenLayout.h"
 #include "render/SpriteComponent.h"
 
@@ -16,7 +17,7 @@ std::vector<GameObject*> GetObjectsAtPoint(const std::vector<std::vector<SpriteC
       SpriteComponent* sprite = layer[s];
       if (!sprite) continue;
       GameObject* owner = sprite->GetOwner();
-      if (tag != 0 && (!owner || owner->tag != tag)) continue;
+      if (tag != ObjectTag::Any && (!owner || owner->tag != tag)) continue;
       if (!sprite->visible) continue;
       Matrix4 world;
       sprite->GetWorldMatrix(world);

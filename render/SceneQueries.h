@@ -8,8 +8,8 @@ class GameObject;
 class SpriteComponent;
 
 // The owners of the visible sprites whose world rectangle holds the point,
-// front-most first (newest layer first, later sprites first); tag 0 takes any
-// owner. An owner with two such sprites is listed twice.
+// front-most first (newest layer first, later sprites first); ObjectTag::Any
+// takes any owner. An owner with two such sprites is listed twice.
 std::vector<GameObject*> GetObjectsAtPoint(const std::vector<std::vector<SpriteComponent*>*>& layers, int32_t tag,
                                            const Vector2D& point);
 

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystemManager.h"
@@ -109,7 +110,7 @@ DebugRectComponent* SpriteRegistry::CreateDebugRect(const Vector2D& position, co
   }
   GameObject* object = factory.CreateFromComponents({"DebugRectComponent", "TransformComponent"});
   object->name = "DebugRect";
-  object->tag = 9;
+  object->tag = ObjectTag::Debug;
   DebugRectComponent* rect = object->GetComponent<DebugRectComponent>();
   if (!rect) return nullptr;
   rect->texture = GetTexture(kTexture);

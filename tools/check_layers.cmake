@@ -15,16 +15,7 @@ set(game_folders flow gameplay ai menus app tools tests)
 # render services, so it alone sees every layer.
 set(composition_root engine/Engine.cpp engine/EngineServices.cpp)
 
-# Upward includes not yet taken out, each "file -> header". The list only
-# shrinks: a new upward include fails the check.
-set(known_upward
-  "engine/AIManager.cpp -> render/AnimationSpriteCom.h"
-  "engine/AIManager.cpp -> render/CameraManager.h"
-  "engine/AIManager.cpp -> render/ParticleSystem.h"
-)
-
 set(failures)
-set(seen)
 foreach(layer IN LISTS layers)
   list(FIND layers ${layer} rank)
   file(GLOB sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
@@ -40,19 +31,9 @@ foreach(layer IN LISTS layers)
       if(NOT folder IN_LIST game_folders AND included_rank LESS_EQUAL rank)
         continue()  # its own layer, one below, or a library outside the tree
       endif()
-      if("${src} -> ${header}" IN_LIST known_upward)
-        list(APPEND seen "${src} -> ${header}")
-      else()
-        list(APPEND failures "${src} -> ${header}")
-      endif()
+      list(APPEND failures "${src} -> ${header}")
     endforeach()
   endforeach()
-endforeach()
-
-foreach(entry IN LISTS known_upward)
-  if(NOT entry IN_LIST seen)
-    list(APPEND failures "${entry} (gone: take it off the list)")
-  endif()
 endforeach()
 
 if(failures)

@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/TimerManager.h"
 #include "engine/TransformComponent.h"
 #include "platform/PathResolver.h"
@@ -243,7 +244,7 @@ TEST_F(AIManagerTest, PlayerTargetGoesToEnemiesOnly) {
   StateLists state;
   GameObjectFactory& f = GameObjectFactory::Instance();
   GameObject* enemy = f.CreateFromComponents({"KappaMeleeAI", "ZuijinAI", "WanyudoAI"});
-  enemy->tag = 1;
+  enemy->tag = ObjectTag::Enemy;
   GameObject* friendly = f.CreateFromComponents({"KappaMeleeAI"});
 
   AIManager::SetPlayerTarget(enemy);  // no "Player" yet

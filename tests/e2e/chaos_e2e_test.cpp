@@ -16,6 +16,7 @@
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
 #include "render/CameraManager.h"
@@ -29,7 +30,7 @@ AIComponent* FirstEnemy() {
   for (auto* list : GameObjectFactory::Instance().objectLists) {
     if (!list) continue;
     for (GameObject* object : *list) {
-      if (!object || object->tag != 1) continue;
+      if (!object || object->tag != ObjectTag::Enemy) continue;
       AIComponent* ai = nullptr;
       for (BaseComponent* component : object->components) {
         if (!ai) ai = dynamic_cast<AIComponent*>(component);

@@ -14,6 +14,7 @@
 #include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/Random.h"
 #include "engine/Global.h"
 #include "flow/GameState.h"
@@ -39,7 +40,6 @@ class ShippedLevelRun : public testing::Test {
   static constexpr float kDt = LiveGame::kDt;
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
-  static constexpr int kEnemyTag = 1;
   static constexpr int kKeyD = 0x44, kKeyA = 0x41, kKeyW = 0x57;
 
   void SetUp() override {
@@ -197,7 +197,7 @@ class ShippedLevelRun : public testing::Test {
   std::vector<GameObject*> Enemies(const std::string& name = "") const {
     std::vector<GameObject*> out;
     for (GameObject* o : state->objects) {
-      if (o && o->tag == kEnemyTag && (name.empty() || o->name == name) && Alive(o) &&
+      if (o && o->tag == ObjectTag::Enemy && (name.empty() || o->name == name) && Alive(o) &&
           o->GetComponent<BaseStatComponent>()) {
         out.push_back(o);
       }

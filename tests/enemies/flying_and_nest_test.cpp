@@ -4,6 +4,7 @@
 #include "ai/OnmorakiSpawnAI.h"
 #include "engine/EventDispatcher.h"
 #include "gameplay/FireBallBehaviour.h"
+#include "gameplay/GameTypedEvent.h"
 #include "render/SpriteComponent.h"
 #include "tests/enemies/EnemyTestWorld.h"
 
@@ -106,7 +107,7 @@ TEST_F(OnmorakiTest, DiesSilentlyFadingItsSecondSpriteAndCountingTheKill) {
   ASSERT_NE(bird, nullptr);
   OnmorakiAI* heard = nullptr;
   const int32_t id = EventDispatcher::Instance().AddListener<OnmorakiAI*>(
-      [&heard](OnmorakiAI* const& b) { heard = b; }, OnmorakiAI::kDeathEvent);
+      [&heard](OnmorakiAI* const& b) { heard = b; }, GameTypedEvent::OnmorakiDeath);
   Frame();
   bird->GetComponent<BaseStatComponent>()->hitpoint = 0;
   FrameTrace::Instance().enabled = true;

@@ -5,6 +5,7 @@
 #include "engine/AIComponent.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "engine/TypeHash.h"
 #include "ObjectTestSupport.h"
@@ -199,7 +200,7 @@ TEST(GameObject, CloneCopiesCloneableComponentsAndFilesTheCopy) {
   TestState state;
   GameObject source;
   source.name = "Source";
-  source.tag = 2;
+  source.tag = ObjectTag::Player;
   auto* t = new TransformComponent();
   t->position = Vector3D(1, 2, 3);
   source.AddComponent(t);

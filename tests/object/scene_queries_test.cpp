@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
+#include "engine/ObjectTag.h"
 #include "render/SceneQueries.h"
 #include "engine/TransformComponent.h"
 #include "ObjectTestSupport.h"
@@ -59,8 +60,8 @@ TEST(SceneQueries, FrontMostFirstAcrossLayers) {
 
 TEST(SceneQueries, HiddenAndOtherTaggedSpritesAreSkipped) {
   GameObject hidden, pauseButton, gameButton;
-  pauseButton.tag = 10;
-  gameButton.tag = 8;
+  pauseButton.tag = ObjectTag::Pause;
+  gameButton.tag = ObjectTag::HUD;
   SpriteComponent* h = AddSprite(hidden, 0, 0, 10, 10);
   h->visible = false;
   std::vector<SpriteComponent*> layer{AddSprite(gameButton, 0, 0, 10, 10), AddSprite(pauseButton, 0, 0, 10, 10), h};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "render/FrameBuilder.h"
 #include "render/FramePlan.h"
 #include "render/FrameRecorder.h"
@@ -134,7 +135,7 @@ TEST_F(FrameBuilderTest, SortIsDepthDescendingThenTextureAndStable) {
 TEST_F(FrameBuilderTest, EffectPathDrawsIntoTargetThenAfterEffectSprites) {
   ctx.focusActive = true;
   SpriteDraw bg = At(0.5f, &a);
-  bg.ownerTag = 4;  // Background
+  bg.ownerTag = ObjectTag::Background;
   bg.record.tint[0] = 200;
   bg.record.tintAmount = 0.2f;
   SpriteDraw cursor = At(0.5f, &a);

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/ObjectTag.h"
 #include "engine/TransformComponent.h"
 #include "platform/PathResolver.h"
 #include "render/DebugRectComponent.h"
@@ -359,9 +360,9 @@ TEST_F(SpriteSceneTest, UpdateTicksFromTheStartLayerAndSlowsEnemiesInFocus) {
   registry.SetLayerStart(static_cast<uint32_t>(registry.LayerCount()));
   registry.AddLayer(pauseLayer);
   GameObject* enemy = GameObjectFactory::Instance().CreateFromComponents({"TransformComponent"});
-  enemy->tag = 1;
+  enemy->tag = ObjectTag::Enemy;
   GameObject* player = GameObjectFactory::Instance().CreateFromComponents({"TransformComponent"});
-  player->tag = 2;
+  player->tag = ObjectTag::Player;
   TickingSprite* enemySprite = addTicker(enemy);
   TickingSprite* playerSprite = addTicker(player);
   playerSprite->spawn = true;

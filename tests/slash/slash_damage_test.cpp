@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/Logger.h"
+#include "engine/ObjectTag.h"
 #include "platform/SystemDialogs.h"
 #include "render/CameraManager.h"
 #include "tests/slash/SlashTestWorld.h"
@@ -19,7 +20,8 @@ class SlashDamageTest : public SlashTestWorld {
  protected:
   bool EnemyTouchedBySlash(GameObject* enemy) const {
     const auto contacts = enemy->GetComponent<ColliderComponent>()->GetContacts();
-    return std::any_of(contacts.begin(), contacts.end(), [](GameObject* o) { return o && o->tag == 5; });
+    return std::any_of(contacts.begin(), contacts.end(),
+                       [](GameObject* o) { return o && o->tag == ObjectTag::PlayerSlash; });
   }
 };
 
@@ -101,7 +103,7 @@ TEST_F(SlashDamageTest, OnlySixVulnerableEnemyEntriesShakeTheCamera) {
   GameObject* guarded = Spawn("prefab/enemy.json", {5000.0f, 0.0f});
   guarded->GetComponent<BaseStatComponent>()->invulnerable = true;
   GameObject* bare = Spawn("prefab/rureridi.json");
-  bare->tag = 1;  // an enemy without stats
+  bare->tag = ObjectTag::Enemy;  // without stats
   GameObject* other = Spawn("prefab/player.json");  // not tagged Enemy
   struct Case {
     int enemies;

@@ -11,6 +11,7 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/LevelFactory.h"
+#include "engine/ObjectTag.h"
 #include "flow/BaseState.h"
 #include "flow/GameState.h"
 #include "flow/ScoreManager.h"
@@ -42,7 +43,6 @@
 
 namespace {
 
-constexpr int kTagEnemy = 1;
 constexpr int kTapFrames = 2;   // a tapped key stays down this long
 constexpr int kTapGap = 6;      // and is not tapped again sooner
 constexpr int kStrokeSteps = 6; // frames from press to release
@@ -103,7 +103,7 @@ bool AiDead(const GameObject* object) {
 
 // An enemy (or the boss) still open to a stroke.
 bool IsLiveEnemy(const GameObject* object) {
-  if (object->tag != kTagEnemy || IsShot(object)) return false;
+  if (object->tag != ObjectTag::Enemy || IsShot(object)) return false;
   // The sea boss keeps its hit points in two pools of its own.
   if (const auto* boss = object->GetComponent<AkkorokamuiAI>()) return boss->bossState != BOSS_DYING;
   if (!Find<TakeHitBehaviour>(object)) return false;
@@ -505,7 +505,8 @@ std::vector<std::string> AutoPlayer::Opening() {
   for (GameObject* object : AllObjects()) {
     const auto* trigger = object->GetComponent<SpawnTriggerComponent>();
     // The heroine, the enemies and the breakables by their tags; no scenery.
-    const bool held = object->tag == 1 || object->tag == 2 || object->tag == 3;
+    const bool held = object->tag == ObjectTag::Enemy || object->tag == ObjectTag::Player ||
+                      object->tag == ObjectTag::Destructible;
     if (!held && !trigger && !Find<ObjectPickUpBehaviour>(object) && object->name != "Checkpoint") continue;
     const Vector2D at = object->GetPosition();
     std::ostringstream line;
@@ -600,7 +601,7 @@ void AutoPlayer::Watch(GameState* game) {
 void AutoPlayer::Count(LevelRecord& record) {
   if (record.finished || record.reachedLevelEnd) return;
   for (GameObject* object : AllObjects()) {
-    if (object->tag == kTagEnemy && !IsShot(object) && Find<TakeHitBehaviour>(object)) {
+    if (object->tag == ObjectTag::Enemy && !IsShot(object) && Find<TakeHitBehaviour>(object)) {
       const bool alive = IsLiveEnemy(object);
       auto [it, added] = enemyAlive.emplace(object, alive);
       if (!added && it->second && !alive) ++attemptKills;
@@ -619,7 +620,9 @@ void AutoPlayer::Count(LevelRecord& record) {
 std::string AutoPlayer::LiveEnemies() const {
   std::ostringstream text;
   for (GameObject* object : AllObjects()) {
-    if (object->tag != kTagEnemy || IsShot(object) || !Find<TakeHitBehaviour>(object) || !IsLiveEnemy(object)) continue;
+    if (object->tag != ObjectTag::Enemy || IsShot(object) || !Find<TakeHitBehaviour>(object) || !IsLiveEnemy(object)) {
+      continue;
+    }
     const Vector2D at = object->GetPosition();
     text << " " << object->name << "@" << static_cast<int>(at.x) << "," << static_cast<int>(at.y);
   }

@@ -11,6 +11,7 @@
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/ObjectTag.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenSystem.h"
 #include "flow/BaseState.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kTagEnemy = 1;
 // Farther than this in one frame is a move, not rounding.
 constexpr float kStill = 0.01f;
 
@@ -49,7 +49,7 @@ std::vector<std::pair<GameObject*, AIComponent*>> Enemies() {
   for (auto* list : GameObjectFactory::Instance().objectLists) {
     if (!list) continue;
     for (GameObject* object : *list) {
-      if (!object || object->tag != kTagEnemy || IsShot(object)) continue;
+      if (!object || object->tag != ObjectTag::Enemy || IsShot(object)) continue;
       if (auto* ai = Find<AIComponent>(object)) found.emplace_back(object, ai);
     }
   }
