@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,6 +86,9 @@ class GLRenderSystem : public RenderSystem {
   // Starts decoding a texture that has no GL storage (no wait), at the level
   // of its mipmap chain that the frame's noted draws allow.
   void Prefetch(Texture* texture);
+  // Starts decoding a texture without storage that no frame has asked for
+  // (a lookup), as far as the held pictures allow.
+  void DecodeAtLookup(Texture* texture);
   // Prefetches it, first letting its storage go if the frame draws it finer
   // than it is kept.
   void KeepFineEnough(Texture* texture);
@@ -233,7 +237,15 @@ class GLRenderSystem : public RenderSystem {
     std::future<TextureDecoder::Result> picture;
     uint64_t frame = 0;
     int level = 0;
+    TextureDecoder::State state;
+    size_t lookupBytes = 0;  // the full picture's size while no frame has asked for it
   };
+  // Decoded pictures that no frame has asked for yet are held up to this
+  // much; later lookups decode when first drawn.
+  static constexpr size_t kLookupDecodeBytes = 64u << 20;
+  // Decodes the texture's kept file bytes (read again only if there are none).
+  void StartDecode(Texture* texture, int level, bool urgent);
+  void DropDecode(const Texture* texture);  // calls off its decoding if not started
   std::unordered_map<const Texture*, PendingDecode> pendingDecodes;
   uint64_t drawnFrames = 0;
   void DropUndrawnDecodes();

@@ -283,9 +283,11 @@ TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   registry.ReleaseTextures();
 }
 
-// Loading a texture reads only its size: the picture is decoded when a frame
-// first draws it, so one that is never drawn (a pause panel) holds no pixels.
-TEST(GLPixels, PicturesAreDecodedOnlyForTheFrameThatDrawsThem) {
+// Looking a texture up reads its file, once, and starts decoding it; a picture
+// the next drawn frames do not draw (a pause panel) is let go, and it and any
+// texture whose storage went are decoded again from what was read, not from
+// the file.
+TEST(GLPixels, PicturesDecodeFromTheirLookupAndTheirFilesAreReadOnce) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
@@ -295,28 +297,49 @@ TEST(GLPixels, PicturesAreDecodedOnlyForTheFrameThatDrawsThem) {
   WriteTwoColourPng(dir.File("drawn.png"), 32, 32, red, red);
   WriteTwoColourPng(dir.File("later.png"), 32, 32, blue, blue);
   PathResolver::Instance().SetDataRoot(dir.Path());
-  Texture* drawn = rs.LoadTexture("drawn.png");
-  Texture* later = rs.LoadTexture("later.png");
-  ASSERT_NE(drawn, nullptr);
-  ASSERT_NE(later, nullptr);
-  EXPECT_EQ(later->Width(), 32);
-  EXPECT_EQ(rs.PicturesHeld(), 0u);
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent drawn, later;
+  drawn.SetTexture("drawn.png");
+  later.SetTexture("later.png");
+  ASSERT_NE(drawn.texture, nullptr);
+  ASSERT_NE(later.texture, nullptr);
+  EXPECT_EQ(later.texture->Width(), 32);
+  EXPECT_EQ(rs.PicturesHeld(), 2u);  // both decoding already
+  std::filesystem::remove(dir.File("drawn.png"));
+  std::filesystem::remove(dir.File("later.png"));
 
-  const SpriteInstance quad = Quad(0, 0, 64, 64);
-  struct Step {
-    Texture* texture;
-    uint8_t r, b;
-  };
-  for (const Step step : {Step{drawn, 255, 0}, Step{drawn, 255, 0}, Step{later, 0, 255}}) {
-    FramePlan plan;
-    plan.AddSprites(CommandKind::Sprites, step.texture, &quad, 1);
-    rs.Submit(plan);
-    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), step.r, 0, step.b));
-    EXPECT_EQ(rs.PicturesHeld(), 0u);
-    EXPECT_EQ(later->Resident(), step.texture == later);
+  // Side by side: the left half red, the right half blue once shown.
+  for (SpriteComponent* s : {&drawn, &later}) {
+    s->modelView.m[0] = 32.0f;
+    s->modelView.m[5] = 64.0f;
   }
-  rs.ReleaseTexture(drawn);
-  rs.ReleaseTexture(later);
+  drawn.modelView.m[3] = -16.0f;
+  later.modelView.m[3] = 16.0f;
+  std::vector<SpriteComponent*> layer{&drawn, &later};
+  registry.AddLayer(layer);
+  struct Step {
+    bool laterShown;
+    size_t held;  // pictures decoded but not uploaded after the frame
+  };
+  for (const Step step : {Step{false, 1}, Step{false, 0}, Step{true, 0}}) {
+    later.visible = step.laterShown;
+    rs.Render();
+    EXPECT_TRUE(Near(ReadPixel(rs, 16, 32), 255, 0, 0)) << step.laterShown;
+    EXPECT_TRUE(Near(ReadPixel(rs, 48, 32), 0, 0, step.laterShown ? 255 : 0)) << step.laterShown;
+    EXPECT_EQ(rs.PicturesHeld(), step.held) << step.laterShown;
+    EXPECT_EQ(later.texture->Resident(), step.laterShown);
+  }
+
+  registry.RemoveLayer(layer);  // nothing uses them: their storage goes
+  EXPECT_FALSE(drawn.texture->Resident());
+  drawn.SetTexture("drawn.png");  // looked up again: decoding from the bytes read first
+  EXPECT_EQ(rs.PicturesHeld(), 1u);
+  layer = {&drawn};
+  registry.AddLayer(layer);
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 16, 32), 255, 0, 0));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
 }
 
 // A file whose header reads but whose picture does not decode (cut short)
