@@ -94,6 +94,10 @@ class GLRenderSystem : public RenderSystem {
   void KeepFineEnough(Texture* texture);
   // Gives it its storage again, waiting for its decoding if need be.
   bool Restore(Texture* texture);
+  // A picture hidden under an opaque cover this many drawn frames in a row
+  // (the level under the victory screen) lets its storage go; it is made
+  // again from its file's bytes when it shows.
+  static constexpr uint64_t kHiddenFrames = 300;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
@@ -249,6 +253,8 @@ class GLRenderSystem : public RenderSystem {
   std::unordered_map<const Texture*, PendingDecode> pendingDecodes;
   uint64_t drawnFrames = 0;
   void DropUndrawnDecodes();
+  size_t shownFirst = 0;  // the first command the last submitted plan showed
+  void LetHiddenPicturesGo(const FramePlan& p);
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

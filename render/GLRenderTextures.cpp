@@ -3,6 +3,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -232,6 +233,18 @@ void GLRenderSystem::KeepFineEnough(Texture* texture) {
     EvictTexture(texture);
   }
   if (!texture->Resident()) Prefetch(texture);
+}
+
+void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {
+  const size_t first = std::min(shownFirst, p.commands.size());
+  for (size_t i = first; i < p.commands.size(); ++i) {
+    if (p.commands[i].texture) p.commands[i].texture->NoteShown(drawnFrames);
+  }
+  for (size_t i = 0; i < first; ++i) {
+    auto* texture = const_cast<Texture*>(p.commands[i].texture);
+    if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + kHiddenFrames < drawnFrames)
+      EvictTexture(texture);
+  }
 }
 
 void GLRenderSystem::DropUndrawnDecodes() {

@@ -53,6 +53,9 @@ class Texture {
   // particles, text, a plan built by hand) keeps the full size.
   int StoredLevel() const { return storedLevel; }
   void SetStoredLevel(int level) { storedLevel = level; }
+  // The last drawn frame that showed it (not hidden under an opaque cover).
+  uint64_t ShownFrame() const { return shownFrame; }
+  void NoteShown(uint64_t frame) const { shownFrame = frame; }
   int FinestLevelDrawn() const { return finestDrawn < 0 ? 0 : finestDrawn; }
   // How many texels a pixel the coarsest draw of the frame shows (0: unnoted).
   float MostTexelsAPixel() const { return mostTexelsAPixel; }
@@ -102,6 +105,7 @@ class Texture {
   int storedLevel = 0;
   float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   bool opaque = false;
+  mutable uint64_t shownFrame = 0;
   mutable int finestDrawn = -1;
   mutable float mostTexelsAPixel = 0.0f;
   mutable bool mipmapped = false;

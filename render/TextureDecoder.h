@@ -52,7 +52,7 @@ class TextureDecoder {
   // Decoding holds about twice the picture (the inflated rows and the
   // pixels made from them): jobs start while what the running ones hold
   // stays within this, and one alone always may.
-  static constexpr size_t kDecodingBytes = 128u << 20;
+  static constexpr size_t kDecodingBytes = 96u << 20;
   // The picture of an earlier job that has started, halved `levels` more
   // times on a worker (urgent: it waits only for that job).
   std::future<Result> Shrink(std::future<Result> picture, int levels, State state = {});

@@ -451,6 +451,54 @@ TEST(GLPixels, PictureDrawnSmallIsKeptAtTheLevelItIsSampledAt) {
 // What lies under an opaque picture that fills the game area is not drawn,
 // nor its picture decoded; a frame the same as the last shown is not drawn
 // again, and any change to what it draws is.
+// A picture hidden under an opaque cover for a long while (the level under
+// the victory screen) lets its storage go, even while the frame is unchanged;
+// the cover keeps its own, and the picture under shows again as it was when
+// the cover goes. Hidden for a shorter while, it stays.
+TEST(GLPixels, PictureHiddenLongUnderACoverLetsItsStorageGo) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("cover.png"), 32, 32, red, red);
+  WriteTwoColourPng(dir.File("under.png"), 32, 32, blue, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent under, cover;
+  under.SetTexture("under.png");
+  cover.SetTexture("cover.png");
+  under.modelView.m[0] = under.modelView.m[5] = 40.0f;
+  under.modelView.m[11] = 0.5f;  // drawn first
+  cover.modelView.m[0] = cover.modelView.m[5] = 64.0f;
+  std::vector<SpriteComponent*> layer{&under, &cover};
+  cover.visible = false;
+  registry.AddLayer(layer);
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 255));
+  cover.visible = true;
+  // The cover grows and shrinks a little, as a fading or moving screen does.
+  auto frames = [&](uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) {
+      cover.modelView.m[0] = i % 2 ? 66.0f : 64.0f;
+      rs.Render();
+    }
+  };
+  frames(GLRenderSystem::kHiddenFrames - 1);
+  EXPECT_TRUE(under.texture->Resident());  // not hidden long enough yet
+  frames(3);
+  EXPECT_FALSE(under.texture->Resident());
+  EXPECT_TRUE(cover.texture->Resident());
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 255, 0, 0));
+  cover.visible = false;
+  rs.Render();
+  EXPECT_TRUE(under.texture->Resident());
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 255));
+  EXPECT_TRUE(Near(ReadPixel(rs, 2, 32), 0, 0, 0));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
 TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
