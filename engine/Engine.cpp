@@ -190,6 +190,7 @@ int64_t Engine::WndProc(const WindowMessage& msg) {
       MessageQueue::Instance().Post(WindowMessage{WindowMessageKind::Quit, 0, 0});
       return 0;
     case WindowMessageKind::Activate:
+      if (renderer) renderer->Repaint();
       if ((msg.wParam & 0xFFFF) != 0) {
         Global::windowInactive = false;
       } else {
@@ -198,6 +199,7 @@ int64_t Engine::WndProc(const WindowMessage& msg) {
       }
       return 0;
     case WindowMessageKind::Paint:
+      if (renderer) renderer->Repaint();  // the unchanged picture is copied again
       return 0;
     case WindowMessageKind::KeyDown:
     case WindowMessageKind::KeyUp:
