@@ -242,6 +242,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   UploadRecords(p);
   uint32_t firstRecord = 0;
   const size_t firstShown = FirstShownCommand(p, firstRecord);
+  shownFirst = firstShown;
   // Every picture this frame shows for the first time is decoded side by
   // side on the workers; each draw then waits only for its own.
   for (size_t i = firstShown; i < p.commands.size(); ++i) {

@@ -229,6 +229,7 @@ void GLRenderSystem::Render() {
       shownPlan = plan;
       shownValid = true;
     }
+    LetHiddenPicturesGo(plan);
     DropUndrawnDecodes();
   } else {
     DebugBars::Draw();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,11 +86,18 @@ class GLRenderSystem : public RenderSystem {
   // Starts decoding a texture that has no GL storage (no wait), at the level
   // of its mipmap chain that the frame's noted draws allow.
   void Prefetch(Texture* texture);
+  // Starts decoding a texture without storage that no frame has asked for
+  // (a lookup), as far as the held pictures allow.
+  void DecodeAtLookup(Texture* texture);
   // Prefetches it, first letting its storage go if the frame draws it finer
   // than it is kept.
   void KeepFineEnough(Texture* texture);
   // Gives it its storage again, waiting for its decoding if need be.
   bool Restore(Texture* texture);
+  // A picture hidden under an opaque cover this many drawn frames in a row
+  // (the level under the victory screen) lets its storage go; it is made
+  // again from its file's bytes when it shows.
+  static constexpr uint64_t kHiddenFrames = 300;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
@@ -243,10 +251,20 @@ class GLRenderSystem : public RenderSystem {
     std::future<TextureDecoder::Result> picture;
     uint64_t frame = 0;
     int level = 0;
+    TextureDecoder::State state;
+    size_t lookupBytes = 0;  // the full picture's size while no frame has asked for it
   };
+  // Decoded pictures that no frame has asked for yet are held up to this
+  // much; later lookups decode when first drawn.
+  static constexpr size_t kLookupDecodeBytes = 64u << 20;
+  // Decodes the texture's kept file bytes (read again only if there are none).
+  void StartDecode(Texture* texture, int level, bool urgent);
+  void DropDecode(const Texture* texture);  // calls off its decoding if not started
   std::unordered_map<const Texture*, PendingDecode> pendingDecodes;
   uint64_t drawnFrames = 0;
   void DropUndrawnDecodes();
+  size_t shownFirst = 0;  // the first command the last submitted plan showed
+  void LetHiddenPicturesGo(const FramePlan& p);
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

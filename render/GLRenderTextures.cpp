@@ -3,7 +3,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +77,7 @@ void GLRenderSystem::MakeMipmaps(const Texture* texture) {
 
 void GLRenderSystem::EvictTexture(Texture* texture) {
   Changed();
-  pendingDecodes.erase(texture);
+  DropDecode(texture);
   if (!glReady || !texture || !texture->Resident() || texture->Source().empty()) return;
   const GLuint name = texture->GLName();
   if (name) glDeleteTextures(1, &name);
@@ -129,7 +131,7 @@ void GLRenderSystem::UpdateTexturePixels(const Texture* texture, const uint8_t* 
 void GLRenderSystem::ReleaseTexture(Texture* texture) {
   Changed();
   if (!texture) return;
-  pendingDecodes.erase(texture);
+  DropDecode(texture);
   if (glReady && texture->GLName()) {
     const GLuint name = texture->GLName();
     glDeleteTextures(1, &name);
@@ -146,13 +148,16 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
     int w = 0, h = 0;
     std::string reason;
     if (glReady) {
-      // The header now; the picture is decoded on a worker and uploaded
-      // when it is first drawn, so what is never drawn takes no memory.
+      // The file is read once, here: its picture starts decoding on a
+      // worker while the level goes on being built, and is uploaded when
+      // it is first drawn (let go if the next frames do not draw it).
       std::vector<uint8_t> bytes;
       if (Texture::ReadSize(*resolved, bytes, w, h, reason)) {
         texture = new Texture(0, w, h);
         texture->SetSource(fileName);
         texture->SetResident(false);
+        texture->SetFileBytes(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)));
+        DecodeAtLookup(texture);
       }
     } else if (Texture::DecodeFile(*resolved, pixels, w, h, reason)) {
       texture = CreateTextureFromPixels(w, h, pixels.data(), false);
@@ -165,12 +170,60 @@ Texture* GLRenderSystem::LoadTexture(const std::string& fileName) {
 }
 
 void GLRenderSystem::Prefetch(Texture* texture) {
-  if (!glReady || !texture || texture->Resident() || pendingDecodes.count(texture)) return;
+  if (!glReady || !texture || texture->Resident()) return;
   // Kept at the coarsest level this frame's draws allow, never below one texel.
   int level = texture->FinestLevelDrawn();
   while (level > 0 && texture->Width() >> level == 0 && texture->Height() >> level == 0) --level;
-  if (const auto resolved = PathResolver::Instance().Resolve(texture->Source()))
-    pendingDecodes[texture] = {decoder.Decode(*resolved, {}, level), drawnFrames, level};
+  const auto pending = pendingDecodes.find(texture);
+  if (pending == pendingDecodes.end()) {
+    StartDecode(texture, level, true);
+    return;
+  }
+  PendingDecode& p = pending->second;
+  p.frame = drawnFrames;  // wanted by this frame
+  const bool fromLookup = p.lookupBytes > 0;
+  p.lookupBytes = 0;
+  if (!fromLookup || (p.level >= level && p.state->load() != TextureDecoder::kQueued)) return;
+  // The lookup's picture, now drawn: one not started yet goes first, at the
+  // drawn level; one under way is shrunk to it after.
+  if (TextureDecoder::Cancel(p.state)) {
+    StartDecode(texture, level, true);
+  } else if (p.level < level) {
+    TextureDecoder::State state = TextureDecoder::NewState();
+    p.picture = decoder.Shrink(std::move(p.picture), level - p.level, state);
+    p.state = std::move(state);
+    p.level = level;
+  }
+}
+
+void GLRenderSystem::DecodeAtLookup(Texture* texture) {
+  if (glReady && texture && !texture->Resident() && !pendingDecodes.count(texture)) StartDecode(texture, 0, false);
+}
+
+void GLRenderSystem::StartDecode(Texture* texture, int level, bool urgent) {
+  const size_t bytes = static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()) * 4;
+  if (!urgent) {
+    size_t held = bytes;
+    for (const auto& [t, p] : pendingDecodes) held += p.lookupBytes;
+    if (held > kLookupDecodeBytes) return;
+  }
+  // Bytes read at the lookup need no file: it may have gone since.
+  std::string path = texture->Source();
+  if (!texture->FileBytes()) {
+    const auto resolved = PathResolver::Instance().Resolve(path);
+    if (!resolved) return;
+    path = *resolved;
+  }
+  TextureDecoder::State state = TextureDecoder::NewState();
+  pendingDecodes[texture] = {decoder.Decode(path, texture->FileBytes(), level, state, urgent, bytes), drawnFrames,
+                             level, state, urgent ? 0 : bytes};
+}
+
+void GLRenderSystem::DropDecode(const Texture* texture) {
+  const auto pending = pendingDecodes.find(texture);
+  if (pending == pendingDecodes.end()) return;
+  TextureDecoder::Cancel(pending->second.state);
+  pendingDecodes.erase(pending);
 }
 
 void GLRenderSystem::KeepFineEnough(Texture* texture) {
@@ -182,12 +235,29 @@ void GLRenderSystem::KeepFineEnough(Texture* texture) {
   if (!texture->Resident()) Prefetch(texture);
 }
 
+void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {
+  const size_t first = std::min(shownFirst, p.commands.size());
+  for (size_t i = first; i < p.commands.size(); ++i) {
+    if (p.commands[i].texture) p.commands[i].texture->NoteShown(drawnFrames);
+  }
+  for (size_t i = 0; i < first; ++i) {
+    auto* texture = const_cast<Texture*>(p.commands[i].texture);
+    if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + kHiddenFrames < drawnFrames)
+      EvictTexture(texture);
+  }
+}
+
 void GLRenderSystem::DropUndrawnDecodes() {
   // A picture that a whole drawn frame did not need (a pause panel, a later
   // phase of the boss) is not held as pixels: it is decoded again when it is
   // first drawn. The main thread then waits for a worker, without working.
   for (auto it = pendingDecodes.begin(); it != pendingDecodes.end();) {
-    it = it->second.frame < drawnFrames ? pendingDecodes.erase(it) : std::next(it);
+    if (it->second.frame < drawnFrames) {
+      TextureDecoder::Cancel(it->second.state);  // not started: never will
+      it = pendingDecodes.erase(it);
+    } else {
+      it = std::next(it);
+    }
   }
   ++drawnFrames;
 }

@@ -84,7 +84,11 @@ void SpriteRegistry::ReleaseUnusedTextures() {
 
 Texture* SpriteRegistry::GetTexture(const std::string& fileName) {
   const auto it = textures.find(fileName);
-  if (it != textures.end()) return it->second;
+  if (it != textures.end()) {
+    // Looked up again after its storage went: its picture decodes meanwhile.
+    if (it->second && renderer) renderer->DecodeAtLookup(it->second);
+    return it->second;
+  }
   if (!renderer) return nullptr;
   Texture* texture = renderer->LoadTexture(fileName);
   // Reported once: the failure is cached and the file is not tried again.

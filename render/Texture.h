@@ -1,7 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A texture the renderer can bind. The id is handed out in creation order and
@@ -36,6 +38,11 @@ class Texture {
   // A texture loaded with GL starts that way: its picture decodes meanwhile.
   const std::string& Source() const { return source; }
   void SetSource(const std::string& file) { source = file; }
+  // The source file's bytes, read once at its first lookup and kept (they
+  // are compressed, a fraction of the picture) so that decoding it again
+  // after its storage went reads nothing.
+  const std::shared_ptr<const std::vector<uint8_t>>& FileBytes() const { return fileBytes; }
+  void SetFileBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) { fileBytes = std::move(bytes); }
   bool Resident() const { return resident; }
   void SetResident(bool r) { resident = r; }
 
@@ -46,6 +53,9 @@ class Texture {
   // particles, text, a plan built by hand) keeps the full size.
   int StoredLevel() const { return storedLevel; }
   void SetStoredLevel(int level) { storedLevel = level; }
+  // The last drawn frame that showed it (not hidden under an opaque cover).
+  uint64_t ShownFrame() const { return shownFrame; }
+  void NoteShown(uint64_t frame) const { shownFrame = frame; }
   int FinestLevelDrawn() const { return finestDrawn < 0 ? 0 : finestDrawn; }
   // How many texels a pixel the coarsest draw of the frame shows (0: unnoted).
   float MostTexelsAPixel() const { return mostTexelsAPixel; }
@@ -90,10 +100,12 @@ class Texture {
   int width;
   int height;
   std::string source;
+  std::shared_ptr<const std::vector<uint8_t>> fileBytes;
   bool resident = true;
   int storedLevel = 0;
   float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   bool opaque = false;
+  mutable uint64_t shownFrame = 0;
   mutable int finestDrawn = -1;
   mutable float mostTexelsAPixel = 0.0f;
   mutable bool mipmapped = false;

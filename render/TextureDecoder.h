@@ -1,8 +1,11 @@
 #pragma once
+#include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +28,14 @@ class TextureDecoder {
     float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
     bool opaque = false;
   };
+  using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+  // A job's state, shared with whoever asked for it: a queued job can be
+  // called off (Cancel) until a worker starts it.
+  enum : int { kQueued, kStarted, kCancelled };
+  using State = std::shared_ptr<std::atomic<int>>;
+  static State NewState() { return std::make_shared<std::atomic<int>>(kQueued); }
+  // True when the job had not started; it then never will.
+  static bool Cancel(const State& state);
 
   explicit TextureDecoder(unsigned workers);
   ~TextureDecoder();
@@ -33,22 +44,41 @@ class TextureDecoder {
 
   // The decoded file, once a worker has got to it, halved `level` times (as
   // that level of its mipmap chain). `path` is a resolved path; `bytes`, when
-  // given, are the file's already read contents.
-  std::future<Result> Decode(const std::string& path, std::vector<uint8_t> bytes = {}, int level = 0);
+  // given, are the file's already read contents (then the file is not read).
+  // An urgent job goes before every queued one: a picture a frame waits for.
+  // `pictureBytes` is the decoded size (width x height x 4) when known.
+  std::future<Result> Decode(const std::string& path, Bytes bytes = {}, int level = 0, State state = {},
+                             bool urgent = false, size_t pictureBytes = 0);
+  // Decoding holds about twice the picture (the inflated rows and the
+  // pixels made from them): jobs start while what the running ones hold
+  // stays within this, and one alone always may.
+  static constexpr size_t kDecodingBytes = 96u << 20;
+  // The picture of an earlier job that has started, halved `levels` more
+  // times on a worker (urgent: it waits only for that job).
+  std::future<Result> Shrink(std::future<Result> picture, int levels, State state = {});
 
  private:
   struct Job {
     std::string path;
-    std::vector<uint8_t> bytes;
+    Bytes bytes;
     int level = 0;
+    std::future<Result> source;  // valid for a Shrink
+    State state;
+    size_t holds = 0;  // what decoding it holds at most
     std::promise<Result> promise;
   };
-  static Result Run(const Job& job);
+  static Result Run(Job& job);
+  // Waits until the job's decoding fits beside the running ones.
+  void Reserve(size_t bytes);
+  void Unreserve(size_t bytes);
+  std::future<Result> Queue(Job job, bool urgent);
   void Work();
 
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable roomMade;
   std::deque<Job> jobs;
+  size_t reserved = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
 };

@@ -285,9 +285,11 @@ TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   registry.ReleaseTextures();
 }
 
-// Loading a texture reads only its size: the picture is decoded when a frame
-// first draws it, so one that is never drawn (a pause panel) holds no pixels.
-TEST(GLPixels, PicturesAreDecodedOnlyForTheFrameThatDrawsThem) {
+// Looking a texture up reads its file, once, and starts decoding it; a picture
+// the next drawn frames do not draw (a pause panel) is let go, and it and any
+// texture whose storage went are decoded again from what was read, not from
+// the file.
+TEST(GLPixels, PicturesDecodeFromTheirLookupAndTheirFilesAreReadOnce) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
@@ -297,28 +299,49 @@ TEST(GLPixels, PicturesAreDecodedOnlyForTheFrameThatDrawsThem) {
   WriteTwoColourPng(dir.File("drawn.png"), 32, 32, red, red);
   WriteTwoColourPng(dir.File("later.png"), 32, 32, blue, blue);
   PathResolver::Instance().SetDataRoot(dir.Path());
-  Texture* drawn = rs.LoadTexture("drawn.png");
-  Texture* later = rs.LoadTexture("later.png");
-  ASSERT_NE(drawn, nullptr);
-  ASSERT_NE(later, nullptr);
-  EXPECT_EQ(later->Width(), 32);
-  EXPECT_EQ(rs.PicturesHeld(), 0u);
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent drawn, later;
+  drawn.SetTexture("drawn.png");
+  later.SetTexture("later.png");
+  ASSERT_NE(drawn.texture, nullptr);
+  ASSERT_NE(later.texture, nullptr);
+  EXPECT_EQ(later.texture->Width(), 32);
+  EXPECT_EQ(rs.PicturesHeld(), 2u);  // both decoding already
+  std::filesystem::remove(dir.File("drawn.png"));
+  std::filesystem::remove(dir.File("later.png"));
 
-  const SpriteInstance quad = Quad(0, 0, 64, 64);
-  struct Step {
-    Texture* texture;
-    uint8_t r, b;
-  };
-  for (const Step step : {Step{drawn, 255, 0}, Step{drawn, 255, 0}, Step{later, 0, 255}}) {
-    FramePlan plan;
-    plan.AddSprites(CommandKind::Sprites, step.texture, &quad, 1);
-    rs.Submit(plan);
-    EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), step.r, 0, step.b));
-    EXPECT_EQ(rs.PicturesHeld(), 0u);
-    EXPECT_EQ(later->Resident(), step.texture == later);
+  // Side by side: the left half red, the right half blue once shown.
+  for (SpriteComponent* s : {&drawn, &later}) {
+    s->modelView.m[0] = 32.0f;
+    s->modelView.m[5] = 64.0f;
   }
-  rs.ReleaseTexture(drawn);
-  rs.ReleaseTexture(later);
+  drawn.modelView.m[3] = -16.0f;
+  later.modelView.m[3] = 16.0f;
+  std::vector<SpriteComponent*> layer{&drawn, &later};
+  registry.AddLayer(layer);
+  struct Step {
+    bool laterShown;
+    size_t held;  // pictures decoded but not uploaded after the frame
+  };
+  for (const Step step : {Step{false, 1}, Step{false, 0}, Step{true, 0}}) {
+    later.visible = step.laterShown;
+    rs.Render();
+    EXPECT_TRUE(Near(ReadPixel(rs, 16, 32), 255, 0, 0)) << step.laterShown;
+    EXPECT_TRUE(Near(ReadPixel(rs, 48, 32), 0, 0, step.laterShown ? 255 : 0)) << step.laterShown;
+    EXPECT_EQ(rs.PicturesHeld(), step.held) << step.laterShown;
+    EXPECT_EQ(later.texture->Resident(), step.laterShown);
+  }
+
+  registry.RemoveLayer(layer);  // nothing uses them: their storage goes
+  EXPECT_FALSE(drawn.texture->Resident());
+  drawn.SetTexture("drawn.png");  // looked up again: decoding from the bytes read first
+  EXPECT_EQ(rs.PicturesHeld(), 1u);
+  layer = {&drawn};
+  registry.AddLayer(layer);
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 16, 32), 255, 0, 0));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
 }
 
 // A file whose header reads but whose picture does not decode (cut short)
@@ -430,6 +453,54 @@ TEST(GLPixels, PictureDrawnSmallIsKeptAtTheLevelItIsSampledAt) {
 // What lies under an opaque picture that fills the game area is not drawn,
 // nor its picture decoded; a frame the same as the last shown is not drawn
 // again, and any change to what it draws is.
+// A picture hidden under an opaque cover for a long while (the level under
+// the victory screen) lets its storage go, even while the frame is unchanged;
+// the cover keeps its own, and the picture under shows again as it was when
+// the cover goes. Hidden for a shorter while, it stays.
+TEST(GLPixels, PictureHiddenLongUnderACoverLetsItsStorageGo) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("cover.png"), 32, 32, red, red);
+  WriteTwoColourPng(dir.File("under.png"), 32, 32, blue, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent under, cover;
+  under.SetTexture("under.png");
+  cover.SetTexture("cover.png");
+  under.modelView.m[0] = under.modelView.m[5] = 40.0f;
+  under.modelView.m[11] = 0.5f;  // drawn first
+  cover.modelView.m[0] = cover.modelView.m[5] = 64.0f;
+  std::vector<SpriteComponent*> layer{&under, &cover};
+  cover.visible = false;
+  registry.AddLayer(layer);
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 255));
+  cover.visible = true;
+  // The cover grows and shrinks a little, as a fading or moving screen does.
+  auto frames = [&](uint64_t n) {
+    for (uint64_t i = 0; i < n; ++i) {
+      cover.modelView.m[0] = i % 2 ? 66.0f : 64.0f;
+      rs.Render();
+    }
+  };
+  frames(GLRenderSystem::kHiddenFrames - 1);
+  EXPECT_TRUE(under.texture->Resident());  // not hidden long enough yet
+  frames(3);
+  EXPECT_FALSE(under.texture->Resident());
+  EXPECT_TRUE(cover.texture->Resident());
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 255, 0, 0));
+  cover.visible = false;
+  rs.Render();
+  EXPECT_TRUE(under.texture->Resident());
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 0, 0, 255));
+  EXPECT_TRUE(Near(ReadPixel(rs, 2, 32), 0, 0, 0));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
 TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
