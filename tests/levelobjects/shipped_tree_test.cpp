@@ -1,0 +1,41 @@
+#include "gameplay/BaseStatComponent.h"
+#include "gameplay/SlashStatComponent.h"
+#include "physics/ColliderComponent.h"
+#include "render/AnimationSpriteCom.h"
+#include "tests/enemies/ShippedLevelRun.h"
+
+namespace {
+
+// The first tree of level 1-1 cut as a player cuts it: a stroke across its
+// trunk deals the slash's length damage, which for the shipped slash is its
+// most for any stroke a player draws and more than the tree's hit points. It
+// falls, loses its trunk box and lies there as ground.
+using ShippedTreeTest = ShippedLevelRun;
+
+TEST_F(ShippedTreeTest, OneStrokeFellsTheTreeIntoGround) {
+  Level("prefab/level1_1.json");
+  GameObject* tree = nullptr;
+  const SlashStatComponent* slash = nullptr;
+  for (GameObject* o : state->objects) {
+    if (!o) continue;
+    if (o->name == "Tree" && (!tree || o->GetPosition().x < tree->GetPosition().x)) tree = o;
+    if (!slash) slash = o->GetComponent<SlashStatComponent>();
+  }
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(slash, nullptr);
+  auto* stats = tree->GetComponent<BaseStatComponent>();
+  auto* collider = tree->GetComponent<ColliderComponent>();
+  const int hp = stats->hitpoint;
+  ASSERT_LT(hp, static_cast<int>(slash->maxDmg));
+  ASSERT_EQ(collider->shapes.size(), 2u);
+
+  const Vector2D at = tree->GetPosition();
+  ASSERT_TRUE(WalkTo(at.x - 160.0f));
+  Stroke(Vector2D(at.x - 110.0f, at.y + 150.0f), Vector2D(at.x + 110.0f, at.y + 154.0f));
+  EXPECT_EQ(hp - stats->hitpoint, static_cast<int>(slash->maxDmg)) << "not the stroke's length damage";
+  EXPECT_EQ(tree->GetComponent<AnimationSpriteCom>()->GetPlayLabel(), "dead");
+  EXPECT_EQ(collider->shapes.size(), 1u) << "the trunk still stands in the way";
+  EXPECT_EQ(collider->collisionIndex, 2u) << "the felled tree is no ground";
+}
+
+}  // namespace
