@@ -125,10 +125,6 @@ void EnemyFrame::ShowSprite(GameObject* effect, bool visible) {
   if (SpriteComponent* sprite = FirstSprite(effect)) sprite->visible = visible;
 }
 
-void EnemyFrame::ShowAnimatedSprite(GameObject* effect, bool visible) {
-  if (auto* sprite = effect ? effect->GetComponent<AnimationSpriteCom>() : nullptr) sprite->visible = visible;
-}
-
 void EnemyFrame::MoveTo(GameObject* effect, const Vector2D& at) {
   if (effect) effect->SetPosition(at);
 }

@@ -46,7 +46,6 @@ class EnemyFrame {
   // effects and projectiles are drawn by animated sprites.
   static SpriteComponent* FirstSprite(const GameObject* object);
   static void ShowSprite(GameObject* effect, bool visible);
-  static void ShowAnimatedSprite(GameObject* effect, bool visible);
   // x and y of `at`, the effect's own depth kept.
   static void MoveTo(GameObject* effect, const Vector2D& at);
 
