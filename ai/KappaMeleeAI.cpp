@@ -2,7 +2,6 @@
 
 #include "ai/DecisionTree.h"
 #include "ai/EnemyFrame.h"
-#include "ai/KappaFrame.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
@@ -10,19 +9,14 @@
 #include "engine/TimerManager.h"
 #include "render/AnimationSpriteCom.h"
 
-namespace {
-constexpr float kIdleSeconds = 2.0f;
-}
-
 KappaMeleeAI::~KappaMeleeAI() {
-  delete tree;
   TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
 }
 
 void KappaMeleeAI::Initialize() {
   BuildTree();
   TimerManager& timers = TimerManager::Instance();
-  clock = timers.AddTimer<KappaMeleeAI>();
+  clock = timers.AddTimer<KappaAI>();
   chargeTimer = timers.AddTimer<KappaMeleeAI>(this, &KappaMeleeAI::OnChargeTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
   state = AI_ATTACKING;
@@ -46,11 +40,11 @@ void KappaMeleeAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
   tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
-  tree->AddLeft(1, 2, "DIE", [this]() { return KappaFrame::Die(*this, dropOrb); });
+  tree->AddLeft(1, 2, "DIE", [this]() { return Die(dropOrb); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
-  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
   tree->AddRight(3, 5, "Are you jumping?", [this]() { return jumping; });
-  tree->AddLeft(5, 6, "JUMP", [this]() { return KappaFrame::Leap(*this); });
+  tree->AddLeft(5, 6, "JUMP", [this]() { return Leap(); });
   tree->AddRight(5, 7, "Can you see player?", [this]() { return CanSeePlayer(); });
   tree->AddLeft(7, 8, "Are you done drawing back?", [this]() { return state != AI_DRAWING_BACK; });
   tree->AddRight(7, 9, "PATROL", [this]() { return Patrol(); });
@@ -65,11 +59,11 @@ void KappaMeleeAI::BuildTree() {
   tree->AddRight(14, 17, "DO IDLE", [this]() { return EndIdle(); });
 }
 
-void KappaMeleeAI::Update(float) { KappaFrame::Update(*this, emerged); }
+void KappaMeleeAI::Update(float) { UpdateGate(emerged); }
 
-void KappaMeleeAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, emerged, on); }
+void KappaMeleeAI::OnSlowTime(bool on) { FocusEffect(emerged, on); }
 
-void KappaMeleeAI::OnBelowWater(Vector2D playerPosition) { KappaFrame::OnBelowWater(*this, playerPosition); }
+void KappaMeleeAI::OnBelowWater(Vector2D playerPosition) { LeapUnder(playerPosition); }
 
 float KappaMeleeAI::DistanceSquaredToTarget() const {
   if (!owner || !target) return 0.0f;
@@ -85,7 +79,7 @@ bool KappaMeleeAI::CanSeePlayer() {
     state = AI_READY;
     return false;
   }
-  if (state != AI_ATTACKING && !KappaFrame::IsAboveOrBelow(*this, 10)) {
+  if (state != AI_ATTACKING && !IsAboveOrBelow(10)) {
     state = AI_DRAWING_BACK;
     if (sprite) sprite->Play("drawback", false, true);
     EnemyFrame::SetVelocityX(owner, 0.0f);
@@ -97,8 +91,8 @@ bool KappaMeleeAI::IsBesidePlayer() {
   if (state == AI_IDLE || state == AI_RECOVERING) return true;
   if (!owner || !target) return false;
   const int distanceSquared = EnemyFrame::Truncate(DistanceSquaredToTarget());
-  if (KappaFrame::IsAboveOrBelow(*this, 10) && target->GetPosition().y > owner->GetPosition().y) {
-    KappaFrame::StartLeap(*this, target->GetPosition().y);
+  if (IsAboveOrBelow(10) && target->GetPosition().y > owner->GetPosition().y) {
+    StartLeap(target->GetPosition().y);
     return true;
   }
   if (distanceSquared < attackRange * attackRange) {

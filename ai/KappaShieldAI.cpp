@@ -4,7 +4,6 @@
 
 #include "ai/DecisionTree.h"
 #include "ai/EnemyFrame.h"
-#include "ai/KappaFrame.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -15,19 +14,17 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr float kIdleSeconds = 2.0f;
 constexpr const char* kShootSound = "resources/audio/KAPPASHOOT.wav";
 }
 
 KappaShieldAI::~KappaShieldAI() {
-  delete tree;
   TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
 }
 
 void KappaShieldAI::Initialize() {
   BuildTree();
   TimerManager& timers = TimerManager::Instance();
-  clock = timers.AddTimer<KappaShieldAI>();
+  clock = timers.AddTimer<KappaAI>();
   hideTimer = timers.AddTimer<KappaShieldAI>(this, &KappaShieldAI::OnHideTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
   stunEffect = EnemyFrame::CreateStunEffect();
@@ -51,10 +48,10 @@ void KappaShieldAI::BuildTree() {
   tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() {
     if (hideTimer) hideTimer->Stop();
-    return KappaFrame::Die(*this, true);
+    return Die(true);
   });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
-  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
   tree->AddRight(3, 5, "Are you done idling?", [this]() { return IsDoneIdling(); });
   tree->AddLeft(5, 6, "Are you doing hide?", [this]() { return hiding; });
   tree->AddRight(5, 7, "IDLE", [this]() {
@@ -67,19 +64,9 @@ void KappaShieldAI::BuildTree() {
   tree->AddRight(9, 11, "HIDE", [this]() { return Hide(); });
 }
 
-void KappaShieldAI::Update(float) { KappaFrame::Update(*this, raised); }
+void KappaShieldAI::Update(float) { UpdateGate(raised); }
 
-void KappaShieldAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, raised, on); }
-
-bool KappaShieldAI::IsDoneIdling() {
-  if (state != AI_IDLE) return true;
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
-    state = AI_READY;
-    return true;
-  }
-  return false;
-}
+void KappaShieldAI::OnSlowTime(bool on) { FocusEffect(raised, on); }
 
 bool KappaShieldAI::IsPlayerInRange() {
   if (hiding || !owner || !target) return false;
