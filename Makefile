@@ -90,7 +90,8 @@ fuzz: deps
 	tools/run_fuzzers.sh build-fuzz 20
 
 bench: build
-	for b in build/bench/*_bench; do [ -x "$$b" ] && $$b; done
+	@failed=""; for b in build/bench/*_bench; do [ -x "$$b" ] || continue; $$b || failed="$$failed $$(basename $$b)"; done; \
+	if [ -n "$$failed" ]; then echo "make bench: figures not met in:$$failed"; exit 1; fi
 
 content: content-deps
 	/usr/bin/python3 tools/content/generate.py

@@ -2,20 +2,25 @@
 // load, at 500 objects and at 20 000. Flat costs keep a big level playable;
 // each ratio is printed beside its goal and the run fails when one is missed.
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/GameWiring.h"
 #include "engine/ComponentFactory.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/LevelFactory.h"
@@ -23,6 +28,7 @@
 #include "physics/ColliderManager.h"
 #include "physics/PhysicsManager.h"
 #include "platform/PathResolver.h"
+#include "platform/StopRequest.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -84,7 +90,9 @@ Costs Measure(const std::filesystem::path& data, int n) {
   Costs c;
   c.loadUs = (ThreadMs() - start) * 1000.0 / n;
   std::vector<double> frames, collide;
-  for (int i = 0; i < 20; ++i) {
+  const char* more = getenv("BIG_LEVEL_FRAMES");  // for profiling the frames alone
+  const int count = more ? std::max(1, std::atoi(more)) : 20;
+  for (int i = 0; i < count; ++i) {
     const double t = ThreadMs();
     ColliderManager::Instance().Update(kDt);
     collide.push_back(ThreadMs() - t);
@@ -135,6 +143,43 @@ double TriggersUsPerTrigger(const std::filesystem::path& data, int n) {
   return (ThreadMs() - start) * 1000.0 / n;
 }
 
+// How long a stop request waits on the long loop running when it comes: a
+// thread sends SIGTERM while `work` runs; the milliseconds from the signal
+// to the work's end. Negative when the work ended before the signal.
+double StopSeenMs(const std::function<void()>& work) {
+  Engine::InstallStopSignals();
+  std::thread sender([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(getpid(), SIGTERM);
+  });
+  work();
+  const double ms = StopRequest::Pending() ? StopRequest::MillisecondsPending() : -1.0;
+  sender.join();
+  Engine::ClearStopSignal();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  return ms;
+}
+
+bool StopFigure(const char* what, double ms) {
+  const bool met = ms >= 0.0 && ms <= 1000.0;
+  std::printf("%-58s %10.3f ms  goal <= 1000     %s\n", what, ms, ms < 0.0 ? "ENDED BEFORE THE SIGNAL" : met ? "met" : "NOT MET");
+  return met;
+}
+
+bool StopFigures(const std::filesystem::path& data) {
+  std::ofstream(data / "huge.json") << Level(100000);
+  bool met = StopFigure("stop request seen in a 100 000-object level load", StopSeenMs([] {
+                          World world;
+                          LevelFactory::Instance().LoadLevel("huge.json");
+                        }));
+  met = StopFigure("stop request seen in a prefab of 100 000 components",
+                   StopSeenMs([&] { PrefabLoadUsPerComponent(data, 100000); })) && met;
+  met = StopFigure("stop request seen in 20 000 spawn triggers", StopSeenMs([&] { TriggersUsPerTrigger(data, 20000); })) &&
+        met;
+  return met;
+}
+
 }  // namespace
 
 int main() {
@@ -174,6 +219,7 @@ int main() {
   met = Figure("level load per object, 20 000 against 500", big.loadUs / small.loadUs, 1.5) && met;
   met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
   met = Figure("spawn triggers per trigger, 2 000 against 200", triggersBig / triggersSmall, 1.5) && met;
+  met = StopFigures(data) && met;
   fs::remove_all(data);
   return met ? 0 : 1;
 }

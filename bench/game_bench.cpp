@@ -2,9 +2,12 @@
 // path (SDL's offscreen driver): main-thread CPU of every level load and of
 // the menu's, the engine frame without drawing on the boss level and on a
 // level grown by 500 and 5 000 scenery objects, the boss level's frame with drawing,
-// and peak resident memory over two passes through the menu and the levels.
-// Each figure is printed beside its goal. Times are main-thread CPU time, so
-// a loaded machine changes them little.
+// and peak resident memory over two passes through the menu and the levels;
+// then every screen's fills: its overdraw, and its frame against a bare GL
+// frame of that overdraw (wall time, so those want a quiet machine).
+// Each figure is printed beside its goal, and the run fails when one is
+// missed. Other times are main-thread CPU time, so a loaded machine changes
+// them little.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include <epoxy/gl.h>
 #include <unistd.h>
 
 #include "app/GameWiring.h"
@@ -24,12 +28,17 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/PluginSystem.h"
+#include "engine/TransformComponent.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "bench/BareFrame.h"
 #include "bench/BenchClock.h"
+#include "render/GLRenderSystem.h"
+#include "render/GLRenderWindow.h"
+#include "render/Renderer.h"
 
 namespace {
 
@@ -44,8 +53,11 @@ long StatusKb(const char* field) {
   return -1;
 }
 
+bool g_allMet = true;  // the run fails when a figure misses its goal
+
 void Figure(const char* what, double value, const char* unit, const char* goal, bool met) {
   std::printf("%-58s %10.3f %-3s goal %-12s %s\n", what, value, unit, goal, met ? "met" : "NOT MET");
+  g_allMet = g_allMet && met;
 }
 
 Engine& engine() { return Engine::Instance(); }
@@ -126,10 +138,28 @@ std::vector<GameObject*> AddScenery(int n) {
   for (int i = 0; i < n; ++i) {
     GameObject* object = factory.CreateFromComponents({"TransformComponent", "SpriteComponent"});
     if (!object) break;
+    // Linked as a level's loader links its objects, so the sprite goes where the object does.
+    GameObject::LinkTransform(object, object->GetComponent<TransformComponent>());
     object->SetPosition(Vector2D(-100000.0f - 50.0f * static_cast<float>(i), -100000.0f));
     objects.push_back(object);
   }
   return objects;
+}
+
+// What drawing adds to the frame for each object out of view (gathering,
+// culling and sorting the layers): the drawn frame less the undrawn one, from
+// the level alone and with 20 000 more.
+void DrawnGrowthFigure() {
+  constexpr int kAdded = 20000;
+  const double base = MedianFrameMs(60, true) - MedianFrameMs(60, false);
+  std::vector<GameObject*> scenery = AddScenery(kAdded);
+  const double undrawn = MedianFrameMs(60, false);
+  const double drawn = MedianFrameMs(60, true);
+  for (GameObject* object : scenery) GameObjectFactory::Instance().Destroy(object);
+  std::printf("%-58s %10.3f ms\n", "drawing's part of the frame, level 1-1 alone", base);
+  std::printf("%-58s %10.3f ms (%.3f ms undrawn)\n", "drawn frame, 20 000 objects out of view added", drawn, undrawn);
+  const double perObject = (drawn - undrawn - base) / kAdded * 1000.0;
+  Figure("drawing's cost per object out of view (us)", perObject, "us", "<= 0.2", perObject <= 0.2);
 }
 
 void GrowthFigures() {
@@ -164,6 +194,94 @@ void GrowthFigures() {
   std::printf("%-58s %10.3f us\n", "added cost per object at 5 000", perObject[1]);
   const double ratio = perObject[0] > 0.0 ? perObject[1] / perObject[0] : 0.0;
   Figure("per-object cost, 5 000 against 500", ratio, "x", "<= 1.5 (flat)", ratio <= 1.5);
+  DrawnGrowthFigure();
+}
+
+double WallMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+// A screen's frames, each followed by a bare frame of the overdraw the last
+// drawn frame had: fragments a pixel of the game area (the copy to the window
+// counted as one), and wall times up to the finished picture.
+void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFrame& bare) {
+  Renderer& renderer = *engine().renderer;
+  GLRenderWindow* window = renderer.renderSystem->RenderWindow();
+  int dw = 0, dh = 0;
+  window->DrawableSize(dw, dh);
+  const double pixels = static_cast<double>(Global::gameWidth) * static_cast<double>(Global::gameHeight);
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  std::vector<double> fills, game, drawnMs, bareMs;
+  double last = 0.0;
+  for (int i = 0; i < frames; ++i) {
+    glFinish();
+    double start = WallMs();
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    engine().RunFrameWithDt(kDt);
+    glEndQuery(GL_SAMPLES_PASSED);
+    glFinish();
+    game.push_back(WallMs() - start);
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+    if (samples) last = static_cast<double>(samples) / pixels + 1.0;  // an unchanged frame fills nothing
+    if (samples) fills.push_back(last);
+    if (samples) drawnMs.push_back(game.back());
+    if (!(last > 0.0)) continue;
+    start = WallMs();
+    bare.Draw(last, dw, dh);
+    window->SwapBuffers();
+    glFinish();
+    bareMs.push_back(WallMs() - start);
+  }
+  glDeleteQueries(1, &query);
+  renderer.renderSystem->Repaint();  // the bare frames drew over the window
+  char what[96];
+  const double overdraw = Median(fills);
+  std::snprintf(what, sizeof what, "%s: overdraw, median (fragments a pixel)", screen);
+  if (overdrawGoal > 0.0) {
+    char goal[16];
+    std::snprintf(goal, sizeof goal, "<= %.1f", overdrawGoal);
+    Figure(what, overdraw, "x", goal, overdraw <= overdrawGoal);
+  } else {
+    std::printf("%-58s %10.3f x\n", what, overdraw);
+  }
+  // Drawn frames only: an unchanged frame is neither drawn nor copied.
+  const double ratio = Median(bareMs) > 0.0 ? Median(drawnMs) / Median(bareMs) : 0.0;
+  std::snprintf(what, sizeof what, "%s: frame / bare frame of its overdraw", screen);
+  std::printf("%-58s %10.3f x   (median %.1f ms against %.1f ms)\n", what, ratio, Median(drawnMs), Median(bareMs));
+  const double p95 = Percentile(game, 0.95);
+  std::snprintf(what, sizeof what, "%s: frame p95, wall (ms)", screen);
+  Figure(what, p95, "ms", "<= 16.7 quiet", p95 <= 16.7);
+}
+
+// Every screen as a player meets it, drawn at 1920x1080.
+void FillFigures(int frames) {
+  std::printf("Fills at %ux%u, %d frames a screen (wall; the p95 goal is for a quiet machine)\n", Global::gameWidth,
+              Global::gameHeight, frames);
+  BareFrame bare(static_cast<int>(Global::gameWidth), static_cast<int>(Global::gameHeight));
+  StateManager& states = StateManager::Instance();
+  states.ChangeState(StateFactory::Instance().Create("MainMenuState"));
+  for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
+  ScreenFigures("main menu", frames, 0.0, bare);
+  states.ChangeState(StateFactory::Instance().Create("GameState"));
+  for (size_t l = 0; l < std::size(kLevels) && Gameplay(); ++l) {
+    if (l > 0) EnterLevel(kLevels[l]);
+    for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
+    const bool boss = l + 1 == std::size(kLevels);
+    ScreenFigures(kLevels[l], frames, boss ? 4.0 : 3.5, bare);
+  }
+  if (!Gameplay()) return;
+  states.PushSubState(StateFactory::Instance().Create("VictoryState"));
+  ScreenFigures("victory", 2 * frames, 5.0, bare);
 }
 
 }  // namespace
@@ -193,10 +311,15 @@ int main(int argc, char** argv) {
   engine().Init(1920, 1080, false);
 
   std::printf("Whole game at 1920x1080, %d frames a level (main-thread CPU)\n", framesEach);
+  if (argc > 2 && std::string(argv[2]) == "fills") {  // only the screens' fill figures
+    FillFigures(framesEach);
+    engine().Shutdown();
+    return g_allMet ? 0 : 1;
+  }
   if (argc > 2 && std::string(argv[2]) == "growth") {  // only the many-objects figures
     GrowthFigures();
     engine().Shutdown();
-    return 0;
+    return g_allMet ? 0 : 1;
   }
   const Pass first = PassThrough(framesEach);
   for (const auto& [what, ms] : first.loads) {
@@ -221,9 +344,11 @@ int main(int argc, char** argv) {
     Figure("boss level frame with drawing at 1080p, median (ms)", with, "ms", "<= 2", with <= 2.0);
     GrowthFigures();
   }
+  FillFigures(std::min(framesEach, 60));
 
   engine().Shutdown();
   fs::current_path(source);
   fs::remove_all(data);
-  return 0;
+  std::printf("%s\n", g_allMet ? "every figure met" : "NOT every figure met");
+  return g_allMet ? 0 : 1;
 }

@@ -243,5 +243,5 @@ int main(int argc, char** argv) {
     }
   }
   std::printf("sprite path against the raw loop: %s\n", allMet ? "all met" : "NOT all met");
-  return 0;
+  return allMet ? 0 : 1;
 }

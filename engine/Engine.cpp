@@ -17,6 +17,7 @@
 #include "platform/DebugBars.h"
 #include "platform/MessageQueue.h"
 #include "platform/PlatformWindow.h"
+#include "platform/StopRequest.h"
 #include "render/GLRenderSystem.h"
 #include "render/RenderSystem.h"
 #include "render/Renderer.h"
@@ -78,8 +79,14 @@ void Engine::Run() {
   for (;;) {
     // A stop signal ends the game as closing its window does; once the loop
     // has seen it, the clean shutdown may take its time.
-    if (StopSignal() != 0) alarm(0);
-    if (Global::quitRequested || StopSignal() != 0) break;
+    if (StopRequest::Pending()) {
+      alarm(0);
+      KB_LOG(LOG_INFO, "Stop request (signal " << StopRequest::Signal() << ") seen after "
+                                               << static_cast<int>(StopRequest::MillisecondsPending())
+                                               << " ms; shutting down");
+      break;
+    }
+    if (Global::quitRequested) break;
     WindowMessage msg;
     if (MessageQueue::Instance().Peek(msg)) {
       if (msg.kind == WindowMessageKind::Quit) break;
@@ -119,9 +126,13 @@ void Engine::FrameBody(float dt) {
   }
   Global::totalTime += dt;
 
+  // A stop request cuts the frame short between its passes: the shutdown follows.
   UpdateRenderAndAudio(dt);
+  if (StopRequest::Pending()) return;
   if (renderer) renderer->Render();
+  if (StopRequest::Pending()) return;
   if (pluginSystem) pluginSystem->UpdateAll(dt);
+  if (StopRequest::Pending()) return;
   EngineServices::ProcessTypedEvents();
 }
 
@@ -140,17 +151,16 @@ void Engine::WaitForFrameCap(int64_t frameStart) {
 }
 
 namespace {
-volatile std::sig_atomic_t g_stopSignal = 0;
 unsigned g_stopGraceSeconds = 10;
 
-// The loop reads the stop request between frames and a level's load between
-// objects; should anything else keep it waiting, a request the loop has not
-// seen within the grace period ends the process.
+// The long loops read the stop request and end early; should anything else
+// keep the frame loop from seeing it (a frame that never ends), a request it
+// has not seen within the grace period ends the process.
 extern "C" void OnStopSignal(int signal) {
-  if (g_stopSignal == 0) alarm(g_stopGraceSeconds);
-  g_stopSignal = signal;
+  if (!StopRequest::Pending()) alarm(g_stopGraceSeconds);
+  StopRequest::Raise(signal);
 }
-extern "C" void OnStopOverdue(int) { _exit(128 + g_stopSignal); }
+extern "C" void OnStopOverdue(int) { _exit(128 + StopRequest::Signal()); }
 }  // namespace
 
 void Engine::InstallStopSignals(unsigned graceSeconds) {
@@ -167,11 +177,11 @@ void Engine::InstallStopSignals(unsigned graceSeconds) {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-int Engine::StopSignal() { return g_stopSignal; }
+int Engine::StopSignal() { return StopRequest::Signal(); }
 
 void Engine::ClearStopSignal() {
   alarm(0);
-  g_stopSignal = 0;
+  StopRequest::Clear();
 }
 
 void Engine::UpdateRenderAndAudio(float dt) {
@@ -190,6 +200,7 @@ int64_t Engine::WndProc(const WindowMessage& msg) {
       MessageQueue::Instance().Post(WindowMessage{WindowMessageKind::Quit, 0, 0});
       return 0;
     case WindowMessageKind::Activate:
+      if (renderer) renderer->Repaint();
       if ((msg.wParam & 0xFFFF) != 0) {
         Global::windowInactive = false;
       } else {
@@ -198,6 +209,7 @@ int64_t Engine::WndProc(const WindowMessage& msg) {
       }
       return 0;
     case WindowMessageKind::Paint:
+      if (renderer) renderer->Repaint();  // the unchanged picture is copied again
       return 0;
     case WindowMessageKind::KeyDown:
     case WindowMessageKind::KeyUp:

@@ -30,10 +30,10 @@ class Engine : public Singleton<Engine> {
   void OnResize();
   void Shutdown();
 
-  // SIGINT and SIGTERM make Run end before its next frame and shut down.
-  // SIGINT and SIGTERM end the run before the next frame; one the loop has
-  // not seen after `graceSeconds` (a load or frame that never ends) ends the
-  // process with status 128 + signal. SIGPIPE is ignored.
+  // SIGINT and SIGTERM cut the frame short and end the run (the long loads
+  // and passes stop early too); one the loop has not seen after
+  // `graceSeconds` (a frame that never ends) ends the process with status
+  // 128 + signal. SIGPIPE is ignored.
   static void InstallStopSignals(unsigned graceSeconds = 10);
   static int StopSignal();  // the last stop signal caught, 0 for none
   static void ClearStopSignal();

@@ -11,6 +11,7 @@
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
 #include "engine/TransformComponent.h"
+#include "platform/StopRequest.h"
 
 GameObjectFactory& GameObjectFactory::Instance() {
   static GameObjectFactory instance;
@@ -107,7 +108,8 @@ GameObject* GameObjectFactory::LoadPrefabDocument(const rapidjson::Value& root, 
   } else if (!data.IsArray()) {
     KB_LOG(LOG_ERROR, "Prefab \"" << path << "\": \"data\" is not an array; the object has no components");
   } else {
-    for (rapidjson::SizeType i = 0; i < data.Size(); ++i) {
+    // A stop request leaves the prefab unfinished for the shutdown.
+    for (rapidjson::SizeType i = 0; i < data.Size() && !StopRequest::Pending(); ++i) {
       const rapidjson::Value& entry = data[i];
       const rapidjson::Value& componentName = JSONSerializer::Member(entry, "ComponentName");
       if (!entry.IsObject() || !componentName.IsString()) {

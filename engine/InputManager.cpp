@@ -47,6 +47,8 @@ Vector2D InputManager::GetMousePosition() const {
   return Vector2D((state->mouseX - halfW) * s, (halfH - state->mouseY) * s);
 }
 
+bool InputManager::MousePositionKnown() const { return state && state->mouseSeen; }
+
 void InputManager::Update(float) {
   const int64_t start = BeginTiming();
   if (state) {

@@ -22,6 +22,9 @@ class InputManager : public Plugin, public Singleton<InputManager> {
   bool AnyKeyDown() const;
   // The cursor in game units centred on the view, without the camera.
   Vector2D GetMousePosition() const;
+  // Whether a mouse message has placed the cursor yet (it reads as the
+  // window's top-left corner until then).
+  bool MousePositionKnown() const;
   // Takes ownership of the key block, replacing any earlier one.
   void SetState(InputState* block);
 

@@ -20,6 +20,7 @@ int64_t InputState::HandleMessage(PlatformWindow* w, WindowMessageKind message, 
     case WindowMessageKind::MouseMove:
       mouseX = static_cast<float>(LParamX(lParam));
       mouseY = static_cast<float>(LParamY(lParam));
+      mouseSeen = true;
       break;
     case WindowMessageKind::LButtonDown: Press(VK::LBUTTON); break;
     case WindowMessageKind::LButtonUp: Release(VK::LBUTTON); break;

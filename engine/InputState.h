@@ -16,6 +16,8 @@ class InputState {
 
   float mouseX = 0.0f;
   float mouseY = 0.0f;
+  // Set by the first mouse message: before it the cursor's place is unknown.
+  bool mouseSeen = false;
   uint8_t down[256] = {};
   uint8_t latched[256] = {};
   PlatformWindow* window = nullptr;

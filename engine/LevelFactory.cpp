@@ -5,7 +5,7 @@
 #include "engine/AssertReport.h"
 #include "engine/EngineServices.h"
 #include "engine/GameObject.h"
-#include "engine/Engine.h"
+#include "platform/StopRequest.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/JSONSerializer.h"
@@ -180,7 +180,7 @@ std::string LevelFactory::LoadLevelFrom(const std::string& path, float lowestX) 
   if (const rapidjson::Value* list = ArrayOf(root, "objects", where)) {
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       // A stop request ends a long load at once; the level is left unfinished for the shutdown.
-      if (Engine::StopSignal() != 0) return name;
+      if (StopRequest::Pending()) return name;
       PlaceObject((*list)[i], Entry(path, "objects", i), &lowestX);
     }
   }

@@ -7,7 +7,7 @@
 #include "engine/ChatRoom.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
-#include "engine/Engine.h"
+#include "platform/StopRequest.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
@@ -41,7 +41,7 @@ void SpawnTriggerFactory::LoadTriggers(const std::string& path, float lowestX) {
     return;
   }
 
-  for (rapidjson::SizeType i = 0; i < triggers.Size() && Engine::StopSignal() == 0; ++i) {
+  for (rapidjson::SizeType i = 0; i < triggers.Size() && !StopRequest::Pending(); ++i) {
     const rapidjson::Value& entry = triggers[i];
     const std::string where = file + ": entry " + std::to_string(i);
     const rapidjson::Value& name = JSONSerializer::Member(entry, "Name");

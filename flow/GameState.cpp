@@ -53,6 +53,15 @@ constexpr const char* kFirstLevel = "prefab/level1_1.json";
 constexpr int32_t kEnemyTag = 1;
 // Nothing stands this deep: whatever falls below it has left the world.
 constexpr float kFallenOutY = -800.0f;
+// The renderer's activity of an object too far off screen to be moved:
+// farther than three half-views from the view.
+constexpr int32_t kFarOffScreen = 2;
+constexpr float kMovedHalfViews = 3.0f;
+
+// Below this no view can come near enough for a body to be moved again.
+float DeepestMovedY() {
+  return CameraManager::kLowestCameraY - kMovedHalfViews * static_cast<float>(Global::gameHeight) / 2.0f;
+}
 constexpr uint32_t kTileOnlyMask = 2;
 constexpr float kHalfPi = 1.57079632679f;
 constexpr const char* kHoverSound = "Resources/Audio/Hover.wav";
@@ -492,10 +501,15 @@ void GameState::Update(float dt) {
       const auto* transform = object->GetComponent<TransformComponent>();
       if (!transform || transform->position.y >= -100.0f) continue;
       // Falling below the depth that ends her, an enemy has left the world:
-      // it goes, uncounted, so that a wave it belongs to can still end. The
-      // boss's parts move without gravity and may pass this deep.
+      // it goes, uncounted, so that a wave it belongs to can still end. So
+      // has one that fell so deep that no view reaches it: bodies far off
+      // screen are not moved, and at a short window one in a pit would hang
+      // there, above that depth, for good. The boss's parts move without
+      // gravity and may pass this deep.
       const auto* body = object->GetComponent<PhysicsCom>();
-      if (transform->position.y < kFallenOutY && body && body->useGravity) {
+      const bool fallen = transform->position.y < kFallenOutY ||
+                          (object->activity == kFarOffScreen && transform->position.y < DeepestMovedY());
+      if (fallen && body && body->useGravity) {
         CleanupSystem::Instance().Destroy(object);
         continue;
       }

@@ -151,7 +151,17 @@ void PlayerState::Update(float dt) {
 void PlayerState::UpdateCursor() {
   if (!cursorObject) return;
   cursorObject->SetPosition(Vector2D(mouseWorld.x + 24.0f, mouseWorld.y - 24.0f));
-  if (cursorSprite) cursorSprite->Play("sword", false, true);
+  if (!cursorSprite) return;
+  cursorSprite->Play("sword", false, true);
+  // Until the mouse has been seen in the window the sword waits hidden,
+  // rather than at the window's corner over the doors.
+  if (!InputManager::Instance().MousePositionKnown()) {
+    if (cursorSprite->visible) cursorWaitsForMouse = true;
+    cursorSprite->visible = false;
+  } else if (cursorWaitsForMouse) {
+    cursorWaitsForMouse = false;
+    cursorSprite->visible = true;
+  }
 }
 
 // -------------------------------------------------------------------- sigh

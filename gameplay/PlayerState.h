@@ -62,6 +62,7 @@ class PlayerState {
   int32_t inputState = PLAYER_INPUT_IDLE;
   GameObject* cursorObject = nullptr;
   AnimationSpriteCom* cursorSprite = nullptr;
+  bool cursorWaitsForMouse = false;  // hidden until the mouse is first seen
   Timer<PlayerState>* autoWalkTimer = nullptr;  // owned by TimerManager
   bool sighRequested = false;  // set when an ambush ends
 

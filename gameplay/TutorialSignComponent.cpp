@@ -75,6 +75,21 @@ void TutorialSignComponent::OnClosed() {
   }
 }
 
+std::vector<SpriteComponent*> TutorialSignComponent::HideShownPictures(const std::vector<GameObject*>& objects) {
+  std::vector<SpriteComponent*> hidden;
+  for (GameObject* object : objects) {
+    if (!object) continue;
+    const auto [first, last] = object->GetComponents<TutorialSignComponent>();
+    for (auto it = first; it != last; ++it) {
+      SpriteComponent* sprite = static_cast<TutorialSignComponent*>(*it)->ImageSprite();
+      if (!sprite || !sprite->visible || sprite->alpha <= 0.0f) continue;
+      sprite->visible = false;
+      hidden.push_back(sprite);
+    }
+  }
+  return hidden;
+}
+
 SpriteComponent* TutorialSignComponent::ImageSprite() const {
   return image ? image->GetComponent<SpriteComponent>() : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/AIComponent.h"
 
@@ -15,6 +16,10 @@ class TutorialSignComponent : public AIComponent {
   void Initialize() override;
   void Update(float dt) override;
   void OnCollide(GameObject* other);
+  // Hides the pictures of the open signs among `objects` and returns them,
+  // to be shown again: the pause menu's panels lie over the frozen world,
+  // and a lesson card half covered by them reads as a stray box.
+  static std::vector<SpriteComponent*> HideShownPictures(const std::vector<GameObject*>& objects);
 
   std::string imageName;
   float duration = 0.0f;

@@ -21,6 +21,7 @@
 #include "flow/StateManager.h"
 #include "gameplay/PlayerSlashBehaviour.h"
 #include "gameplay/PlayerState.h"
+#include "gameplay/TutorialSignComponent.h"
 #include "menus/ButtonComponent.h"
 #include "menus/ButtonManager.h"
 #include "physics/PhysicsManager.h"
@@ -30,6 +31,7 @@
 #include "render/AnimationSpriteCom.h"
 #include "render/ComplexSpriteComponent.h"
 #include "render/GLRenderSystem.h"
+#include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 
 using namespace std::placeholders;
@@ -84,6 +86,10 @@ void PauseState::Init() {
   // keeps no AI list: whatever the game makes (an enemy of the frame before)
   // joins the game's own list, frozen with it.
   found = CurrentFreeze();
+  for (const auto* objects : GameObjectFactory::Instance().objectLists) {
+    for (SpriteComponent* picture : TutorialSignComponent::HideShownPictures(*objects))
+      hiddenPictures.push_back(picture);
+  }
   AIManager& ai = AIManager::Instance();
   ai.startIndex = static_cast<unsigned>(ai.lists.size());
   TimerManager& timers = TimerManager::Instance();
@@ -182,6 +188,8 @@ void PauseState::Free() {
   SpriteRegistry::Instance().RemoveLayer(spriteLayer);
   ColliderManager::Instance().RemoveList(&colliderList);
   Restore(found);
+  for (SpriteComponent* picture : hiddenPictures) picture->visible = true;
+  hiddenPictures.clear();
   ButtonManager::Instance().buttons.clear();
   objectsByName.clear();
   cursor = nullptr;

@@ -106,5 +106,7 @@ class PauseState : public SubState {
   static void Restore(const Freeze& freeze);
 
   Freeze found;
+  // The lesson cards of the signs that were open, hidden while the menu is.
+  std::vector<SpriteComponent*> hiddenPictures;
   bool cleanedUp = false;
 };

@@ -12,6 +12,7 @@
 #include "physics/CollisionTests.h"
 #include "physics/LineSegment.h"
 #include "physics/PhysicsCom.h"
+#include "platform/StopRequest.h"
 
 namespace {
 
@@ -31,6 +32,25 @@ void ClampAxis(std::vector<float>& times, PhysicsCom* body, float Vector2D::*axi
   if (times.empty()) return;
   std::sort(times.begin(), times.end());
   if (body) body->velocity.*axis *= times.front() - 0.001f;
+}
+
+// The sweep over every collider asks for memory ahead of itself: the
+// collider first, then what it points to once its own lines have come.
+constexpr size_t kPrefetchAhead = 12;
+constexpr size_t kPrefetchLinksAhead = 6;
+
+void Prefetch(const ColliderComponent& c) {
+  __builtin_prefetch(&c.active);
+  __builtin_prefetch(&c.shapes);
+  __builtin_prefetch(&c.contacts);
+  __builtin_prefetch(&c.physics);
+}
+
+void PrefetchLinks(const ColliderComponent& c) {
+  if (c.owner) __builtin_prefetch(&c.owner->activity);
+  if (c.physics) __builtin_prefetch(&c.physics->velocity);
+  if (c.transform) __builtin_prefetch(&c.transform->position);
+  if (!c.shapes.empty()) __builtin_prefetch(c.shapes.front());
 }
 
 void EraseAll(std::vector<GameObject*>& v, GameObject* value) { v.erase(std::remove(v.begin(), v.end(), value), v.end()); }
@@ -103,15 +123,27 @@ bool ColliderManager::PlaceShapes(ColliderComponent& c) {
 void ColliderManager::Update(float dt) {
   if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
   const int64_t start = BeginTiming();
-  for (size_t l = startIndex; l < lists.size(); ++l) {
+  for (size_t l = startIndex; l < lists.size() && !StopRequest::Pending(); ++l) {
+    // One sweep places, clears and gathers every collider, statics first.
     scratch.clear();
-    for (ColliderComponent* c : *lists[l]) {
+    movers.clear();
+    entries.clear();
+    moverEntries.clear();
+    const List& list = *lists[l];
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
+      if (i + kPrefetchLinksAhead < list.size()) PrefetchLinks(*list[i + kPrefetchLinksAhead]);
+      ColliderComponent& c = *list[i];
       // A collider that cannot be placed has no position to test; it stays
       // out of this pass after the report.
-      if (PlaceShapes(*c)) scratch.push_back(c);
+      if (!PlaceShapes(c)) continue;
+      (c.isStatic ? scratch : movers).push_back(&c);
+      Gather(c, dt, (c.isStatic ? entries : moverEntries).emplace_back());
     }
-    std::stable_partition(scratch.begin(), scratch.end(), [](const ColliderComponent* c) { return c->isStatic; });
-    TestPairs(scratch, dt);
+    const size_t statics = scratch.size();
+    scratch.insert(scratch.end(), movers.begin(), movers.end());
+    entries.insert(entries.end(), moverEntries.begin(), moverEntries.end());
+    TestGathered(scratch, statics, dt);
   }
   EndTiming(start);
 }
@@ -122,15 +154,58 @@ void ColliderManager::TestPairs(List& list, float dt) {
     TestEveryPair(list, dt);  // not static first: only the plain walk keeps the pass's order
     return;
   }
-  StartPass(list);
-  const size_t statics = static_cast<size_t>(dynamicFrom - list.begin());
-  TestStaticPairs(list, statics, dt);
-  TestDynamicPairs(list, statics, dt);
-  FinishPass(list);
+  entries.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i) Gather(*list[i], dt, entries[i]);
+  TestGathered(list, static_cast<size_t>(dynamicFrom - list.begin()), dt);
 }
 
 void ColliderManager::TestEveryPair(List& list, float dt) {
   StartPass(list);
+  WalkGathered(list, dt);
+}
+
+void ColliderManager::StartPass(List& list) {
+  Entry unused;
+  for (ColliderComponent* c : list) Gather(*c, 0.0f, unused);
+}
+
+void ColliderManager::Gather(ColliderComponent& c, float dt, Entry& entry) {
+  c.contacts.clear();
+  c.touchedBy.clear();
+  c.xImpactTimes.clear();
+  c.yImpactTimes.clear();
+  for (Shape* s : c.shapes) {
+    if (s->type == SHAPE_BOX) static_cast<AABB*>(s)->contactSides = 0;
+  }
+  entry.collisionIndex = c.collisionIndex;
+  entry.collideMask = c.collideMask;
+  entry.live = c.active && !FarOffScreen(c);
+  entry.sibling = false;
+  if (entry.live && c.owner) {
+    const auto [first, last] = c.owner->GetComponents<ColliderComponent>();
+    entry.sibling = last - first > 1;
+  }
+  bool empty = false;
+  entry.bounds = CollisionGrid::Of(c, dt, empty);
+  entry.filed = entry.live && !empty;
+}
+
+void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
+  // An object with several colliders meets others from several rows of the
+  // walk; only the walk itself gives its events and shared speed that order.
+  if (std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.sibling; })) {
+    WalkGathered(list, dt);
+    return;
+  }
+  marked.assign(list.size(), 0);
+  TestStaticPairs(list, statics, dt);
+  // A stop request leaves the pass unfinished: the shutdown follows.
+  if (StopRequest::Pending()) return;
+  TestDynamicPairs(list, statics, dt);
+  FinishMarked(list);
+}
+
+void ColliderManager::WalkGathered(List& list, float dt) {
   const size_t n = list.size();
   for (size_t a = 0; a < n; ++a) {
     for (size_t b = a + 1; b < n; ++b) TestPair(*list[a], *list[b], dt);
@@ -138,27 +213,30 @@ void ColliderManager::TestEveryPair(List& list, float dt) {
   FinishPass(list);
 }
 
-void ColliderManager::StartPass(List& list) {
-  for (ColliderComponent* c : list) {
-    c->contacts.clear();
-    c->touchedBy.clear();
-    c->xImpactTimes.clear();
-    c->yImpactTimes.clear();
-    for (Shape* s : c->shapes) {
-      if (s->type == SHAPE_BOX) static_cast<AABB*>(s)->contactSides = 0;
-    }
-  }
-}
-
 void ColliderManager::FinishPass(List& list) {
   for (ColliderComponent* c : list) ClampAxis(c->yImpactTimes, c->physics, &Vector2D::y);
   for (ColliderComponent* c : list) ClampAxis(c->xImpactTimes, c->physics, &Vector2D::x);
+}
+
+void ColliderManager::FinishMarked(List& list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (marked[i]) ClampAxis(list[i]->yImpactTimes, list[i]->physics, &Vector2D::y);
+  }
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (marked[i]) ClampAxis(list[i]->xImpactTimes, list[i]->physics, &Vector2D::x);
+  }
 }
 
 bool ColliderManager::PairWanted(const ColliderComponent& i, const ColliderComponent& k) {
   if (!i.active || !k.active || FarOffScreen(i) || FarOffScreen(k)) return false;
   if (i.isStatic && k.isStatic) return false;
   return (k.collisionIndex & i.collideMask) != 0 && (i.collisionIndex & k.collideMask) != 0;
+}
+
+// PairWanted from the entries, for a pair of one static and one moving
+// collider or of two moving ones.
+bool ColliderManager::EntriesWanted(const Entry& i, const Entry& k) {
+  return i.live && k.live && (k.collisionIndex & i.collideMask) != 0 && (i.collisionIndex & k.collideMask) != 0;
 }
 
 void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float dt) {
@@ -186,6 +264,13 @@ void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float
   if (i.isStatic) ClampStatic(k, 1);
 }
 
+// A pair of the gathered pass; both colliders may now hold impact times.
+void ColliderManager::TestMarkedPair(List& list, size_t a, size_t b, float dt) {
+  marked[a] = 1;
+  marked[b] = 1;
+  TestPair(*list[a], *list[b], dt);
+}
+
 void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
   if (times == 0) return;
   ClampAxis(k.yImpactTimes, k.physics, &Vector2D::y);
@@ -198,54 +283,104 @@ void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
   if (!k.xImpactTimes.empty()) v.x = RepeatedProduct(v.x, k.xImpactTimes.front() - 0.001f, times - 1);
 }
 
+// The live statics by layer and mask, for counting the clamps of the pairs a
+// moving collider does not reach. Groups keep their storage between passes.
+void ColliderManager::GroupStatics(size_t statics) {
+  for (StaticGroup& g : staticGroups) g.indexes.clear();
+  groupsUsed = 0;
+  for (size_t a = 0; a < statics; ++a) {
+    const Entry& e = entries[a];
+    if (!e.live) continue;
+    StaticGroup* group = nullptr;
+    for (size_t g = 0; g < groupsUsed && !group; ++g) {
+      if (staticGroups[g].collisionIndex == e.collisionIndex && staticGroups[g].collideMask == e.collideMask) {
+        group = &staticGroups[g];
+      }
+    }
+    if (!group) {
+      if (groupsUsed == staticGroups.size()) staticGroups.emplace_back();
+      group = &staticGroups[groupsUsed++];
+      group->collisionIndex = e.collisionIndex;
+      group->collideMask = e.collideMask;
+    }
+    group->indexes.push_back(static_cast<uint32_t>(a));
+  }
+}
+
 // Each moving collider against the static ones it can reach, the static ones
 // in list order. Per object this is the order of the plain walk (static i
 // before k, pair by pair), which is all that any object's contacts, impact
 // times and queued events depend on. The pairs it cannot reach still clamp
-// its speed, as they do in the plain walk; those clamps are counted, not walked.
+// its speed, as they do in the plain walk; those clamps are counted, not
+// walked. A moving collider no static can reach is not touched at all: with
+// no pair it collects no times, so its clamps change nothing.
 void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
+  tails.clear();  // a pass a stop request ended may have left some
   grid.Clear();
-  staticGroups.clear();
+  GroupStatics(statics);
   for (size_t a = 0; a < statics; ++a) {
-    const ColliderComponent& c = *list[a];
-    if (!c.active || FarOffScreen(c)) continue;
-    StaticGroup* group = nullptr;
-    for (StaticGroup& g : staticGroups) {
-      if (g.collisionIndex == c.collisionIndex && g.collideMask == c.collideMask) group = &g;
-    }
-    if (!group) group = &staticGroups.emplace_back(StaticGroup{c.collisionIndex, c.collideMask, {}});
-    group->indexes.push_back(static_cast<uint32_t>(a));
-    bool empty = false;
-    const CollisionGrid::Bounds bounds = CollisionGrid::Of(c, dt, empty);
-    if (!empty) grid.Insert(static_cast<uint32_t>(a), bounds);
+    if (entries[a].filed) grid.Insert(static_cast<uint32_t>(a), entries[a].bounds);
   }
   for (size_t b = statics; b < list.size(); ++b) {
+    // A stop request ends the pass here; checked now and then, as it is cheap but not free.
+    if ((b & 1023) == 0 && StopRequest::Pending()) return;
+    Entry& mover = entries[b];
+    if (!mover.live) continue;
+    grid.Query(mover.bounds, candidates);
     ColliderComponent& k = *list[b];
-    if (!k.active || FarOffScreen(k)) continue;
     size_t next = 0;  // the first static whose clamp is still to come
-    bool empty = false;
-    grid.Query(CollisionGrid::Of(k, dt, empty), candidates);
+    bool moved = false;
     for (size_t at = 0; at < candidates.size(); ++at) {
       const uint32_t a = candidates[at];
-      if (a < next || !PairWanted(*list[a], k)) continue;
+      if (a < next || !EntriesWanted(entries[a], mover)) continue;
       ClampStatic(k, ClampsBetween(k, next, a));
-      TestPair(*list[a], k, dt);
+      TestMarkedPair(list, a, b, dt);
       next = a + 1;
+      moved = true;
       // A push out of a static box moves it: look again from where it is now.
-      const CollisionGrid::Bounds now = CollisionGrid::Of(k, dt, empty);
-      grid.Query(now, candidates);
+      bool empty = false;
+      grid.Query(CollisionGrid::Of(k, dt, empty), candidates);
       at = static_cast<size_t>(std::lower_bound(candidates.begin(), candidates.end(), next) - candidates.begin()) - 1;
     }
-    ClampStatic(k, ClampsBetween(k, next, statics));
+    if (!moved) continue;
+    ClampTail(k, ClampsBetween(k, next, statics));
+    // Where it stands for the pairs with other moving colliders (the speed
+    // only shrinks from here, so these bounds hold all it can reach).
+    bool empty = false;
+    mover.bounds = CollisionGrid::Of(k, dt, empty);
   }
+  ApplyRepeatedScales(tails);
+}
+
+// The clamps of the statics after a moving collider's last pair. Its speed
+// is read again only by the pairs between moving colliders, so the long
+// runs of products wait and are done for many colliders side by side (its
+// body is its own: an object with several colliders takes the walk). Not
+// when a factor could make the speed grow: its bounds would no longer hold.
+void ColliderManager::ClampTail(ColliderComponent& k, size_t times) {
+  if (times < 2 || !k.physics) {
+    ClampStatic(k, times);
+    return;
+  }
+  ClampStatic(k, 1);
+  const float fy = k.yImpactTimes.empty() ? 1.0f : k.yImpactTimes.front() - 0.001f;
+  const float fx = k.xImpactTimes.empty() ? 1.0f : k.xImpactTimes.front() - 0.001f;
+  if (!(std::fabs(fy) <= 1.0f) || !(std::fabs(fx) <= 1.0f)) {
+    ClampStatic(k, times - 1);
+    return;
+  }
+  Vector2D& v = k.physics->velocity;
+  if (!k.yImpactTimes.empty()) tails.push_back({&v.y, fy, times - 1});
+  if (!k.xImpactTimes.empty()) tails.push_back({&v.x, fx, times - 1});
 }
 
 size_t ColliderManager::ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const {
   size_t count = 0;
-  for (const StaticGroup& g : staticGroups) {
-    if ((k.collisionIndex & g.collideMask) == 0 || (g.collisionIndex & k.collideMask) == 0) continue;
-    count += static_cast<size_t>(std::lower_bound(g.indexes.begin(), g.indexes.end(), to) -
-                                 std::lower_bound(g.indexes.begin(), g.indexes.end(), from));
+  for (size_t g = 0; g < groupsUsed; ++g) {
+    const StaticGroup& group = staticGroups[g];
+    if ((k.collisionIndex & group.collideMask) == 0 || (group.collisionIndex & k.collideMask) == 0) continue;
+    count += static_cast<size_t>(std::lower_bound(group.indexes.begin(), group.indexes.end(), to) -
+                                 std::lower_bound(group.indexes.begin(), group.indexes.end(), from));
   }
   return count;
 }
@@ -256,21 +391,13 @@ size_t ColliderManager::ClampsBetween(const ColliderComponent& k, size_t from, s
 void ColliderManager::TestDynamicPairs(List& list, size_t statics, float dt) {
   grid.Clear();
   for (size_t b = statics; b < list.size(); ++b) {
-    const ColliderComponent& c = *list[b];
-    if (!c.active || FarOffScreen(c)) continue;
-    bool empty = false;
-    const CollisionGrid::Bounds bounds = CollisionGrid::Of(c, dt, empty);
-    if (!empty) grid.Insert(static_cast<uint32_t>(b), bounds);
+    if (entries[b].filed) grid.Insert(static_cast<uint32_t>(b), entries[b].bounds);
   }
   for (size_t a = statics; a < list.size(); ++a) {
-    ColliderComponent& i = *list[a];
-    if (!i.active || FarOffScreen(i)) continue;
-    bool empty = false;
-    const CollisionGrid::Bounds bounds = CollisionGrid::Of(i, dt, empty);
-    if (empty) continue;
-    grid.Query(bounds, candidates);
+    if (!entries[a].filed) continue;
+    grid.Query(entries[a].bounds, candidates);
     for (const uint32_t b : candidates) {
-      if (b > a) TestPair(i, *list[b], dt);
+      if (b > a && EntriesWanted(entries[a], entries[b])) TestMarkedPair(list, a, b, dt);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include "engine/Plugin.h"
 #include "engine/Singleton.h"
 #include "physics/CollisionGrid.h"
+#include "physics/CollisionTests.h"
 
 class AABB;
 class ColliderComponent;
@@ -34,6 +35,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
 
   // Every wanted pair of the list, statics first: a broad phase finds the
   // pairs that can touch, in the order a walk over every pair would meet them.
+  // A list holding an object with several colliders is walked pair by pair.
   void TestPairs(List& list, float dt);
   // The same walk over every pair, for lists that are not static first.
   void TestEveryPair(List& list, float dt);
@@ -50,6 +52,17 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // False when the collider cannot be placed (no parent matrix).
   bool PlaceShapes(ColliderComponent& collider);
 
+  // One collider of a pass as the broad phase reads it, gathered in the one
+  // sweep over every collider, so the phases below touch a collider only for
+  // the pairs it can make (a big level's colliders do not fit the caches).
+  struct Entry {
+    CollisionGrid::Bounds bounds;
+    uint32_t collisionIndex = 0;
+    uint32_t collideMask = 0;
+    bool live = false;   // active and not far off screen
+    bool filed = false;  // live, with a shape to test
+    bool sibling = false;  // live, and its owner has another collider
+  };
   // Statics that clamp a moving collider alike: same layer and mask, in list order.
   struct StaticGroup {
     uint32_t collisionIndex;
@@ -58,18 +71,37 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   };
   void StartPass(List& list);   // clears what the last pass recorded
   void FinishPass(List& list);  // the last clamps, every collider by all it collected
+  // StartPass's clearing for one collider, and its entry.
+  static void Gather(ColliderComponent& c, float dt, Entry& entry);
+  // The static-first pass over `list` (its first `statics` are the static
+  // ones) once every collider is gathered into `entries`.
+  void TestGathered(List& list, size_t statics, float dt);
+  // The walk over every pair once StartPass's clearing is done.
+  void WalkGathered(List& list, float dt);
   void ForgetContacts(List& list, ColliderComponent& collider);
   static bool PairWanted(const ColliderComponent& i, const ColliderComponent& k);
+  static bool EntriesWanted(const Entry& i, const Entry& k);
   void TestPair(ColliderComponent& i, ColliderComponent& k, float dt);
+  void TestMarkedPair(List& list, size_t a, size_t b, float dt);
   // The clamps of `times` pairs with a static collider, one after another.
   static void ClampStatic(ColliderComponent& k, size_t times);
+  void ClampTail(ColliderComponent& k, size_t times);
   // How many statics in [from, to) make a wanted pair with k.
   size_t ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const;
+  void GroupStatics(size_t statics);
   void TestStaticPairs(List& list, size_t statics, float dt);
   void TestDynamicPairs(List& list, size_t statics, float dt);
+  // FinishPass for the colliders a pair was tested with; the rest have no times.
+  void FinishMarked(List& list);
 
   List scratch;
+  List movers;
+  std::vector<Entry> entries;
+  std::vector<Entry> moverEntries;
+  std::vector<uint8_t> marked;
   CollisionGrid grid;
   std::vector<StaticGroup> staticGroups;
+  size_t groupsUsed = 0;
   std::vector<uint32_t> candidates;
+  std::vector<RepeatedScale> tails;  // the clamps ClampTail left for later
 };

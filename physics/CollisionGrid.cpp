@@ -54,13 +54,40 @@ CollisionGrid::Bounds CollisionGrid::Of(const ColliderComponent& collider, float
 }
 
 void CollisionGrid::Clear() {
-  // Cells are kept between frames for their storage, unless objects have
-  // wandered over so many that keeping them costs more than it saves.
-  if (cells.size() > kMaxCellsKept) cells.clear();
-  for (auto& [key, ids] : cells) ids.clear();
+  // The table keeps its storage between passes, unless one pass spread over
+  // so many cells that keeping it would cost more than it saves.
+  if (slots.size() > kMaxSlotsKept && usedSlots.size() * 8 < slots.size()) {
+    std::vector<Slot>().swap(slots);
+  } else {
+    for (const uint32_t s : usedSlots) slots[s] = Slot{};
+  }
+  usedSlots.clear();
+  nodes.clear();
   everywhere.clear();
   filed.clear();
   boundsById.clear();
+}
+
+size_t CollisionGrid::SlotOf(uint64_t key) const {
+  const size_t mask = slots.size() - 1;
+  uint64_t h = key ^ (key >> 31);  // mixes the column (high half) into the low bits too
+  h *= 0x9E3779B97F4A7C15ull;
+  size_t s = static_cast<size_t>(h ^ (h >> 29)) & mask;
+  while (slots[s].head != kNone && slots[s].key != key) s = (s + 1) & mask;
+  return s;
+}
+
+void CollisionGrid::GrowTable() {
+  std::vector<Slot> old;
+  old.swap(slots);
+  slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  std::vector<uint32_t> was;
+  was.swap(usedSlots);
+  for (const uint32_t s : was) {
+    const size_t to = SlotOf(old[s].key);
+    slots[to] = old[s];
+    usedSlots.push_back(static_cast<uint32_t>(to));
+  }
 }
 
 bool CollisionGrid::RangeOf(const Bounds& bounds, CellRange& range) {
@@ -91,7 +118,17 @@ void CollisionGrid::Insert(uint32_t id, const Bounds& bounds) {
     return;
   }
   for (int64_t x = r.x0; x <= r.x1; ++x) {
-    for (int64_t y = r.y0; y <= r.y1; ++y) cells[Key(x, y)].push_back(id);
+    for (int64_t y = r.y0; y <= r.y1; ++y) {
+      if ((usedSlots.size() + 1) * 2 > slots.size()) GrowTable();
+      const uint64_t key = Key(x, y);
+      const size_t s = SlotOf(key);
+      if (slots[s].head == kNone) {
+        slots[s].key = key;
+        usedSlots.push_back(static_cast<uint32_t>(s));
+      }
+      nodes.push_back(Node{id, slots[s].head});
+      slots[s].head = static_cast<uint32_t>(nodes.size() - 1);
+    }
   }
 }
 
@@ -105,10 +142,9 @@ void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) cons
   } else {
     for (int64_t x = r.x0; x <= r.x1; ++x) {
       for (int64_t y = r.y0; y <= r.y1; ++y) {
-        const auto it = cells.find(Key(x, y));
-        if (it == cells.end()) continue;
-        for (const uint32_t id : it->second) {
-          if (Overlap(bounds, boundsById[id])) out.push_back(id);
+        if (slots.empty()) continue;
+        for (uint32_t n = slots[SlotOf(Key(x, y))].head; n != kNone; n = nodes[n].next) {
+          if (Overlap(bounds, boundsById[nodes[n].id])) out.push_back(nodes[n].id);
         }
       }
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Vector2D.h"
@@ -31,7 +30,7 @@ class CollisionGrid {
 
   static constexpr float kCellSize = 256.0f;
   static constexpr int64_t kMaxCellsFiled = 4096;  // a larger bound goes on the list for every query
-  static constexpr size_t kMaxCellsKept = 65536;
+  static constexpr size_t kMaxSlotsKept = 1 << 18;  // a larger table is let go when a frame needs far less
 
  private:
   struct CellRange {
@@ -40,8 +39,24 @@ class CollisionGrid {
   static bool RangeOf(const Bounds& bounds, CellRange& range);
   static uint64_t Key(int64_t x, int64_t y);
   static bool Overlap(const Bounds& a, const Bounds& b);
+  // The table slot of a cell, or of the empty slot where it would go.
+  size_t SlotOf(uint64_t key) const;
+  void GrowTable();
 
-  std::unordered_map<uint64_t, std::vector<uint32_t>> cells;
+  // The cells in use, by open addressing; each slot heads a chain of the
+  // ids filed there. Rebuilt every pass in time linear in what is filed.
+  static constexpr uint32_t kNone = 0xFFFFFFFFu;
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t head = kNone;
+  };
+  struct Node {
+    uint32_t id;
+    uint32_t next;
+  };
+  std::vector<Slot> slots;
+  std::vector<uint32_t> usedSlots;
+  std::vector<Node> nodes;
   std::vector<uint32_t> everywhere;
   std::vector<std::pair<uint32_t, Bounds>> filed;  // every id, for queries too large to walk cell by cell
   std::vector<Bounds> boundsById;

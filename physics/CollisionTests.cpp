@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "physics/AABB.h"
@@ -189,4 +191,98 @@ float RepeatedProduct(float v, float f, size_t n) {
     v = next;
   }
   return v;
+}
+
+namespace {
+uint32_t Bits(float v) {
+  uint32_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+constexpr size_t kLanes = 16;  // four vector registers' worth, to hide each product's latency
+constexpr size_t kRun = 64;     // products between looks at which lanes are done
+typedef float Lanes4 __attribute__((vector_size(16)));
+
+// `steps` products in every lane, the lanes held in registers.
+void MultiplyLanes(float* v, const float* f, size_t steps) {
+  Lanes4 a, b, c, d, fa, fb, fc, fd;
+  std::memcpy(&a, v, 16);
+  std::memcpy(&b, v + 4, 16);
+  std::memcpy(&c, v + 8, 16);
+  std::memcpy(&d, v + 12, 16);
+  std::memcpy(&fa, f, 16);
+  std::memcpy(&fb, f + 4, 16);
+  std::memcpy(&fc, f + 8, 16);
+  std::memcpy(&fd, f + 12, 16);
+  for (size_t s = 0; s < steps; ++s) {
+    a *= fa;
+    b *= fb;
+    c *= fc;
+    d *= fd;
+  }
+  std::memcpy(v, &a, 16);
+  std::memcpy(v + 4, &b, 16);
+  std::memcpy(v + 8, &c, 16);
+  std::memcpy(v + 12, &d, 16);
+}
+
+// Whether a lane needs no more products: its count ran out, or only a sign
+// can still change (a zero, an infinity), or the factor rounds it back to itself.
+bool LaneDone(float v, float f, size_t left) {
+  return left == 0 || v == 0.0f || std::isinf(v) || Bits(v * f) == Bits(v);
+}
+}  // namespace
+
+void ApplyRepeatedScales(std::vector<RepeatedScale>& scales) {
+  size_t kept = 0;
+  for (const RepeatedScale& s : scales) {
+    // Short runs and values that are not plain numbers go one by one.
+    if (s.times < 64 || !std::isfinite(*s.value) || !std::isfinite(s.factor)) {
+      *s.value = RepeatedProduct(*s.value, s.factor, s.times);
+    } else {
+      scales[kept++] = s;
+    }
+  }
+  scales.resize(kept);
+  // Each lane takes the next value as soon as its own is done, so a long
+  // run keeps only its lane busy. An idle lane multiplies 1 by 1.
+  float v[kLanes], f[kLanes];
+  size_t left[kLanes], owner[kLanes];
+  size_t next = 0, busy = 0;
+  for (size_t l = 0; l < kLanes; ++l) {
+    v[l] = f[l] = 1.0f;
+    left[l] = 0;
+    owner[l] = SIZE_MAX;
+  }
+  for (;;) {
+    for (size_t l = 0; l < kLanes; ++l) {
+      if (owner[l] != SIZE_MAX && !LaneDone(v[l], f[l], left[l])) continue;
+      if (owner[l] != SIZE_MAX) {
+        *scales[owner[l]].value = RepeatedProduct(v[l], f[l], left[l]);  // at most a sign to settle
+        owner[l] = SIZE_MAX;
+        --busy;
+      }
+      v[l] = f[l] = 1.0f;
+      left[l] = 0;
+      if (next < scales.size()) {
+        owner[l] = next;
+        v[l] = *scales[next].value;
+        f[l] = scales[next].factor;
+        left[l] = scales[next].times;
+        ++next;
+        ++busy;
+      }
+    }
+    if (busy == 0) break;
+    size_t run = kRun;
+    for (size_t l = 0; l < kLanes; ++l) {
+      if (owner[l] != SIZE_MAX) run = std::min(run, left[l]);
+    }
+    MultiplyLanes(v, f, run);
+    for (size_t l = 0; l < kLanes; ++l) {
+      if (owner[l] != SIZE_MAX) left[l] -= run;
+    }
+  }
+  scales.clear();
 }

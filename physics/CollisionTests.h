@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstddef>
 #include <cstdint>
 
@@ -35,3 +36,13 @@ bool MovingAABBIntersectsLineSegment(const AABB& box, const Vector2D& displaceme
 // the factor no longer changes, or a zero or an infinity (whose sign alone
 // can change).
 float RepeatedProduct(float v, float f, size_t n);
+
+// One value to scale by `factor`, `times` times over.
+struct RepeatedScale {
+  float* value;
+  float factor;
+  size_t times;
+};
+// RepeatedProduct for many values at once, side by side, each giving exactly
+// what it gives alone: a long run of products costs a fraction as much.
+void ApplyRepeatedScales(std::vector<RepeatedScale>& scales);

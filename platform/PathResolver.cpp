@@ -68,15 +68,22 @@ PathResolver& PathResolver::Instance() {
 void PathResolver::SetDataRoot(const std::string& newRoot) {
   root = newRoot.empty() ? std::string(".") : newRoot;
   while (root.size() > 1 && root.back() == '/') root.pop_back();
+  writeRoot.clear();
 }
 
-std::optional<std::string> PathResolver::Resolve(const std::string& path) const { return ResolveImpl(path, false); }
+void PathResolver::SetWriteRoot(const std::string& folder) {
+  writeRoot = folder;
+  while (writeRoot.size() > 1 && writeRoot.back() == '/') writeRoot.pop_back();
+}
+
+std::optional<std::string> PathResolver::Resolve(const std::string& path) const { return ResolveImpl(root, path, false); }
 
 std::optional<std::string> PathResolver::ResolveForWrite(const std::string& path) const {
-  return ResolveImpl(path, true);
+  return ResolveImpl(WriteRoot(), path, true);
 }
 
-std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bool forWrite) const {
+std::optional<std::string> PathResolver::ResolveImpl(const std::string& folder, const std::string& path,
+                                                     bool forWrite) const {
   std::string p = path;
   for (char& c : p) {
     if (c == '\\') c = '/';
@@ -109,11 +116,11 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
 
   if (parts.empty()) {
     if (forWrite) return std::nullopt;  // the data folder itself is no file to write
-    return root;
+    return folder;
   }
 
-  fs::path dir(root);
-  std::string result = root == "." ? std::string() : root;
+  fs::path dir(folder);
+  std::string result = folder == "." ? std::string() : folder;
   for (size_t i = 0; i < parts.size(); ++i) {
     const bool last = i + 1 == parts.size();
     std::optional<std::string> match = MatchEntry(dir, parts[i], !last);
@@ -125,7 +132,7 @@ std::optional<std::string> PathResolver::ResolveImpl(const std::string& path, bo
     result += *match;
     dir /= *match;
   }
-  const std::string outside = WhyOutsideRoot(result);
+  const std::string outside = WhyOutsideRoot(folder, result);
   if (!outside.empty()) {
     PLATFORM_LOG(LOG_ERROR, "Path refused, " << outside << ": " << path);
     return std::nullopt;
@@ -143,11 +150,11 @@ bool Under(const fs::path& base, const fs::path& target) {
 }
 }  // namespace
 
-std::string PathResolver::WhyOutsideRoot(const std::string& resolved) const {
+std::string PathResolver::WhyOutsideRoot(const std::string& folder, const std::string& resolved) const {
   std::error_code ec;
   const fs::path p(resolved);
-  const fs::path base = fs::canonical(root, ec);
-  if (ec) return "the data folder \"" + root + "\" is gone (" + ec.message() + ")";
+  const fs::path base = fs::canonical(folder, ec);
+  if (ec) return "the data folder \"" + folder + "\" is gone (" + ec.message() + ")";
   const bool link = fs::is_symlink(fs::symlink_status(p, ec));
   const bool leads = link && fs::exists(p, ec);
   if (link && ec == std::errc::too_many_symbolic_link_levels) return "its links form a loop";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/AssertReport.h"
 #include "engine/AudioManager.h"
@@ -157,8 +158,10 @@ void CameraManager::Update(float dt) {
     const float targetX = TargetX();
     const float targetY = TargetY();
 
-    // Vertical ease: a fortieth of what is left per frame, never below the floor.
+    // Vertical ease: a fortieth of what is left per frame, never below the
+    // floor nor, under the ambush lock, above the ceiling.
     yEase += lastTargetY - targetY;
+    const float topCell = -std::max(AmbushCeilingY(), kLowestCameraY);
     float newY = cellY;
     if (yEase != 0.0f) {
       float s;
@@ -167,7 +170,7 @@ void CameraManager::Update(float dt) {
       } else {
         s = yEase > -1.0f ? -0.3f : -(std::fabs(yEase) * 10.0f / 400.0f);
       }
-      if (cellY + s < -kLowestCameraY) {
+      if (cellY + s < -kLowestCameraY && (cellY + s >= topCell || s > 0.0f)) {
         const float rest = yEase > kEpsilon ? yEase - s : std::fabs(yEase - s);
         if (rest < kEpsilon) s = yEase;
         yEase -= s;
@@ -175,6 +178,14 @@ void CameraManager::Update(float dt) {
       }
     }
     if (newY > -kLowestCameraY) newY = -kLowestCameraY;
+    if (newY < topCell) {
+      // Above the ceiling (the lock began high): down to it at the same rate,
+      // the distance left to the ease so the view comes back after the lock.
+      const float gap = topCell - newY;
+      const float d = std::min(gap, std::max(1.0f, gap * 10.0f / 400.0f));
+      newY += d;
+      yEase -= d;
+    }
 
     const float goal = ambushLock ? cellX : -ClampFollow(targetX);
     if (std::fabs(xEase) <= kEpsilon) {
@@ -307,6 +318,25 @@ float CameraManager::InsideAmbush(float x) const {
   const float right = rightBarrier->GetPosition().x - kAmbushInset;
   if (left > right) return (left + right) / 2.0f;
   return std::clamp(x, left, right);
+}
+
+float CameraManager::AmbushCeilingY() const {
+  constexpr float kNone = std::numeric_limits<float>::max();
+  if (!ambushLock) return kNone;
+  float lowest = kNone;
+  const auto look = [&lowest](const AIComponent* member) {
+    if (!member || !member->ambushMember || member->state == AI_DEAD || !member->GetOwner()) return;
+    lowest = std::min(lowest, member->GetOwner()->GetPosition().y);
+  };
+  const AIManager& ai = AIManager::Instance();
+  for (const AIManager::AIList* list : ai.lists) {
+    if (!list) continue;
+    for (const AIComponent* member : *list) look(member);
+  }
+  for (const AIComponent* member : ai.pending) look(member);
+  if (lowest == kNone) return kNone;
+  const float half = static_cast<float>(Global::gameHeight) / 2.0f;
+  return std::max(lowest + half - kAmbushMemberMargin, TargetY() + kAmbushTargetHeadroom - half);
 }
 
 void CameraManager::ReleaseFrontBarrier() {

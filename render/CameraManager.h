@@ -15,7 +15,8 @@ class GameObject;
 class SpriteComponent;
 
 // The gameplay camera: follows the player inside the level's limits with a
-// vertical ease, holds still during an ambush and eases back after it, shakes
+// vertical ease, holds still during an ambush (low enough to show the wave
+// waiting on the arena floor) and eases back after it, shakes
 // on request, runs the letterbox bars and the queue of scripted arena events.
 // Not in the plugin list: the gameplay state sets it up per level and calls
 // Update once a frame.
@@ -30,6 +31,11 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   // How far inside the ambush walls a wave member appears: the walls stand
   // 50 beyond the view's edges, so a member stands 100 inside the view.
   static constexpr float kAmbushInset = 150.0f;
+  // While an ambush holds the view: the lowest wave member's centre stays at
+  // least this far above the bottom edge, and the target's at least this far
+  // below the top edge (the target wins when both cannot hold).
+  static constexpr float kAmbushMemberMargin = 160.0f;
+  static constexpr float kAmbushTargetHeadroom = 300.0f;
 
   void Update(float dt) override;
 
@@ -48,6 +54,11 @@ class CameraManager : public Plugin, public Singleton<CameraManager> {
   // walls follow the view, so at a narrow window a wave placed for a wide one
   // would otherwise appear outside them, out of her reach.
   float InsideAmbush(float x) const;
+  // The highest the view centre may go while the ambush lock holds: a wave
+  // member waiting on the arena floor (a hidden shield Kappa wakes only when
+  // she comes near) must not sit below the bottom edge of a short window.
+  // Unbounded without the lock or a live wave member.
+  float AmbushCeilingY() const;
   // The first camera's translation cells, or two nulls without a camera.
   void GetPositionCells(float*& x, float*& y) const;
   void Shake(float duration, float increment);

@@ -87,8 +87,12 @@ bool FrameBuilder::SortsBefore(float za, const Texture* a, float zb, const Textu
 
 bool FrameBuilder::EffectActive(const FrameContext& frame) { return frame.focusActive || frame.playerDead; }
 
+bool FrameBuilder::Shown(bool visible, float alpha, int32_t ownerActivity, bool inEditor) {
+  return visible && !(alpha < kMinAlpha) && (ownerActivity == 0 || inEditor);
+}
+
 bool FrameBuilder::Drawable(const SpriteDraw& s, const FrameContext& frame) {
-  return s.visible && !(s.record.alpha < kMinAlpha) && (s.ownerActivity == 0 || frame.inEditor);
+  return Shown(s.visible, s.record.alpha, s.ownerActivity, frame.inEditor);
 }
 
 void FrameBuilder::FlushBatch(FramePlan& plan, CommandKind kind, const Texture* texture, const std::string* name,

@@ -94,6 +94,8 @@ class FrameBuilder {
   static bool SortsBefore(float za, const Texture* a, float zb, const Texture* b);
   static bool EffectActive(const FrameContext& frame);
   static bool Drawable(const SpriteDraw& s, const FrameContext& frame);
+  // The same test on a sprite's own fields, before its draw is made.
+  static bool Shown(bool visible, float alpha, int32_t ownerActivity, bool inEditor);
 
   // The layer pass (or the replay while replaying), in frame order.
   void BuildLayers(FramePlan& plan, const FrameContext& frame, const std::vector<std::vector<SpriteDraw>>& layers);

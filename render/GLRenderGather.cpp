@@ -104,38 +104,79 @@ void GLRenderSystem::GatherLayers() {
   const float* scale = PixelsPerUnit();
   const bool reuse = worldsKept && worldsStamp == TransformComponent::Changes();
   worldsKept = false;
+  const bool inEditor = FrameContext::FromGlobals().inEditor;
   layerDraws.resize(spriteLayers.size());
-  // Each layer stays sorted in place, so next frame's sort has little to move.
-  struct Keyed {
-    SpriteComponent* sprite;
-    Matrix4 world;
-  };
-  std::vector<Keyed> keyed;
   for (size_t l = 0; l < spriteLayers.size(); ++l) {
-    std::vector<SpriteDraw>& draws = layerDraws[l];
-    draws.clear();
+    layerDraws[l].clear();
     if (!spriteLayers[l]) continue;
-    std::vector<SpriteComponent*>& layer = *spriteLayers[l];
-    keyed.clear();
-    keyed.reserve(layer.size());
-    const std::vector<SpriteWorld>* kept = reuse && l < worlds.size() ? &worlds[l] : nullptr;
-    for (size_t i = 0; i < layer.size(); ++i) {
-      SpriteComponent* sprite = layer[i];
-      if (kept && i < kept->size() && (*kept)[i].sprite == sprite) {
-        keyed.push_back({sprite, (*kept)[i].world});
-      } else {
-        keyed.push_back({sprite, Matrix4()});
-        sprite->GetWorldMatrix(keyed.back().world);
+    SortLayer(*spriteLayers[l], reuse && l < worlds.size() ? &worlds[l] : nullptr);
+    GatherShown(*spriteLayers[l], layerDraws[l], scale, inEditor);
+  }
+}
+
+void GLRenderSystem::SortLayer(std::vector<SpriteComponent*>& layer, const std::vector<SpriteWorld>* kept) {
+  // The world matrices in layer order: the activity pass's where they still hold.
+  const size_t n = layer.size();
+  layerWorlds.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    SpriteComponent* sprite = layer[i];
+    if (kept && i < kept->size() && (*kept)[i].sprite == sprite) {
+      layerWorlds[i] = (*kept)[i].world;
+    } else {
+      sprite->GetWorldMatrix(layerWorlds[i]);
+    }
+  }
+  // The layer stays sorted in place between frames, so it is most often in
+  // order already; otherwise a stable sort of its indices gives the order a
+  // stable sort of the sprites would.
+  auto before = [&](size_t a, size_t b) {
+    return FrameBuilder::SortsBefore(layerWorlds[a].m[11], layer[a]->texture, layerWorlds[b].m[11], layer[b]->texture);
+  };
+  bool sorted = true;
+  for (size_t i = 1; i < n && sorted; ++i) sorted = !before(i, i - 1);
+  if (sorted) return;
+  layerOrder.resize(n);
+  for (size_t i = 0; i < n; ++i) layerOrder[i] = static_cast<uint32_t>(i);
+  std::stable_sort(layerOrder.begin(), layerOrder.end(), before);
+  sortedSprites.resize(n);
+  sortedWorlds.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    sortedSprites[i] = layer[layerOrder[i]];
+    sortedWorlds[i] = layerWorlds[layerOrder[i]];
+  }
+  layer.swap(sortedSprites);
+  layerWorlds.swap(sortedWorlds);
+}
+
+void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std::vector<SpriteDraw>& draws,
+                                 const float* scale, bool inEditor) {
+  // Only drawn sprites get a draw. The frame builder ends a batch at a hidden
+  // sprite of another texture and places tiles and particles by its depth, so
+  // the first such sprite after each drawn one keeps a bare stand-in: the
+  // frame comes out as it did with every sprite listed.
+  bool batchOpen = false;  // a drawn sprite came before, and no hidden one ended its batch
+  const Texture* batchTexture = nullptr;
+  for (size_t i = 0; i < layer.size(); ++i) {
+    const SpriteComponent& sprite = *layer[i];
+    const GameObject* owner = sprite.GetOwner();
+    const int32_t activity = owner ? owner->activity : 0;
+    if (!FrameBuilder::Shown(sprite.visible, sprite.alpha, activity, inEditor)) {
+      // Pictures near the view still learn how they will be drawn.
+      if (scale && sprite.texture && activity <= 1) NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
+      if (batchOpen && sprite.texture != batchTexture) {
+        SpriteDraw& stand = draws.emplace_back();
+        stand.record.world[11] = layerWorlds[i].m[11];
+        stand.texture = sprite.texture;
+        stand.textureName = &sprite.textureName;
+        stand.visible = false;
+        stand.ownerActivity = activity;
+        batchOpen = false;
       }
+      continue;
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-      return FrameBuilder::SortsBefore(a.world.m[11], a.sprite->texture, b.world.m[11], b.sprite->texture);
-    });
-    draws.reserve(keyed.size());
-    for (size_t i = 0; i < keyed.size(); ++i) {
-      layer[i] = keyed[i].sprite;
-      draws.push_back(MakeDraw(*keyed[i].sprite, keyed[i].world, scale, viewportW, viewportH));
-    }
+    draws.push_back(MakeDraw(sprite, layerWorlds[i], scale, viewportW, viewportH));
+    batchOpen = true;
+    batchTexture = sprite.texture;
   }
 }
 

@@ -233,6 +233,7 @@ void GLRenderSystem::DrawEffect(float amount) {
 void GLRenderSystem::Submit(const FramePlan& p) {
   if (!glReady) return;
   Changed();  // a plan submitted by hand is not the one Render last showed
+  Repaint();  // the back buffer gets a new picture
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
   boundShader = nullptr;

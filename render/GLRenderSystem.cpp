@@ -209,6 +209,7 @@ void GLRenderSystem::LoadFonts() {
 void GLRenderSystem::ResizeBackBuffer() {
   if (!glReady) return;
   Changed();
+  Repaint();
   MakeTarget(backBuffer, Global::backBufferWidth, Global::backBufferHeight, GL_RGBA8);
   SetViewport(Global::gameWidth, Global::gameHeight);
 }
@@ -282,6 +283,14 @@ void GLRenderSystem::Present() {
   if (!glReady || !window) return;
   int dw = 0, dh = 0;
   window->DrawableSize(dw, dh);
+  // An unchanged picture stays on the window: neither copied nor swapped.
+  // After a swap the back buffer's content is undefined, but each copy
+  // covers the whole drawable, so skipping never shows an older frame.
+  if (!presentPending && dw == presentedW && dh == presentedH) return;
+  presentPending = false;
+  presentedW = dw;
+  presentedH = dh;
+  ++framesPresented;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   if (dw > 0 && dh > 0) {

@@ -108,7 +108,12 @@ class GLRenderSystem : public RenderSystem {
   void Render();
   void BuildFrame(FramePlan& plan);  // CPU only: sort, gather, build
   void Submit(const FramePlan& plan);
+  // Copies the back buffer to the window and swaps, unless the window shows
+  // it already (nothing drawn since, same drawable size, no repaint asked).
   void Present();
+  // The window's picture was lost or may be stale (exposed, focus changed):
+  // the next Present copies and swaps again.
+  void Repaint() { presentPending = true; }
 
   // The back buffer as RGBA rows, top row first. False without GL.
   bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -133,6 +138,8 @@ class GLRenderSystem : public RenderSystem {
   // Frames that drew nothing new: their plan, textures and targets were the
   // last drawn frame's, which the back buffer still holds (a paused game).
   uint64_t FramesReused() const { return framesReused; }
+  // Frames copied to the window and swapped.
+  uint64_t FramesPresented() const { return framesPresented; }
   std::unordered_map<std::string, ShaderProgram> programs;
 
   // Loads the fonts' atlases at start-up (installed by the text system).
@@ -153,6 +160,9 @@ class GLRenderSystem : public RenderSystem {
   enum class Layout : uint8_t { None, Sprite, Glyph, Particle, Tile, Vec4 };
 
   void GatherLayers();
+  // The draws of a sorted layer's shown sprites (and what the builder needs of the hidden).
+  void GatherShown(const std::vector<SpriteComponent*>& layer, std::vector<SpriteDraw>& draws, const float* scale,
+                   bool inEditor);
   void GatherDebugRects();
   void CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list);
   uint32_t CompileText(uint32_t type, const std::string& path, const std::string& source);
@@ -242,6 +252,11 @@ class GLRenderSystem : public RenderSystem {
   FramePlan shownPlan;
   bool shownValid = false;
   uint64_t framesReused = 0;
+  // Whether the back buffer holds a picture the window does not show yet, and
+  // the drawable size it was last shown at.
+  bool presentPending = true;
+  int presentedW = 0, presentedH = 0;
+  uint64_t framesPresented = 0;
   bool ShowsAlready(const FramePlan& p) const;
   void Changed() { shownValid = false; }
   // The world matrices the activity pass worked out, layer by layer, and the
@@ -251,11 +266,17 @@ class GLRenderSystem : public RenderSystem {
     Matrix4 world;
   };
   std::vector<std::vector<SpriteWorld>> worlds;
+  // Sorts a layer in place into draw order, leaving its world matrices in layerWorlds.
+  void SortLayer(std::vector<SpriteComponent*>& layer, const std::vector<SpriteWorld>* kept);
   uint64_t worldsStamp = 0;
   bool worldsKept = false;
   std::vector<PackedSprite> packedSprites;
   std::vector<uint32_t> tintedBefore;  // tinted records before each record, and in all
   bool baseInstance = false;  // draws can name their first instance (GL 4.2 or the extension)
   std::vector<std::vector<SpriteDraw>> layerDraws;
+  // Scratch of the layer being gathered.
+  std::vector<Matrix4> layerWorlds, sortedWorlds;
+  std::vector<uint32_t> layerOrder;
+  std::vector<SpriteComponent*> sortedSprites;
   std::vector<DebugRectDraw> rectDraws;
 };

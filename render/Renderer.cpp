@@ -109,6 +109,10 @@ void Renderer::Render() {
   renderSystem->Present();
 }
 
+void Renderer::Repaint() {
+  if (renderSystem) renderSystem->Repaint();
+}
+
 void Renderer::SetCaption(const std::string& caption) {
   if (window) window->SetCaption(caption);
 }

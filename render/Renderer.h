@@ -25,6 +25,8 @@ class Renderer {
 
   void Update(float dt);   // culling, animation ticks, frame recording
   void Render();           // clear, draw, present
+  // The window lost its picture or may show a stale one (exposed, focus changed).
+  void Repaint();
   void SetCaption(const std::string& caption);
   // The back buffer as a PNG; false without GL or when the file cannot be written.
   bool SaveScreenshot(const std::string& path);

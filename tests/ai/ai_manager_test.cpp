@@ -78,7 +78,7 @@ class AIManagerTest : public testing::Test {
     ComponentFactory::Instance().RegisterCreators();
     ComponentFactory::Instance().Register<TestAI>("TestAI");
     GameObjectFactory::Instance().RegisterTags();
-    PathResolver::Instance().SetDataRoot(FixturePath("levels"));
+    UseDataFolder(FixturePath("levels"));
   }
   AIManager& ai = AIManager::Instance();
 };

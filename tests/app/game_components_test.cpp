@@ -16,6 +16,7 @@
 #include "render/AnimationSpriteCom.h"
 #include "render/SpriteComponent.h"
 #include "tests/object/ObjectTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 // The component table with the game wired in: the engine's own names and the
 // game's, as the program starts.
@@ -87,7 +88,7 @@ TEST(GameComponentLookup, LookupAnswersTheFirstAddedComponentOfTheExactClass) {
 class GamePrefab : public ::testing::Test {
  protected:
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(KIRIBANE_FIXTURE_DIR "/prefab");
+    UseDataFolder(KIRIBANE_FIXTURE_DIR "/prefab");
     ComponentFactory::Instance().RegisterCreators();
     GameObjectFactory::Instance().RegisterTags();
   }

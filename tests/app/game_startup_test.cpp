@@ -309,6 +309,11 @@ TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
     ASSERT_TRUE(out.exited) << "still running 60 s after the signal; stderr:\n" << out.err;
     ASSERT_TRUE(WIFEXITED(out.status)) << "killed by the signal; stderr:\n" << out.err;
     EXPECT_EQ(WEXITSTATUS(out.status), 0) << out.err;
+    // The loop saw the request itself (the backstop would have ended it with
+    // 128 + signal). How soon is a figure of the big-level bench, not of a
+    // test on a loaded machine.
+    EXPECT_NE(out.err.find("Stop request (signal " + std::to_string(signal) + ") seen after"), std::string::npos)
+        << out.err;
   }
 }
 

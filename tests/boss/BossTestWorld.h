@@ -27,7 +27,8 @@
 #include "tests/support/TestWorld.h"
 
 // The boss arena without a gameplay state: the state's lists lent to the
-// services, frames that tick timers, AI, tweens and sprites in the game's
+// services, frames of the sprites' animation ticks (whose end callbacks
+// sequence the tentacles), AI, tweens, timers and cleanup in the engine's
 // order, and small prefabs whose animations last two 0.1 s frames.
 class BossTestWorld : public TestWorld {
  protected:
@@ -59,21 +60,23 @@ class BossTestWorld : public TestWorld {
     TestWorld::TearDown();
   }
   void Step() override { Frame(); }
+  float FrameTime() const override { return kDt; }
 
-  // One frame in the game's order: timers, AI, tweens, then the sprites'
-  // animation ticks (whose end callbacks sequence the tentacles).
   void Frame(float dt = kDt) {
-    TimerManager::Instance().Update(dt);
-    AIManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
-    CleanupSystem::Instance().Update(dt);
+    FrameStepper{.plugins = {&AIManager::Instance(), &TweenSystem::Instance(), &TimerManager::Instance(),
+                             &CleanupSystem::Instance()},
+                 .sprites = [this](float t) { TickSprites(t); }}
+        .Step(dt);
+  }
+  void Frames(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  // An end callback may remove objects whose sprites are still to tick.
+  void TickSprites(float dt) {
     const std::vector<GameObject*> now = objects;
     for (GameObject* object : now)
       if (std::find(objects.begin(), objects.end(), object) != objects.end())
         for (SpriteComponent* sprite : object->GetSpriteComponents()) sprite->Update(dt);
-  }
-  void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) Frame(dt);
   }
 
   static void Collide(BaseComponent* component, GameObject* other) { component->messageHandlers.at(0)(other); }

@@ -33,15 +33,13 @@ class BossFightTest : public BossTestWorld {
       camera.cinematicActive = false;
     }
   }
+  void Step() override { Frame(); }
+  // Every wait of a fight ends before its limit.
   template <typename Done>
-  int Run(Done done, int limit = 4000) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Frame();
-      ++n;
-    }
-    EXPECT_LT(n, limit);
-    return n;
+  RunResult RunUntil(Done done, int limit = 4000) {
+    const RunResult ran = BossTestWorld::RunUntil(done, limit);
+    EXPECT_LT(ran.frames, limit);
+    return ran;
   }
   TentacleAAI* T(GameObject* object) const { return ai->TentacleAI(object); }
   std::vector<SpriteComponent*> Hud() const { return ai->hud->GetSpriteComponents(); }
@@ -54,7 +52,7 @@ class BossFightTest : public BossTestWorld {
   }
   // The pair stands idle at the top of a running assault.
   void RunToIdle() {
-    Run([&] { return ai->tentacleStep == 4 && !ai->cinematicPause && !ai->refilling; });
+    RunUntil([&] { return ai->tentacleStep == 4 && !ai->cinematicPause && !ai->refilling; });
   }
 
   GameObject* boss = nullptr;
@@ -126,7 +124,7 @@ TEST_F(BossFightTest, OnlyTheFirstTouchOfThePlayerStartsTheFight) {
   // Waves rise 20 a step during the cinematic; the tentacles wait.
   EXPECT_GT(Y(ai->waves[0]), 100.0f);
   EXPECT_EQ(Y(ai->tentacleB1), -900.0f);
-  Run([&] { return !ai->cinematicPause; });
+  RunUntil([&] { return !ai->cinematicPause; });
   EXPECT_GE(CameraManager::Instance().shakeTime, 3.9f);
 }
 
@@ -134,7 +132,8 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   Collide(ai, player);
   // Phase 1: the B pair rises slowly (150 a step), opens the letterbox, the
   // bar fills one point a step.
-  Run([&] { return !ai->cinematicPause; });
+  RunUntil([&] { return !ai->cinematicPause; });
+  Frame();  // the pause ends in a timer, after the AI's update: the first step comes next
   EXPECT_EQ(Y(ai->tentacleB1), -750.0f);
   EXPECT_EQ(Y(ai->tentacleB2), -750.0f);
   RunToIdle();
@@ -161,12 +160,12 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   // begins with a cinematic and the A pair.
   Slash(ai->tentacleB1, ai->tentacleB2, 3);
   Sounds();
-  Run([&] { return ai->tentacleStep == 5; });
+  RunUntil([&] { return ai->tentacleStep == 5; });
   EXPECT_EQ(Count(Sounds(), "Resources/Audio/AKKOROFLINCH.wav"), 1);
   const float flinchY = Y(ai->tentacleB1);
   Frame();
   EXPECT_EQ(Y(ai->tentacleB1), flinchY - 100.0f);
-  Run([&] { return ai->phase == 2; });
+  RunUntil([&] { return ai->phase == 2; });
   EXPECT_EQ(Y(ai->tentacleB1), -900.0f);
   EXPECT_EQ(ai->bossState, BOSS_TENTACLE_A);
   EXPECT_TRUE(ai->refilling);
@@ -174,13 +173,14 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   EXPECT_FALSE(Hud()[1]->visible);
   EXPECT_EQ(ai->nextAttack, BOSS_TENTACLE_B);
 
-  Run([&] { return !ai->cinematicPause; });
+  RunUntil([&] { return !ai->cinematicPause; });
+  Frame();
   EXPECT_EQ(Y(ai->tentacleA1), -700.0f);  // the opening rise of the A pair: 200 a step
   RunToIdle();
   EXPECT_EQ(Global::bossTentacleHP, 5);
   EXPECT_EQ(Y(ai->tentacleA1), 100.0f);
   Slash(ai->tentacleA1, ai->tentacleA2, 5);
-  Run([&] { return ai->phase == 3; });
+  RunUntil([&] { return ai->phase == 3; });
 
   // Phase 3: the body rises on the near track, both pools fill, then the
   // emerge wait and the transits carry it to the pattern's A assault.
@@ -189,15 +189,15 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   ASSERT_NE(ai->bodySprite->collider, nullptr);
   EXPECT_EQ(ai->bodySprite->collider->GetCollideWithVector(), (std::vector<uint32_t>{1, 4, 8}));
   EXPECT_EQ(ai->bodySprite->GetPlayLabel(), "emerge");
-  Run([&] { return ai->bodyVulnerable; });
+  RunUntil([&] { return ai->bodyVulnerable; });
   EXPECT_EQ(Global::bossMainBodyHP, 5);
   EXPECT_EQ(Y(boss), 150.0f);
   EXPECT_EQ(ai->bossState, BOSS_WAIT_EMERGE);
   EXPECT_TRUE(Hud()[3]->visible);
-  Run([&] { return ai->bossState == BOSS_NEAR_SINK; });
-  Run([&] { return ai->bossState == BOSS_FAR_RISE; });
+  RunUntil([&] { return ai->bossState == BOSS_NEAR_SINK; });
+  RunUntil([&] { return ai->bossState == BOSS_FAR_RISE; });
   EXPECT_EQ(Y(boss), -700.0f);
-  Run([&] { return ai->bossState == BOSS_TENTACLE_A; });
+  RunUntil([&] { return ai->bossState == BOSS_TENTACLE_A; });
   EXPECT_EQ(Y(boss), 250.0f);
 
   // The body pool used up kills it: death sprite, sinking, one kill and the
@@ -213,7 +213,7 @@ TEST_F(BossFightTest, ThreePhasesToTheDeathAndTheLevelEnd) {
   const auto sounds = Sounds();
   EXPECT_EQ(Count(sounds, "Resources/Audio/AKKORODEATH.wav"), 1);
   EXPECT_EQ(Count(sounds, "Resources/Audio/AKKOROFLINCH.wav"), 0);
-  Run([&] { return !completions.empty(); });
+  RunUntil([&] { return !completions.empty(); });
   EXPECT_LE(Y(boss), -3500.0f + 300.0f);
   Frames(10);
   EXPECT_EQ(completions, std::vector<std::string>{""});
@@ -226,10 +226,10 @@ TEST_F(BossFightTest, AssaultIdlesStrikesTwiceRetreatsAndThePatternWraps) {
   RunToIdle();
   // IdleCycles 1: two plays of "idling", then two strikes and the retreat.
   Sounds();
-  Run([&] { return ai->tentacleStep == 1; });
+  RunUntil([&] { return ai->tentacleStep == 1; });
   EXPECT_EQ(Count(Sounds(), "Resources/Audio/AKKOROANTICIPATE.wav"), 2);
   Slash(ai->tentacleB1, ai->tentacleB2, 2);  // kept for the next idle check
-  Run([&] { return ai->tentacleStep == 0; });
+  RunUntil([&] { return ai->tentacleStep == 0; });
   EXPECT_EQ(ai->bossState, BOSS_TENTACLE_B);  // phase 1: B, B, ...
   EXPECT_EQ(Y(ai->tentacleB1), -900.0f);
   EXPECT_EQ(ai->tentacleStrikeCount, 0);
@@ -271,7 +271,7 @@ TEST_F(BossFightTest, RewardOrbsFollowTheDamageOfTheAssault) {
 
 TEST_F(BossFightTest, FocusModeHoldsTheFightAndPausesItsTimers) {
   Collide(ai, player);
-  Run([&] { return !ai->cinematicPause; });
+  RunUntil([&] { return !ai->cinematicPause; });
   Frame();
   const float y = Y(ai->tentacleB1);
   Global::slowDownTime = true;
@@ -299,10 +299,10 @@ TEST_F(BossFightTest, EmptyTentaclePoolInPhaseThreeMeansOrbVolleysOnly) {
   Global::bossTentacleHP = 0;
   Global::bossMainBodyHP = 5;
   ai->EnterState(BOSS_WAIT_EMERGE);
-  Run([&] { return ai->bossState == BOSS_ORB_VOLLEY; });
-  Run([&] { return ai->bossState != BOSS_ORB_VOLLEY; });
+  RunUntil([&] { return ai->bossState == BOSS_ORB_VOLLEY; });
+  RunUntil([&] { return ai->bossState != BOSS_ORB_VOLLEY; });
   EXPECT_EQ(ai->bossState, BOSS_WAIT_EMERGE);  // and again after 1.5 s
-  Run([&] { return ai->bossState == BOSS_ORB_VOLLEY; });
+  RunUntil([&] { return ai->bossState == BOSS_ORB_VOLLEY; });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ai/AkkorokamuiAI.h"
@@ -19,31 +20,25 @@
 #include "flow/StateManager.h"
 #include "platform/PathResolver.h"
 #include "render/CameraManager.h"
-#include "tests/support/ShippedGameState.h"
+#include "tests/support/LiveGame.h"
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-// The whole engine on the shipped data in the gameplay state, on the boss
+// The whole game on the shipped data in the gameplay state, on the boss
 // level: the boss's defeat ends the level through the score board in the
 // victory screen.
 class BossLevelEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    state = StartShippedGameState(WindowWidth(), WindowWidth() * 9 / 16);
+    game = std::make_unique<LiveGame>(WindowWidth(), WindowWidth() * 9 / 16, LiveGame::Start::Gameplay);
+    state = LiveGame::Game();
   }
-  void TearDown() override { Engine::Instance().Shutdown(); }
+  void TearDown() override { game.reset(); }
   virtual int WindowWidth() const { return 1280; }
 
   template <typename Done>
-  int Run(Done done, int limit) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Engine::Instance().RunFrameWithDt(kDt);
-      ++n;
-    }
-    return n;
+  RunResult RunUntil(Done done, int limit) {
+    return game->RunUntil(done, limit);
   }
 
   // World point to client pixels (the cursor the input block carries).
@@ -53,6 +48,7 @@ class BossLevelEndToEnd : public testing::Test {
     input.mouseY = static_cast<float>(Global::clientHeight / 2) - (world.y + Global::camMatrix[7]) / s;
   }
 
+  std::unique_ptr<LiveGame> game;
   GameState* state = nullptr;
 };
 
@@ -85,7 +81,7 @@ TEST_F(BossLevelEndToEnd, DefeatedBossEndsTheGameInTheVictoryScreen) {
   ASSERT_NE(state, nullptr);
   state->GoToLevel("prefab/level_boss.json");
   AkkorokamuiAI* boss = nullptr;
-  Run(
+  RunUntil(
       [&] {
         GameObject* object = GameObjectFactory::Instance().FindByName("Akkorokamui");
         boss = object ? object->GetComponent<AkkorokamuiAI>() : nullptr;
@@ -102,7 +98,7 @@ TEST_F(BossLevelEndToEnd, DefeatedBossEndsTheGameInTheVictoryScreen) {
   boss->bodyVulnerable = true;
   Global::bossMainBodyHP = 0;
   const int kills = ScoreManager::Instance().kills;
-  int frames = Run([&] { return ScoreManager::Instance().step >= 2; }, 600);
+  int frames = RunUntil([&] { return ScoreManager::Instance().step >= 2; }, 600).frames;
   EXPECT_LT(frames, 600);
   EXPECT_EQ(ScoreManager::Instance().kills, kills + 1);
 
@@ -114,7 +110,7 @@ TEST_F(BossLevelEndToEnd, DefeatedBossEndsTheGameInTheVictoryScreen) {
     } else if (input) {
       input->down[13] = 0;
     }
-    Engine::Instance().RunFrameWithDt(kDt);
+    game->Frame();
     ++frames;
   }
   ASSERT_FALSE(StateManager::Instance().subStates.empty()) << EngineServices::DescribeStates();
@@ -136,7 +132,7 @@ TEST_F(BossLevelPlayed, ShippedBossLevelIsWonWithInputOnly) {
   ASSERT_NE(state, nullptr);
   state->GoToLevel("prefab/level_boss.json");
   AkkorokamuiAI* boss = nullptr;
-  Run(
+  RunUntil(
       [&] {
         GameObject* object = GameObjectFactory::Instance().FindByName("Akkorokamui");
         boss = object ? object->GetComponent<AkkorokamuiAI>() : nullptr;
@@ -151,7 +147,7 @@ TEST_F(BossLevelPlayed, ShippedBossLevelIsWonWithInputOnly) {
 
   // Walking right reaches the boss: the cinematic and the boss music.
   input->down['D'] = 1;
-  const int walked = Run([&] { return boss->started; }, 1500);
+  const int walked = RunUntil([&] { return boss->started; }, 1500).frames;
   input->down['D'] = 0;
   ASSERT_TRUE(boss->started) << "the walk never reached the boss";
   EXPECT_LT(walked, 1500);
@@ -187,7 +183,7 @@ TEST_F(BossLevelPlayed, ShippedBossLevelIsWonWithInputOnly) {
       }
     }
     stroke.Step(*input, point);
-    Engine::Instance().RunFrameWithDt(kDt);
+    game->Frame();
     ++phaseFrames[std::clamp(boss->phase, 0, 3)];
     ++frames;
     // The heroine stays in the arena: the fight's barriers hold her in view.
@@ -210,7 +206,7 @@ TEST_F(BossLevelPlayed, ShippedBossLevelIsWonWithInputOnly) {
   const auto described = [] { return EngineServices::DescribeStates(); };
   while (described().find("MainMenu") == std::string::npos && frames < 6000) {
     input->down[13] = frames % 30 == 0 ? 1 : 0;
-    Engine::Instance().RunFrameWithDt(kDt);
+    game->Frame();
     if (described().find("Victory") != std::string::npos) phaseFrames[0] = -1;
     ++frames;
   }

@@ -75,6 +75,7 @@ TEST_F(BossOrbVolleyTest, OpeningPassesThenASweepOutAndBackWithMatchingKeys) {
     ++frames;
     Track(now);
   }
+  Frame(kStep);  // the volley ends in a timer, after the AI's update: the first sink step comes next
   // About ten seconds; a timer started from another's tick may gain a frame.
   EXPECT_GE(now, 9.5f);
   EXPECT_LE(now, 10.1f);
@@ -197,7 +198,7 @@ TEST_F(BossOrbVolleyTest, LaunchFliesOutAfterItsSpawnAndGoesTwoSecondsLater) {
 }
 
 TEST_F(BossOrbVolleyTest, LaunchWithoutASpawnAnimationStillGoes) {
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");  // the shipped one has no sprite
+  UseDataFolder(ShippedDataFolder());  // the shipped one has no sprite
   GameObject* launch = Spawn("prefab/akkorokamui_launch.json");
   ASSERT_NE(launch, nullptr);
   Frames(31, kStep);

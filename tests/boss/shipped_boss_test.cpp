@@ -21,7 +21,7 @@ class ShippedBossTest : public BossTestWorld {
  protected:
   void SetUp() override {
     BossTestWorld::SetUp();
-    PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+    UseDataFolder(ShippedDataFolder());
   }
 };
 

@@ -58,9 +58,14 @@ class CameraTestWorld : public TestWorld {
     return object;
   }
 
-  void Frames(int n, float dt = kDt) {
-    for (int i = 0; i < n; ++i) CameraManager::Instance().Update(dt);
+  // The camera's update, in the gameplay state's.
+  static void Frame(float dt = kDt) {
+    FrameStepper{.states = [](float t) { CameraManager::Instance().Update(t); }}.Step(dt);
   }
+  void Frames(int n, float dt = kDt) {
+    for (int i = 0; i < n; ++i) Frame(dt);
+  }
+  void Step() override { Frame(); }
 
   static float CameraX() { return -Global::camMatrix.At(0, 3); }
   static float CameraY() { return -Global::camMatrix.At(1, 3); }

@@ -72,16 +72,20 @@ class CameraBarrier : public CameraTestWorld {
   // Runs frames until the front event has left the queue; false after `limit`.
   bool RunUntilFinished(size_t eventsLeft, int limit = 3000) {
     for (int i = 0; i < limit; ++i) {
-      Frames(1);
-      // The renderer's animation tick, which the camera waits on for the smash.
-      if (tentacleSprite) {
-        tentacleSprite->Update(kDt);
-        if (tentacleSprite->isPlaying && smashFrame < 0 && static_cast<int>(tentacleSprite->frameIndex) >= 20) {
-          smashFrame = i;
-          countdownAtFrame20 = Front() ? Front()->countdown : -1;
-        }
-        if (tentacleSprite->isPlaying && emergeFrame < 0) emergeFrame = i;
-      }
+      // The renderer's animation tick, which the camera waits on for the smash,
+      // then the camera's update.
+      FrameStepper{.sprites = [&](float dt) {
+                     if (!tentacleSprite) return;
+                     tentacleSprite->Update(dt);
+                     if (tentacleSprite->isPlaying && smashFrame < 0 &&
+                         static_cast<int>(tentacleSprite->frameIndex) >= 20) {
+                       smashFrame = i;
+                       countdownAtFrame20 = Front() ? Front()->countdown : -1;
+                     }
+                     if (tentacleSprite->isPlaying && emergeFrame < 0) emergeFrame = i;
+                   },
+                   .states = [](float dt) { CameraManager::Instance().Update(dt); }}
+          .Step(kDt);
       maxCameraX = std::max(maxCameraX, CameraX());
       if (CameraManager::Instance().events.size() == eventsLeft) return true;
     }

@@ -128,7 +128,7 @@ class ShippedLetterbox : public CameraTestWorld {
  protected:
   void SetUp() override {
     CameraTestWorld::SetUp();
-    PathResolver::Instance().SetDataRoot(std::string(KIRIBANE_SOURCE_DIR) + "/game");
+    UseDataFolder(ShippedDataFolder());
     ComponentFactory::Instance().RegisterCreators();
     GameObjectFactory::Instance().RegisterTags();
     Global::gameWidth = 1920;

@@ -17,6 +17,7 @@
 #include "platform/PathResolver.h"
 #include "platform/SystemDialogs.h"
 #include "tests/levels/LevelTestSupport.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ class ContentCompleteness : public testing::Test {
  protected:
   void SetUp() override {
     SetUpLevelData();
-    PathResolver::Instance().SetDataRoot(kGame);
+    UseDataFolder(kGame);
     SetDebugOutputCapture([this](const std::string& l) { log.push_back(l); });
   }
   void TearDown() override { SetDebugOutputCapture(nullptr); }

@@ -19,7 +19,7 @@
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
 #include "render/CameraManager.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tools/scripted/InvariantChecker.h"
 
 namespace {
@@ -58,6 +58,10 @@ struct CheckedGame {
   // Frames until the pause menu has closed, at most 200.
   void RunUntilResumed() {
     for (int i = 0; i < 200 && LiveGame::Paused() && !checker.Broken(); ++i) Run(1);
+  }
+  // Frames until the level's end reaches `step`, at most 900.
+  void RunUntilStep(int step) {
+    for (int i = 0; i < 900 && ScoreManager::Instance().step != step && !checker.Broken(); ++i) Run(1);
   }
   void Tap(const std::string& key) {
     game.Send("down " + key);
@@ -124,6 +128,29 @@ TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
          enemy->state = AI_IDLE;
        }},
       {"kill-once", [](CheckedGame&) { ++ScoreManager::Instance().kills; }},
+      {"still-while-frozen",
+       [](CheckedGame& run) {
+         run.Tap("O");  // the level is won: the doors close over it
+         run.RunUntilStep(SCORE_BOARD_IN);
+         ASSERT_EQ(ScoreManager::Instance().step, SCORE_BOARD_IN) << run.checker.Describe();
+         // Something behind the board lets her walk on.
+         LiveGame::Player()->SetPositionX(LiveGame::Player()->GetPosition().x + 40.0f);
+       }},
+      {"next-level-loads",
+       [](CheckedGame& run) {
+         run.checker.loadFrameLimit = 120;
+         run.Tap("O");
+         // Through the board, stopping the frame it leaves.
+         for (int i = 0; i < 1200 && ScoreManager::Instance().step <= SCORE_BOARD_OUT && !run.checker.Broken(); ++i) {
+           if (i % 20 == 0) run.Tap("SPACE");
+           run.Run(1);
+         }
+         ASSERT_EQ(ScoreManager::Instance().step, SCORE_OPEN_LEVEL) << run.checker.Describe();
+         // The doors stop before they open onto the next level.
+         ScoreManager::Instance().enabled = false;
+         EXPECT_EQ(run.Run(110), "") << "reported before its limit: " << run.checker.Describe();
+         run.Run(20);
+       }},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.invariant);

@@ -10,7 +10,7 @@
 #include "menus/PauseState.h"
 #include "render/Renderer.h"
 #include "render/SpriteComponent.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace {
@@ -38,14 +38,14 @@ class LevelExitTest : public testing::Test {
     game.Send("rdown");
     game.Frame();
     game.Send("rup");
-    ASSERT_TRUE(game.Until([] { return Global::focusActive; }, 120)) << "focus mode did not start";
+    ASSERT_TRUE(game.RunUntil([] { return Global::focusActive; }, 120)) << "focus mode did not start";
     game.Frames(5);
     ASSERT_TRUE(Global::slowDownTime && Global::slashLocked) << "the orbs should still be flying";
   }
   // The pause menu, its strip in place.
   void OpenPause() {
     game.Tap("ESCAPE");
-    ASSERT_TRUE(game.Until([] {
+    ASSERT_TRUE(game.RunUntil([] {
       auto& stack = StateManager::Instance().subStates;
       auto* pause = stack.empty() ? nullptr : dynamic_cast<PauseState*>(stack.back());
       return pause && pause->currentPhase && pause->currentPhase->phase == MenuPhase::RUN;
@@ -64,7 +64,7 @@ class LevelExitTest : public testing::Test {
     ASSERT_NE(pause, nullptr);
     while (pause->selectedButton != button) game.Tap("D");
     game.Tap("RETURN");
-    ASSERT_TRUE(game.Until([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
+    ASSERT_TRUE(game.RunUntil([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
     game.Tap("D");
     game.Tap("RETURN");
   }
@@ -117,7 +117,7 @@ TEST_F(LevelExitTest, FocusModeEndsWithEveryWayOutOfALevel) {
       {"game over, then restart", [&] {
          BaseStatComponent* stats = LiveGame::PlayerStats();
          stats->TakeDamage(stats->hitpoint);
-         ASSERT_TRUE(game.Until([&] { return LiveGame::Game()->gameOverMode == 1; }, 900));
+         ASSERT_TRUE(game.RunUntil([&] { return LiveGame::Game()->gameOverMode == 1; }, 900));
          game.Tap("A");
          game.Tap("RETURN");
        }},
@@ -125,7 +125,7 @@ TEST_F(LevelExitTest, FocusModeEndsWithEveryWayOutOfALevel) {
   for (const auto& c : cases) {
     StartFocus();
     c.leave();
-    ASSERT_TRUE(game.Until([] { return LiveGame::PlayerInControl() && LiveGame::Game()->levelName.size(); }, 2400))
+    ASSERT_TRUE(game.RunUntil([] { return LiveGame::PlayerInControl() && LiveGame::Game()->levelName.size(); }, 2400))
         << c.how;
     EXPECT_TRUE(FocusFlagsClear()) << c.how;
     WalkAndSlash(c.how);
@@ -136,7 +136,7 @@ TEST_F(LevelExitTest, FocusModeEndsWithEveryWayOutOfALevel) {
 
   // The main menu from the pause menu, last: nothing of focus mode follows.
   Confirm(PauseState::MAIN_MENU);
-  ASSERT_TRUE(game.Until([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900));
+  ASSERT_TRUE(game.RunUntil([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900));
   game.Frames(10);
   EXPECT_TRUE(FocusFlagsClear());
 }
@@ -155,16 +155,16 @@ TEST_F(LevelExitTest, AnExplosionThatKillsTheHeroineEndsInTheGameOverMenu) {
   BaseStatComponent* stats = lantern->GetComponent<BaseStatComponent>();
   stats->TakeDamage(stats->hitpoint);
 
-  ASSERT_TRUE(game.Until([] { return Global::gameOver; }, 900)) << "no death sequence";
+  ASSERT_TRUE(game.RunUntil([] { return Global::gameOver; }, 900)) << "no death sequence";
   EXPECT_TRUE(Global::playerDead);
-  ASSERT_TRUE(game.Until([] { return LiveGame::Game()->gameOverMode == 1; }, 300)) << "no game-over menu";
+  ASSERT_TRUE(game.RunUntil([] { return LiveGame::Game()->gameOverMode == 1; }, 300)) << "no game-over menu";
   const std::vector<std::string> trace = FrameTrace::Instance().Take();
   EXPECT_EQ(CountLines(trace, "sound Resources/Audio/GAMEOVER.wav"), 1);
   EXPECT_EQ(CountLines(trace, "sound Resources/Audio/YORINEDEATHLANDING.wav"), 1);
   // Restart from the menu plays on.
   game.Tap("A");
   game.Tap("RETURN");
-  EXPECT_TRUE(game.Until(LiveGame::PlayerInControl, 1200));
+  EXPECT_TRUE(game.RunUntil(LiveGame::PlayerInControl, 1200));
 }
 
 // Music switched off in the pause menu's options stays off through a
@@ -179,24 +179,24 @@ TEST_F(LevelExitTest, MusicSwitchedOffStaysOffAcrossARestartAndTheMenu) {
   ASSERT_NE(pause, nullptr);
   while (pause->selectedButton != PauseState::OPTIONS) game.Tap("D");
   game.Tap("RETURN");
-  ASSERT_TRUE(game.Until([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
   while (pause->selectedOption != OptionToggle::MUSIC) game.Tap("S");
   game.Tap("RETURN");
   EXPECT_FALSE(Global::musicOn);
   EXPECT_TRUE(audio.IsMusicMuted());
   while (pause->selectedOption != OptionToggle::CLOSE) game.Tap("S");
   game.Tap("RETURN");
-  ASSERT_TRUE(game.Until([&] { return pause->currentPanel == nullptr; }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return pause->currentPanel == nullptr; }, 200));
   game.Tap("ESCAPE");
-  ASSERT_TRUE(game.Until([] { return !LiveGame::Paused(); }, 200));
+  ASSERT_TRUE(game.RunUntil([] { return !LiveGame::Paused(); }, 200));
 
   Confirm(PauseState::RESTART);
-  ASSERT_TRUE(game.Until(LiveGame::PlayerInControl, 2400));
+  ASSERT_TRUE(game.RunUntil(LiveGame::PlayerInControl, 2400));
   game.Frames(30);
   EXPECT_TRUE(audio.IsMusicMuted()) << "the restart turned the music on";
 
   Confirm(PauseState::MAIN_MENU);
-  ASSERT_TRUE(game.Until([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900));
+  ASSERT_TRUE(game.RunUntil([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900));
   game.Frames(30);
   EXPECT_TRUE(audio.IsMusicMuted()) << "the menu turned the music on";
   EXPECT_FALSE(OptionToggle::BuildAll()[OptionToggle::MUSIC].on);

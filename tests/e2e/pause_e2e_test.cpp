@@ -15,7 +15,7 @@
 #include "render/ParticleSystem.h"
 #include "render/GLRenderSystem.h"
 #include "render/SpriteRegistry.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 
 namespace {
 
@@ -51,13 +51,13 @@ class PauseTest : public testing::Test {
   // Escape, and the strip in place.
   void OpenPause() {
     game.Tap("ESCAPE");
-    ASSERT_TRUE(game.Until([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200))
+    ASSERT_TRUE(game.RunUntil([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200))
         << "the pause menu did not open";
   }
   // Escape again, and the menu gone.
   void ClosePause() {
     game.Tap("ESCAPE");
-    ASSERT_TRUE(game.Until([] { return !LiveGame::Paused(); }, 200)) << "the pause menu did not close";
+    ASSERT_TRUE(game.RunUntil([] { return !LiveGame::Paused(); }, 200)) << "the pause menu did not close";
   }
   // A pause button chosen and its confirmation answered Yes.
   void Confirm(int button) {
@@ -65,7 +65,7 @@ class PauseTest : public testing::Test {
     ASSERT_NE(pause, nullptr);
     while (pause->selectedButton != button) game.Tap("D");
     game.Tap("RETURN");
-    ASSERT_TRUE(game.Until([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
+    ASSERT_TRUE(game.RunUntil([&] { return pause->currentPanel && pause->currentPanel->phase == MenuPhase::RUN; }, 200));
     game.Tap("LEFT");
     game.Tap("RETURN");
   }
@@ -107,7 +107,7 @@ TEST_F(PauseTest, RestartAfterAPauseOpenedAsTheFocusOrbsAreMade) {
   EXPECT_EQ(focus->catchSprite->frameIndex, shown);
   ClosePause();
 
-  ASSERT_TRUE(game.Until([&] { return CatchEndsNextFrame(focus->catchSprite); }, 200));
+  ASSERT_TRUE(game.RunUntil([&] { return CatchEndsNextFrame(focus->catchSprite); }, 200));
   game.Send("move 240 250");
   game.Send("down ESCAPE");
   game.Frame();
@@ -121,10 +121,10 @@ TEST_F(PauseTest, RestartAfterAPauseOpenedAsTheFocusOrbsAreMade) {
           << "an orb's particle clock went into the pause menu's timer list";
     }
   }
-  ASSERT_TRUE(game.Until([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
+  ASSERT_TRUE(game.RunUntil([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
   Confirm(PauseState::RESTART);
-  ASSERT_TRUE(game.Until([] { return !LiveGame::Paused(); }, 300)) << "the pause menu did not close";
-  ASSERT_TRUE(game.Until(LiveGame::PlayerInControl, 1500));
+  ASSERT_TRUE(game.RunUntil([] { return !LiveGame::Paused(); }, 300)) << "the pause menu did not close";
+  ASSERT_TRUE(game.RunUntil(LiveGame::PlayerInControl, 1500));
   EXPECT_FALSE(Global::slowDownTime || Global::focusActive);
   game.Frames(120);  // the reloaded level runs on
 }
@@ -159,13 +159,13 @@ TEST_F(PauseTest, APauseLeavesTheWorldAsFrozenAsItFoundIt) {
   const int steps[] = {SCORE_CLOSE_LEVEL, SCORE_BOARD_IN, SCORE_COUNT_UP};
   for (int step : steps) {
     SCOPED_TRACE("score step " + std::to_string(step));
-    ASSERT_TRUE(game.Until(LiveGame::PlayerInControl, 2400));
+    ASSERT_TRUE(game.RunUntil(LiveGame::PlayerInControl, 2400));
     ASSERT_EQ(LiveGame::Game()->levelName, first);
     // Walking right as the level is won: her speed is never cleared.
     game.Send("down D");
     game.Frames(10);
     game.Tap("O");
-    ASSERT_TRUE(game.Until([&] { return ScoreManager::Instance().step == step; }, 900));
+    ASSERT_TRUE(game.RunUntil([&] { return ScoreManager::Instance().step == step; }, 900));
     game.Send("up D");
     const Freeze before = ReadFreeze();
     const Vector2D at = LiveGame::Player()->GetPosition();
@@ -182,7 +182,7 @@ TEST_F(PauseTest, APauseLeavesTheWorldAsFrozenAsItFoundIt) {
     ASSERT_NE(LiveGame::Game()->levelName, first) << "the next level never loaded";
     // Back to the first level for the next step.
     game.Tap("F1");
-    ASSERT_TRUE(game.Until([&] { return LiveGame::Game()->levelName == first; }, 300));
+    ASSERT_TRUE(game.RunUntil([&] { return LiveGame::Game()->levelName == first; }, 300));
   }
 }
 
@@ -206,7 +206,7 @@ TEST_F(PauseTest, AnEnemyMadeJustBeforeThePauseRunsAgainAfterIt) {
   game.Frame();
   game.Send("up ESCAPE");
   ASSERT_TRUE(LiveGame::Paused());
-  ASSERT_TRUE(game.Until([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
+  ASSERT_TRUE(game.RunUntil([] { return Pause() && Pause()->currentPhase->phase == MenuPhase::RUN; }, 200));
   ClosePause();
   const auto& list = LiveGame::Game()->aiList;
   ASSERT_NE(std::find(list.begin(), list.end(), enemy), list.end()) << "the enemy is in no list the game updates";
@@ -214,7 +214,7 @@ TEST_F(PauseTest, AnEnemyMadeJustBeforeThePauseRunsAgainAfterIt) {
   ASSERT_NE(stats, nullptr);
   const int kills = ScoreManager::Instance().kills;
   stats->TakeDamage(stats->hitpoint);
-  EXPECT_TRUE(game.Until([&] { return ScoreManager::Instance().kills == kills + 1; }, 300))
+  EXPECT_TRUE(game.RunUntil([&] { return ScoreManager::Instance().kills == kills + 1; }, 300))
       << "its death never ran";
 }
 
@@ -233,17 +233,17 @@ TEST_F(PauseTest, TheSystemCursorStaysHiddenOverTheMainMenu) {
       {"game-over menu", [&] {
          BaseStatComponent* stats = LiveGame::PlayerStats();
          stats->TakeDamage(stats->hitpoint);
-         ASSERT_TRUE(game.Until([&] { return LiveGame::Game() && LiveGame::Game()->gameOverMode == 1; }, 900));
+         ASSERT_TRUE(game.RunUntil([&] { return LiveGame::Game() && LiveGame::Game()->gameOverMode == 1; }, 900));
          game.Tap("RETURN");  // the main-menu button is the one selected
        }},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(game.StartLevel()) << c.how;
     c.leave();
-    ASSERT_TRUE(game.Until([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900)) << c.how;
+    ASSERT_TRUE(game.RunUntil([] { return LiveGame::MainStateName() == "MainMenuState"; }, 900)) << c.how;
     game.Frames(5);
     EXPECT_FALSE(Global::osCursorShown) << c.how << ": the system cursor shows over the menu";
     // The menu's doors open before the next case starts a level.
-    ASSERT_TRUE(game.Until([] { return !ScoreManager::Instance().returnToMenu; }, 900)) << c.how;
+    ASSERT_TRUE(game.RunUntil([] { return !ScoreManager::Instance().returnToMenu; }, 900)) << c.how;
   }
 }

@@ -22,7 +22,7 @@
 #include "tests/support/TestWorld.h"
 
 // One loaded state as the systems see it (objects, names, timers, AI), the
-// player of the fixtures and a frame of AI and timers. Physics is not
+// player of the fixtures and a frame of AI, tweens and timers. Physics is not
 // stepped: tests place the objects and read the velocities the AI sets.
 class EnemyTestWorld : public TestWorld {
  protected:
@@ -63,13 +63,9 @@ class EnemyTestWorld : public TestWorld {
 
   void Frame(float dt = kDt) {
     Global::deltaTime = dt;
-    AIManager::Instance().Update(dt);
-    TimerManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
+    FrameStepper{.plugins = {&AIManager::Instance(), &TweenSystem::Instance(), &TimerManager::Instance()}}.Step(dt);
   }
-  void Seconds(float s) {
-    for (int i = 0; i < static_cast<int>(s / kDt + 0.5f); ++i) Frame();
-  }
+  void Step() override { Frame(); }
 
   // Ends the non-looping animation now playing, as the sprite update would.
   static void EndAnimation(GameObject* object, const std::string& name) {

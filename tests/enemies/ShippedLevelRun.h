@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,15 @@
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
 #include "render/Renderer.h"
-#include "tests/support/ShippedGameState.h"
+#include "tests/support/LiveGame.h"
 
-// The whole engine on the shipped data in the gameplay state, played only
+// The whole game on the shipped data in the gameplay state, played only
 // through window messages as a person plays it: keys to walk and jump, mouse
 // strokes aimed at what the test sees in the world. With KIRIBANE_SHOTS set
 // to a folder (and a display, KIRIBANE_HEADLESS=0) Shot() writes pictures.
 class ShippedLevelRun : public testing::Test {
  protected:
-  static constexpr float kDt = 1.0f / 60.0f;
+  static constexpr float kDt = LiveGame::kDt;
   static constexpr int kWidth = 1280;
   static constexpr int kHeight = 720;
   static constexpr int kEnemyTag = 1;
@@ -43,33 +44,18 @@ class ShippedLevelRun : public testing::Test {
 
   void SetUp() override {
     SeedGameRand(1);  // each run plays the same, whatever ran before it in the process
-    state = StartShippedGameState(width, height);
-    FrameTrace::Instance().enabled = true;
+    game = std::make_unique<LiveGame>(width, height, LiveGame::Start::Gameplay);
+    game->RecordTrace();
+    state = LiveGame::Game();
   }
-  void TearDown() override {
-    FrameTrace::Instance().enabled = false;
-    Engine::Instance().Shutdown();
-  }
+  void TearDown() override { game.reset(); }
 
-  void Post(WindowMessageKind kind, uint64_t w = 0, int64_t l = 0) { MessageQueue::Instance().Post({kind, w, l}); }
-  void Frame() {
-    WindowMessage msg;
-    while (MessageQueue::Instance().Peek(msg)) Engine::Instance().WndProc(msg);
-    Engine::Instance().RunFrameWithDt(kDt);
-    for (const std::string& line : FrameTrace::Instance().Take()) trace.push_back(line);
-    ++frame;
-    if (afterFrame) afterFrame();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // Runs until `done` or `limit` frames; true when done.
-  bool RunUntil(int limit, const std::function<bool()>& done) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+  static void Post(WindowMessageKind kind, uint64_t w = 0, int64_t l = 0) { LiveGame::Post(kind, w, l); }
+  void Frame() { game->Frame(); }
+  void Frames(int n) { game->Frames(n); }
+  template <typename Done>
+  RunResult RunUntil(Done done, int limit) {
+    return game->RunUntil(done, limit);
   }
   void Shot(const std::string& name) {
     const char* dir = std::getenv("KIRIBANE_SHOTS");
@@ -81,10 +67,13 @@ class ShippedLevelRun : public testing::Test {
   void Level(const std::string& file) {
     ASSERT_NE(state, nullptr);
     state->GoToLevel(file);
-    ASSERT_TRUE(RunUntil(900, [&] {
-      return state->player && state->playerState && CameraManager::Instance().inputEnabled &&
-             state->playerState->inputState == PLAYER_INPUT_IDLE && !Global::playerDead && frame > 240;
-    })) << EngineServices::DescribeStates();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return state->player && state->playerState && CameraManager::Instance().inputEnabled &&
+                 state->playerState->inputState == PLAYER_INPUT_IDLE && !Global::playerDead && game->frame > 240;
+        },
+        900))
+        << EngineServices::DescribeStates();
     // These runs look at what her strokes, the enemies and the arenas do, not
     // at how long she lasts against the shipped balance, which a player who
     // takes every hit does not survive: she has hit points for the whole run.
@@ -139,7 +128,7 @@ class ShippedLevelRun : public testing::Test {
     const bool right = x > PlayerAt().x;
     const int vk = right ? kKeyD : kKeyA;
     Key(vk, true);
-    const bool ok = RunUntil(limit, [&] { return std::fabs(PlayerAt().x - x) < near || Global::playerDead; });
+    const bool ok = RunUntil([&] { return std::fabs(PlayerAt().x - x) < near || Global::playerDead; }, limit).met;
     Key(vk, false);
     Frame();
     return ok;
@@ -219,20 +208,14 @@ class ShippedLevelRun : public testing::Test {
     auto* sprite = o ? o->GetComponent<AnimationSpriteCom>() : nullptr;
     return sprite ? sprite->GetPlayLabel() : "";
   }
-  bool TraceHas(const std::string& text) const {
-    for (const std::string& line : trace)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool TraceHas(const std::string& text) const { return game->TraceHas(text); }
 
   // The window the run opens (a fixture may set another in its constructor).
   int width = kWidth;
   int height = kHeight;
-  // Called after every frame, for checks that must hold on each one.
-  std::function<void()> afterFrame;
+  // Its frames, its trace and a check after every frame (game->afterFrame).
+  std::unique_ptr<LiveGame> game;
   GameState* state = nullptr;
-  long frame = 0;
   int strokes = 0;
   int heldKey = 0;  // the walking key Walk holds down
-  std::vector<std::string> trace;
 };

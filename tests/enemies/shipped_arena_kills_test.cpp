@@ -61,7 +61,7 @@ class ShippedArenaKillsTest : public ShippedLevelRun {
   }
   int Sounds(const std::string& file) const {
     int n = 0;
-    for (const std::string& line : trace) n += line.rfind("sound ", 0) == 0 && line.find(file) != std::string::npos;
+    for (const std::string& line : game->trace) n += line.rfind("sound ", 0) == 0 && line.find(file) != std::string::npos;
     return n;
   }
 
@@ -84,16 +84,16 @@ TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
   for (GameObject* f : followers) ASSERT_NE(f, nullptr);
   const auto isFollower = [&](GameObject* e) { return e == followers[0] || e == followers[1]; };
   // Cut down once they are out of the ground, before the first wave is.
-  ASSERT_TRUE(RunUntil(600, [&] {
+  ASSERT_TRUE(RunUntil([&] {
     for (GameObject* f : followers) {
       if (!f->GetComponent<BaseStatComponent>()->invulnerable) f->GetComponent<BaseStatComponent>()->hitpoint = 0;
     }
     return AIOf(followers[0])->state == AI_DEAD && AIOf(followers[1])->state == AI_DEAD;
-  }));
+  }, 600));
   EXPECT_EQ(arena->killsLeft, killsLeft);
 
   int wavesLeftAtCinematic = -1, membersLeftAtCinematic = -1;
-  afterFrame = [&] {
+  game->afterFrame = [&] {
     if (wavesLeftAtCinematic < 0 && !camera.events.empty() &&
         camera.events.front()->state == CameraEvent::CINEMATIC) {
       wavesLeftAtCinematic = static_cast<int>(AIManager::Instance().waves.size());
@@ -102,7 +102,7 @@ TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
   };
   ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }, isFollower))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << camera.events.size();
-  afterFrame = nullptr;
+  game->afterFrame = nullptr;
   EXPECT_EQ(wavesLeftAtCinematic, 0) << "the arena opened with a wave still to come";
   EXPECT_EQ(membersLeftAtCinematic, 0) << "the arena opened with wave members alive";
 }
@@ -127,7 +127,7 @@ TEST_F(ShippedArenaKillsTest, AZuijinKilledInMidJumpDiesOnce) {
   ASSERT_TRUE(PlayUntil([&] { return archerAI() != nullptr; }, secondWave)) << "she is at " << PlayerAt().x;
   ZuijinAI* archer = archerAI();
   GameObject* body = archer->GetOwner();
-  ASSERT_TRUE(RunUntil(600, [&] { return archer->airborne && archer->state != AI_STUNNED; }));
+  ASSERT_TRUE(RunUntil([&] { return archer->airborne && archer->state != AI_STUNNED; }, 600));
 
   const int kills = ScoreManager::Instance().kills;
   const int killsLeft = arena->killsLeft;
@@ -138,7 +138,7 @@ TEST_F(ShippedArenaKillsTest, AZuijinKilledInMidJumpDiesOnce) {
       if (o == body) return false;
     return true;
   };
-  EXPECT_TRUE(RunUntil(600, gone)) << "the dead archer is still there, playing " << Playing(body);
+  EXPECT_TRUE(RunUntil(gone, 600)) << "the dead archer is still there, playing " << Playing(body);
   EXPECT_EQ(Sounds("ZUIJINDEATH") - deathSounds, 1);
   EXPECT_EQ(ScoreManager::Instance().kills - kills, 1);
   EXPECT_EQ(killsLeft - arena->killsLeft, 1);
@@ -165,10 +165,42 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
       if (o == faller) return false;
     return true;
   };
-  ASSERT_TRUE(RunUntil(30, gone)) << "it keeps falling";
+  ASSERT_TRUE(RunUntil(gone, 30)) << "it keeps falling";
   EXPECT_EQ(ScoreManager::Instance().kills, kills);
   ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
 }
+
+// A Kappa that walks into 1-2's bottomless pit leaves the world. Bodies far
+// off screen are not moved, and at a short window that begins above the
+// depth that ends her: it hung far below the view, alive, for good (at
+// 1280x720 that depth came first; one froze at (2974, -896) before enemies
+// that deep were removed).
+class ShippedPitTest : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
+ protected:
+  ShippedPitTest() {
+    width = GetParam();
+    height = width * 9 / 16;
+  }
+};
+
+TEST_P(ShippedPitTest, AKappaFallenIntoThePitLeavesTheWorldUncounted) {
+  Level("prefab/level1_2.json");
+  // She waits past the pit, beyond the reach of a Kappa's leap out of it.
+  Player()->SetPosition(Vector2D(3700.0f, PlayerAt().y));
+  Frames(30);
+  GameObject* kappa = Follower(2880.0f);  // over the pit
+  ASSERT_NE(kappa, nullptr);
+  const int kills = ScoreManager::Instance().kills;
+  const auto gone = [&] {
+    for (GameObject* o : state->objects)
+      if (o == kappa) return false;
+    return true;
+  };
+  ASSERT_TRUE(RunUntil(gone, 600)) << "it hangs at " << kappa->GetPosition().x << "," << kappa->GetPosition().y;
+  EXPECT_EQ(ScoreManager::Instance().kills, kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedPitTest, testing::Values(960, 1280));
 
 }  // namespace

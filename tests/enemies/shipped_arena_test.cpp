@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/AIManager.h"
 #include "flow/ScoreManager.h"
@@ -122,23 +123,23 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
   // A frame draws what the updates before it left, so its picture is judged
   // against whether she could be steered after the previous frame.
   bool steerable = false;
-  afterFrame = [&] {
+  game->afterFrame = [&] {
     const bool cinematic = !camera.events.empty() && camera.events.front()->state == CameraEvent::CINEMATIC;
     if (cinematic) {
       closedReach = std::max(closedReach, BarsReach());
       // The cinematic's last wait: the return pan over and the tentacle down.
       if (backWithHer < 0 && arena->returning && arena->returnDistance == 0.0f && arena->tentacle &&
           arena->tentacle->GetPosition().y <= -500.0f) {
-        backWithHer = frame;
+        backWithHer = game->frame;
       }
     }
     if (control < 0 && backWithHer >= 0 && camera.inputEnabled) {
-      control = frame;
+      control = game->frame;
       openingAtControl = camera.topBar->GetPosition().y < CameraManager::kBarOpenY;
     }
     if (steerable && !Drawn(portrait)) {
       ++steeredWithoutHud;
-      if (firstBad < 0) firstBad = frame;
+      if (firstBad < 0) firstBad = game->frame;
     }
     steerable = camera.inputEnabled && !Global::playerDead;
   };
@@ -151,7 +152,7 @@ TEST_P(ShippedArenaPictureTest, LetterboxCoversTheCinematicAndTheHudIsBackWithCo
     }
     PlayStep(floorY);
   }
-  afterFrame = nullptr;
+  game->afterFrame = nullptr;
   ASSERT_TRUE(camera.events.empty()) << "the arena was never cleared; she is at " << PlayerAt().x;
   // Closed bars reach 1080 / 2 - 430 - 30 = 80 into the screen.
   EXPECT_NEAR(closedReach, 80.0f, 1.0f);
@@ -194,7 +195,7 @@ TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaCl
   int members = 0;
   std::size_t wavesToCome = 0;
   std::string outside, fallen, names;
-  afterFrame = [&] {
+  game->afterFrame = [&] {
     if (AIManager::Instance().waves.size() != wavesToCome) {
       wavesToCome = AIManager::Instance().waves.size();
       seen.clear();
@@ -224,13 +225,89 @@ TEST_P(ShippedArenaWindowTest, EveryWaveMemberAppearsInsideTheWallsAndTheArenaCl
     }
     PlayStep(floorY);
   }
-  afterFrame = nullptr;
+  game->afterFrame = nullptr;
   EXPECT_EQ(members, 4) << "two waves of two:" << names;
   EXPECT_EQ(outside, "") << "wave members out of her reach";
   EXPECT_EQ(fallen, "") << "an enemy fell out of the world";
   EXPECT_TRUE(camera.events.empty()) << "the arena still holds; she is at " << PlayerAt().x;
   EXPECT_GT(PlayerAt().x, farWall);
 }
+
+// 1-2's second wave: its shield Kappa waits hidden on the arena floor until
+// she comes within its sight, and she may wait on the raised ground by the
+// right wall. A short window followed her up there and left the Kappa below
+// its bottom edge: a locked arena that looked empty. While the lock holds, a
+// wave member on the floor stays in view, at every window size.
+class ShippedArenaViewTest : public ShippedLevelRun, public testing::WithParamInterface<int> {
+ protected:
+  ShippedArenaViewTest() {
+    width = GetParam();
+    height = width * 9 / 16;
+  }
+  std::vector<GameObject*> Members() const {
+    std::vector<GameObject*> out;
+    for (GameObject* e : Enemies()) {
+      for (BaseComponent* c : e->components) {
+        auto* ai = dynamic_cast<AIComponent*>(c);
+        if (ai && ai->ambushMember) out.push_back(e);
+        if (ai) break;
+      }
+    }
+    return out;
+  }
+  static void CutDown(GameObject* e) { e->GetComponent<BaseStatComponent>()->hitpoint = 0; }
+};
+
+TEST_P(ShippedArenaViewTest, AWaveMemberOnTheFloorStaysInViewWhileSheStandsOnTheRaisedGround) {
+  Level("prefab/level1_2.json");
+  CameraManager& camera = CameraManager::Instance();
+  AIManager& ai = AIManager::Instance();
+  const Vector2D start = PlayerAt();
+  Player()->SetPosition(Vector2D(6500.0f, start.y));
+  ASSERT_TRUE(WalkTo(6950.0f, 60.0f));
+  ASSERT_TRUE(RunUntil([&] { return camera.ambushLock && Members().size() == 2; }, 600)) << "no first wave";
+  for (GameObject* e : Members()) CutDown(e);
+  GameObject* kappa = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (GameObject* e : Members()) {
+          if (e->name == "KappaShield") kappa = e;
+        }
+        return kappa && ai.waves.empty();
+      },
+      600))
+      << "no second wave";
+  // The wheel goes too: only the Kappa waiting on the floor is left.
+  for (GameObject* e : Members()) {
+    if (e != kappa) CutDown(e);
+  }
+  // Up on the raised ground against the right wall, where she waits.
+  const float x = std::min(camera.rightBarrier->GetPosition().x - 60.0f, 7700.0f);
+  Player()->SetPosition(Vector2D(x, 480.0f));
+  Frames(60);
+  ASSERT_GT(PlayerAt().y, start.y + 150.0f) << "she is not on the raised ground at " << PlayerAt().x;
+  const float halfW = Global::gameWidth / 2.0f, halfH = Global::gameHeight / 2.0f;
+  float lowest = 1e9f;  // the Kappa's height above the view's bottom edge, at its lowest
+  Vector2D kappaAt;
+  for (int i = 0; i < 420; ++i) {
+    Frame();
+    ASSERT_TRUE(camera.ambushLock);
+    if (i < 240) continue;  // the view settles
+    const float cx = camera.CameraX(), cy = -Global::camMatrix.m[7];
+    kappaAt = kappa->GetPosition();
+    ASSERT_LT(std::fabs(kappaAt.x - cx), halfW - 40.0f) << "the Kappa is beside the view";
+    lowest = std::min(lowest, kappaAt.y - (cy - halfH));
+    // And she stays in view with room for a jump.
+    EXPECT_GT(cy + halfH - PlayerAt().y, 250.0f) << "she is at the view's top edge";
+  }
+  // Its centre well inside: most of its picture shows.
+  EXPECT_GT(lowest, 30.0f) << "the Kappa at " << kappaAt.x << "," << kappaAt.y
+                           << " lies at the view's bottom edge; she stands at " << PlayerAt().x << ","
+                           << PlayerAt().y;
+  Shot("arena_view_" + std::to_string(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedArenaViewTest, testing::Values(960, 1280, 1920));
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, ShippedArenaWindowTest,

@@ -31,7 +31,7 @@ AIComponent* EnemyAI(GameObject* o) {
 }
 
 TEST_P(ShippedEnemiesTest, StartsWithHiddenEffectsLivesAndDiesOnce) {
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  UseDataFolder(ShippedDataFolder());
   player->SetPosition(Vector2D(0.0f, 0.0f));
   GameObject* enemy = MakeEnemy(GetParam(), Vector2D(-400.0f, 0.0f));
   ASSERT_NE(enemy, nullptr);
@@ -58,7 +58,7 @@ TEST_P(ShippedEnemiesTest, StartsWithHiddenEffectsLivesAndDiesOnce) {
 // thrown clay pot breaking over it, not (for the archer) landing from the
 // jump it was killed in.
 TEST_P(ShippedEnemiesTest, ADeadEnemyStaysDeadThroughAStunAndALanding) {
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  UseDataFolder(ShippedDataFolder());
   player->SetPosition(Vector2D(0.0f, 0.0f));
   const Vector2D at(-400.0f, 0.0f);
   GameObject* enemy = MakeEnemy(GetParam(), at);

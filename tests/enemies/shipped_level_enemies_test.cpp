@@ -243,7 +243,7 @@ TEST_F(ShippedSoulOrbTest, KillsLeaveASoulOrbWhosePickupRaisesHerEnergy) {
   const int pickups = ScoreManager::Instance().pickups;
   ReleaseWalk();
   ASSERT_TRUE(WalkTo(soul->GetPosition().x, 20.0f, 600)) << "she is at " << PlayerAt().x;
-  EXPECT_TRUE(RunUntil(180, [&] { return stats->energy > energy; })) << "the energy stayed at " << energy;
+  EXPECT_TRUE(RunUntil([&] { return stats->energy > energy; }, 180)) << "the energy stayed at " << energy;
   EXPECT_EQ(stats->energy, energy + 1);
   EXPECT_EQ(ScoreManager::Instance().pickups, pickups + 1);
   EXPECT_TRUE(TraceHas("Resources/Audio/SOULORBGET.wav"));

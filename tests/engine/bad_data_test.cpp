@@ -402,6 +402,26 @@ TEST_F(BadData, AStopRequestEndsABigLevelsLoad) {
   EXPECT_EQ(index.count("Rock"), 5000u) << "without a request the whole level loads";
 }
 
+// The same for one prefab of many components: it is left unfinished.
+TEST_F(BadData, AStopRequestEndsAPrefabsMaking) {
+  std::string prefab = R"({"Name": "Many", "data": [)";
+  for (int i = 0; i < 5000; ++i) prefab += std::string(i ? ", " : "") + R"({"ComponentName": "TransformComponent"})";
+  dir.Write("many.json", prefab + "]}");
+  Engine::InstallStopSignals();
+  std::raise(SIGTERM);
+  GameObject* stopped = GameObjectFactory::Instance().CreatePrefab("many.json");
+  Engine::ClearStopSignal();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+  ASSERT_NE(stopped, nullptr);
+  const auto [first, last] = stopped->GetComponents<TransformComponent>();
+  EXPECT_EQ(last - first, 0);
+  GameObject* whole = GameObjectFactory::Instance().CreatePrefab("many.json");
+  ASSERT_NE(whole, nullptr);
+  const auto [from, to] = whole->GetComponents<TransformComponent>();
+  EXPECT_EQ(to - from, 5000) << "without a request every component is made";
+}
+
 TEST_F(BadData, NestingWithinTheLimitStillReadsAndStringsDoNotCount) {
   const std::string limit(JSONSerializer::kMaxDepth - 1, '[');
   const std::string within = "{\"a\": " + limit + std::string(JSONSerializer::kMaxDepth - 1, ']') + "}";

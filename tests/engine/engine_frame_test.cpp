@@ -154,8 +154,33 @@ TEST_F(EngineFrame, StopSignalsEndTheRunBeforeTheNextFrame) {
   std::signal(SIGINT, SIG_DFL);
 }
 
-// A stop request that arrives during a long load or frame (nothing reads it
-// between frames) still ends the process within a few seconds.
+// A stop request that comes in the middle of a frame cuts the frame short:
+// no later plugin updates, no frame follows, and the run shuts down.
+TEST_F(EngineFrame, AStopRequestInAFrameEndsItAtTheNextPlugin) {
+  struct Stopper : Plugin {
+    void Update(float) override { std::raise(SIGTERM); }
+  } stopper;
+  struct Counter : Plugin {
+    int updates = 0;
+    void Update(float) override { ++updates; }
+  } before, after;
+  Engine& e = Engine::Instance();
+  Global::maxFPS = 0;
+  Engine::InstallStopSignals();
+  MessageQueue::Instance().Clear();
+  std::vector<Plugin*>& plugins = e.pluginSystem->plugins;
+  plugins.insert(plugins.begin(), {&before, &stopper, &after});
+  e.Run();
+  EXPECT_EQ(before.updates, 1);
+  EXPECT_EQ(after.updates, 0) << "the frame went on after the request";
+  EXPECT_FALSE(e.IsInitialized());
+  Engine::ClearStopSignal();
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
+}
+
+// A stop request that arrives during a frame that never ends (nothing can
+// read it) still ends the process within a few seconds.
 TEST(EngineStop, ARequestTheLoopCannotSeeEndsTheProcessWithinSeconds) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);

@@ -43,14 +43,11 @@ class FlowTestWorld : public TestWorld {
 
   // The plugins the flow states depend on, in the engine's order.
   void Frame(float dt) {
-    StateManager::Instance().Update(dt);
-    InputManager::Instance().Update(dt);
-    PhysicsManager::Instance().Update(dt);
-    AIManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
-    TimerManager::Instance().Update(dt);
-    CleanupSystem::Instance().Update(dt);
-    EventDispatcher::Instance().ProcessQueues();
+    FrameStepper{.plugins = {&StateManager::Instance(), &InputManager::Instance(), &PhysicsManager::Instance(),
+                             &AIManager::Instance(), &TweenSystem::Instance(), &TimerManager::Instance(),
+                             &CleanupSystem::Instance()},
+                 .typedEvents = true}
+        .Step(dt);
     ++frames;
   }
 

@@ -7,6 +7,7 @@
 #include "engine/TweenSystem.h"
 #include "render/ConePS.h"
 #include "tests/frame/FrameTestSupport.h"
+#include "tests/support/FrameStepper.h"
 
 namespace {
 
@@ -117,10 +118,8 @@ TEST_F(Cleanup, DestroyedObjectsCancelTheirTimersAndTweens) {
       GameObjectFactory::Instance().ClearTopObjects();
     }
     log.clear();
-    for (int i = 0; i < 10; ++i) {
-      TimerManager::Instance().Update(0.1f);
-      TweenSystem::Instance().Update(0.1f);
-    }
+    for (int i = 0; i < 10; ++i)
+      FrameStepper{.plugins = {&TweenSystem::Instance(), &TimerManager::Instance()}}.Step(0.1f);
     EXPECT_TRUE(log.empty()) << "way " << way;
     EXPECT_EQ(done, 0);
     EXPECT_TRUE(lists.timers.empty());

@@ -46,9 +46,6 @@ class GameStateTestWorld : public TestWorld {
 
   // One frame of the plugins this state depends on, in the engine's order.
   void Frame(float dt = kDt) { StateFrame(dt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
 
   static int Count(const GameState& state, const std::string& name) {
     return static_cast<int>(std::count_if(state.objects.begin(), state.objects.end(),

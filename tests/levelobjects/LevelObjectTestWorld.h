@@ -58,21 +58,23 @@ class LevelObjectTestWorld : public TestWorld {
     return std::find(pending.begin(), pending.end(), object) != pending.end();
   }
 
-  // The timer manager's update (new timers join at its end, as in the game).
-  static int Steps(float seconds) { return static_cast<int>(std::lround(seconds / kDt)); }
-  static void Timers(float seconds) {
-    for (int i = Steps(seconds); i > 0; --i) TimerManager::Instance().Update(kDt);
+  // `seconds` of the timer manager's updates alone (new timers join at its
+  // end, as in the game).
+  void TimerSeconds(float seconds) {
+    for (int i = FramesIn(seconds); i > 0; --i) FrameStepper{.plugins = {&TimerManager::Instance()}}.Step(kDt);
   }
-  // The AI pass, the tweens and the sprite ticks of one frame.
+  // The sprite ticks, the AI pass and the tweens of one frame.
+  void Step() override { Frame(); }
+  float FrameTime() const override { return kDt; }
   void Frame(float dt = kDt) {
-    AIManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
+    FrameStepper{.plugins = {&AIManager::Instance(), &TweenSystem::Instance()},
+                 .sprites = [this](float t) { TickSprites(t); }}
+        .Step(dt);
+  }
+  void TickSprites(float dt) {
     const std::vector<GameObject*> now = objects;
     for (GameObject* object : now)
       for (SpriteComponent* sprite : object->GetSpriteComponents()) sprite->Update(dt);
-  }
-  void Frames(float seconds) {
-    for (int i = Steps(seconds); i > 0; --i) Frame();
   }
   // Delivers a collision message from `other`, as the collision pass does.
   static void Touch(GameObject* object, GameObject* other) {

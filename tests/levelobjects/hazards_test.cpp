@@ -27,36 +27,36 @@ TEST_F(HazardTest, FireHurtsOnceASecondThenDies) {
   EXPECT_TRUE(burn->tickTimer->IsRunning());
   EXPECT_EQ(burn->tickTimer->interval, 1.0f);  // "Interval" 5 changes nothing
 
-  Timers(kDt);  // the timer joins the list
-  Timers(1.0f - kDt);
+  TimerSeconds(kDt);  // the timer joins the list
+  TimerSeconds(1.0f - kDt);
   EXPECT_EQ(Hitpoints(crate), 10);
-  Timers(kDt);
+  TimerSeconds(kDt);
   EXPECT_EQ(Hitpoints(crate), 9);
-  Timers(1.0f);
+  TimerSeconds(1.0f);
   EXPECT_EQ(Hitpoints(crate), 8);
   EXPECT_EQ(Animated(fire)->GetPlayLabel(), "burn");
-  Timers(1.0f);  // the last tick both hurts and starts "dead"
+  TimerSeconds(1.0f);  // the last tick both hurts and starts "dead"
   EXPECT_EQ(Hitpoints(crate), 7);
   EXPECT_EQ(Animated(fire)->GetPlayLabel(), "dead");
-  Timers(3.0f);
+  TimerSeconds(3.0f);
   EXPECT_EQ(Hitpoints(crate), 7);
 
   EXPECT_FALSE(Queued(fire));
-  Frames(0.5f);  // "dead" runs out
+  Seconds(0.5f);  // "dead" runs out
   EXPECT_TRUE(Queued(fire));
 }
 
 TEST_F(HazardTest, EndlessFireNeverDiesAndFocusSkipsItsDamage) {
   GameObject* crate = Spawn("prefab/crate.json");
   GameObject* fire = FireTouching("Prefab/fire_endless.json", {crate});
-  Timers(kDt);
-  Timers(4.0f);
+  TimerSeconds(kDt);
+  TimerSeconds(4.0f);
   EXPECT_EQ(Hitpoints(crate), 6);
   Global::slowDownTime = true;
-  Timers(2.0f);
+  TimerSeconds(2.0f);
   EXPECT_EQ(Hitpoints(crate), 6);
   Global::slowDownTime = false;
-  Timers(1.0f);
+  TimerSeconds(1.0f);
   EXPECT_EQ(Hitpoints(crate), 5);
   EXPECT_EQ(Animated(fire)->GetPlayLabel(), "burn");
   EXPECT_TRUE(fire->GetComponent<FireBehaviour>()->tickTimer->IsRunning());
@@ -65,17 +65,17 @@ TEST_F(HazardTest, EndlessFireNeverDiesAndFocusSkipsItsDamage) {
 TEST_F(HazardTest, FireHurtsThePlayerThroughHerDamageEntry) {
   GameObject* player = Spawn("prefab/player.json");
   FireTouching("Prefab/fire.json", {player});
-  Timers(kDt);
-  Timers(1.0f);
+  TimerSeconds(kDt);
+  TimerSeconds(1.0f);
   EXPECT_EQ(Hitpoints(player), 9);
 }
 
 TEST_F(HazardTest, DestroyedFireTicksNoMore) {
   GameObject* crate = Spawn("prefab/crate.json");
   GameObject* fire = FireTouching("Prefab/fire_endless.json", {crate});
-  Timers(kDt);
+  TimerSeconds(kDt);
   GameObjectFactory::Instance().Destroy(fire);
-  Timers(3.0f);
+  TimerSeconds(3.0f);
   EXPECT_EQ(Hitpoints(crate), 10);
 }
 

@@ -76,7 +76,7 @@ TEST_F(ProjectileTest, OutOfRangeShotsFadeThenGo) {
   EXPECT_NEAR(Angle(far), 135.0f, 1e-3);
 
   // The fade began in the frame it was spent: 44 frames in it is still on.
-  Frames(42 * kDt);
+  Frames(42);
   EXPECT_FALSE(Queued(far));
   EXPECT_GT(Animated(far)->alpha, 0.0f);
   Frame();
@@ -128,7 +128,7 @@ TEST_F(ProjectileTest, FireballBurstsOnTheGround) {
   Touch(ball, player);
   EXPECT_EQ(Hitpoints(player), 10);
   EXPECT_FALSE(Queued(ball));
-  Frames(0.5f);  // the end of "dead" removes it
+  Seconds(0.5f);  // the end of "dead" removes it
   EXPECT_TRUE(Queued(ball));
 }
 

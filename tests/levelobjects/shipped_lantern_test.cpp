@@ -42,18 +42,18 @@ TEST_P(ShippedLanternTest, CutLanternBurnsOrBursts) {
   Stroke(Vector2D(hung.x - 90.0f, hung.y + c.cutAbove), Vector2D(hung.x + 90.0f, hung.y + c.cutAbove + 4.0f));
   GameObject* fire = nullptr;
   int dying = 0;
-  const bool gone = RunUntil(240, [&] {
+  const bool gone = RunUntil([&] {
     fire = Named("Fire");
     if (std::count(state->objects.begin(), state->objects.end(), lantern) == 0) return true;
     if (Playing(lantern) == "dead" && ++dying == 4) Shot(std::string("lantern_") + c.name + "_dies");
     return false;
-  });
+  }, 240).met;
   EXPECT_TRUE(gone) << "the lantern still hangs or lies there";
   if (c.burns) {
     ASSERT_NE(fire, nullptr) << "no fire where it broke";
     EXPECT_NEAR(fire->GetPosition().x, hung.x, 40.0f);
     EXPECT_LT(fire->GetPosition().y, hung.y - 150.0f) << "the fire is not on the deck";
-    EXPECT_TRUE(RunUntil(150, [&] { return PlayerHP() < hp; })) << "the fire never burnt her";
+    EXPECT_TRUE(RunUntil([&] { return PlayerHP() < hp; }, 150)) << "the fire never burnt her";
     Shot("lantern_fire");
   } else {
     EXPECT_EQ(fire, nullptr) << "a burst lantern spreads no fire";

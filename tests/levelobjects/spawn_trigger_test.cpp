@@ -94,7 +94,7 @@ TEST_F(SpawnTriggerTest, OnlyTheValueTrueSetsTheBarrier) {
 TEST_F(SpawnTriggerTest, SpawnPointsReleaseTheirWaveOneByOne) {
   Load();
   GameObject* arena = Find("Arena");
-  Timers(kDt);  // the spawn-point timers join the level's list
+  TimerSeconds(kDt);  // the spawn-point timers join the level's list
   const int enemiesBefore = CountNamed("Enemy");
 
   Touch(arena, player);
@@ -107,14 +107,14 @@ TEST_F(SpawnTriggerTest, SpawnPointsReleaseTheirWaveOneByOne) {
   EXPECT_FALSE(Trigger("Arena")->spawnPoints[2]->timer->IsRunning());
   EXPECT_EQ(CountNamed("Enemy"), enemiesBefore + 2);
 
-  Timers(1.0f - kDt);
+  TimerSeconds(1.0f - kDt);
   EXPECT_EQ(CountAt("Enemy", 600.0f), 1);
-  Timers(kDt);
+  TimerSeconds(kDt);
   EXPECT_EQ(CountAt("Enemy", 600.0f), 2);
-  Timers(1.0f);
+  TimerSeconds(1.0f);
   EXPECT_EQ(CountAt("Crate", 600.0f), 1);
   // The third tick finds the wave empty and the timer has stopped by itself.
-  Timers(1.5f);
+  TimerSeconds(1.5f);
   EXPECT_FALSE(Trigger("Arena")->spawnPoints[0]->timer->IsRunning());
   EXPECT_EQ(CountAt("Enemy", 600.0f), 2);
   EXPECT_EQ(CountAt("Crate", 600.0f), 1);
@@ -180,20 +180,20 @@ TEST_F(SpawnTriggerTest, MalformedEntriesAreSkippedNotFatal) {
   EXPECT_TRUE(broken->eventWaves[0].empty());
 
   // A prefab that does not load costs its turn only; the rest of the wave comes.
-  Timers(kDt);
+  TimerSeconds(kDt);
   Touch(Find("Broken"), player);
-  Timers(kDt * 2);
+  TimerSeconds(kDt * 2);
   EXPECT_EQ(CountAt("Crate", 0.0f), 1);
 }
 
 TEST_F(SpawnTriggerTest, DestroyedTriggerStopsItsRunningTimers) {
   Load();
-  Timers(kDt);
+  TimerSeconds(kDt);
   GameObject* arena = Find("Arena");
   Touch(arena, player);
   const int enemies = CountNamed("Enemy");
   GameObjectFactory::Instance().Destroy(arena);
-  Timers(3.0f);  // would call freed spawn points
+  TimerSeconds(3.0f);  // would call freed spawn points
   EXPECT_EQ(CountNamed("Enemy"), enemies);
 }
 

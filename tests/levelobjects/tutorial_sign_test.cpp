@@ -12,11 +12,11 @@ class TutorialSignTest : public LevelObjectTestWorld {
  protected:
   void Open(GameObject* sign, GameObject* player) {
     Touch(sign, player);
-    Frames(0.5f);  // "appear" runs out
+    Seconds(0.5f);  // "appear" runs out
   }
   // Frames with the player standing at the sign.
   void Stay(GameObject* sign, GameObject* player, float seconds) {
-    for (int i = Steps(seconds); i > 0; --i) {
+    for (int i = FramesIn(seconds); i > 0; --i) {
       Touch(sign, player);
       Frame();
     }
@@ -50,20 +50,20 @@ TEST_F(TutorialSignTest, OpensOnTouchAndClosesAfterTheLastOne) {
   Touch(sign, player);
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "appear");
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Resources/Audio/RURERIDIAPPEAR.wav 0.5"});
-  Frames(0.5f);
+  Seconds(0.5f);
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "idle2");
   EXPECT_EQ(Image(sign)->alpha, 1.0f);
 
   Stay(sign, player, 3.0f);  // far longer than "Duration": still open
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "idle2");
-  Frames(2.0f - 2 * kDt);
+  Seconds(2.0f - 2 * kDt);
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "idle2");
   Sounds();
-  Frames(2 * kDt);
+  Frames(2);
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "appear");
   EXPECT_FALSE(Animated(sign)->forward);
   EXPECT_EQ(Sounds(), std::vector<std::string>{"Resources/Audio/RURERIDIDISAPPEAR.wav 0.5"});
-  Frames(0.5f);
+  Seconds(0.5f);
   EXPECT_EQ(Animated(sign)->GetPlayLabel(), "idle");
   EXPECT_EQ(Image(sign)->alpha, 0.0f);
 

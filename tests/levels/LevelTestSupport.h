@@ -27,6 +27,6 @@ inline void SetUpLevelData() {
   ComponentFactory::Instance().RegisterCreators();
   ComponentFactory::Instance().Register<InitProbe>("InitProbe");
   GameObjectFactory::Instance().RegisterTags();
-  PathResolver::Instance().SetDataRoot(FixturePath("levels"));
+  UseDataFolder(FixturePath("levels"));
   InitProbe::Log().clear();
 }

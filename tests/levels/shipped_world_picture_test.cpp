@@ -26,7 +26,7 @@
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
 #include "render/SpriteComponent.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tests/render/RenderTestSupport.h"
 
 namespace {
@@ -72,7 +72,7 @@ class ShippedWorldPicture : public testing::Test {
   bool GoTo(const std::string& file) {
     LiveGame::Game()->GoToLevel(file);
     game->Frames(3);
-    return game->Until([&] { return LiveGame::Game()->levelPath == file && LiveGame::PlayerInControl(); });
+    return game->RunUntil([&] { return LiveGame::Game()->levelPath == file && LiveGame::PlayerInControl(); }).met;
   }
 
   bool Take(Picture& p) {

@@ -42,18 +42,6 @@ class MenuTestWorld : public TestWorld {
   void Step() override { Frame(); }
 
   void Frame(float dt = kDt) { StateFrame(dt); }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  // Runs frames until `done` holds; false after `limit` frames.
-  template <typename F>
-  bool FramesUntil(F done, int limit = 1200) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
 
   // A click: the release is seen in the next frame.
   void Click() {

@@ -10,7 +10,7 @@
 #include "engine/ScreenLayout.h"
 #include "render/Renderer.h"
 #include "render/SpriteComponent.h"
-#include "tests/e2e/LiveGame.h"
+#include "tests/support/LiveGame.h"
 #include "tests/render/RenderTestSupport.h"
 
 // The shipped screens drawn on the real GL path at several window sizes. A

@@ -20,7 +20,7 @@ class MainMenuTest : public MenuTestWorld {
     if (!menu) return nullptr;
     Frames(3);
     Tap(VK::SPACE);
-    EXPECT_TRUE(FramesUntil([&] { return menu->currentPhase == menu->phases[4].get(); }));
+    EXPECT_TRUE(RunUntil([&] { return menu->currentPhase == menu->phases[4].get(); }, 1200));
     Frame();  // the navigation's enter step
     Sounds();
     return menu;
@@ -29,10 +29,10 @@ class MainMenuTest : public MenuTestWorld {
   void OpenPanel(MainMenuState* menu) {
     Tap(VK::RETURN);
     ASSERT_NE(menu->currentPanel, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return menu->currentPanel->phase == MenuPhase::RUN; }));
+    ASSERT_TRUE(RunUntil([&] { return menu->currentPanel->phase == MenuPhase::RUN; }, 1200));
   }
   void WaitClosed(MainMenuState* menu) {
-    ASSERT_TRUE(FramesUntil([&] { return menu->currentPanel == nullptr; }));
+    ASSERT_TRUE(RunUntil([&] { return menu->currentPanel == nullptr; }, 1200));
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(MainMenuTest, TitleSequenceLeadsToTheNavigation) {
   EXPECT_EQ(menu->currentPhase, menu->phases[1].get());
   EXPECT_FALSE(menu->Object("ButtonPressStart")->GetSpriteComponents().front()->visible);
 
-  ASSERT_TRUE(FramesUntil([&] { return menu->currentPhase == menu->phases[4].get(); }));
+  ASSERT_TRUE(RunUntil([&] { return menu->currentPhase == menu->phases[4].get(); }, 1200));
   EXPECT_NEAR(menu->Object("BG_Yorine")->GetPosition().x, 280.0f, 1.0f);
   EXPECT_NEAR(menu->Object("BG_Tree")->GetPosition().x, 235.0f, 1.0f);
   EXPECT_FLOAT_EQ(menu->Object("ButtonFlower")->GetSpriteComponents().front()->alpha, 1.0f);
@@ -109,7 +109,7 @@ TEST_F(MainMenuTest, PlayClosesTheDoorsAndStartsTheGame) {
   EXPECT_EQ(AudioManager::Instance().musicState, 2);
   EXPECT_TRUE(menu->Object("DoorLeft") == nullptr ||
               menu->Object("DoorLeft")->GetSpriteComponents().front()->visible);
-  ASSERT_TRUE(FramesUntil([&] { return MainStateName() == "GameState"; }, 2000));
+  ASSERT_TRUE(RunUntil([&] { return MainStateName() == "GameState"; }, 2000));
   EXPECT_TRUE(StateManager::Instance().subStates.empty());
 }
 
@@ -197,7 +197,7 @@ TEST_F(MainMenuTest, MouseHoverSelectsAndAClickOpens) {
   Click();
   ASSERT_EQ(menu->currentPanel, menu->panels[MainMenuState::PANEL_CREDITS].get());
   MoveMouse(-2000.0f, -2000.0f);
-  ASSERT_TRUE(FramesUntil([&] { return menu->currentPanel->phase == MenuPhase::RUN; }));
+  ASSERT_TRUE(RunUntil([&] { return menu->currentPanel->phase == MenuPhase::RUN; }, 1200));
   EXPECT_TRUE(menu->Object("CreditsScreen")->GetSpriteComponents().front()->visible);
   Tap(VK::SPACE);  // any key
   WaitClosed(menu);
@@ -235,7 +235,7 @@ TEST_F(MainMenuTest, ReturningFromAGameRunsTheDoorsBeforeThePrompt) {
   Press(VK::SPACE);  // held through the doors: the title waits for them
   Frames(5);
   EXPECT_EQ(menu->currentPhase, menu->phases[0].get());
-  ASSERT_TRUE(FramesUntil([&] { return !ScoreManager::Instance().returnToMenu; }, 2000));
+  ASSERT_TRUE(RunUntil([&] { return !ScoreManager::Instance().returnToMenu; }, 2000));
   Frames(2);
   Release(VK::SPACE);
   EXPECT_EQ(menu->currentPhase, menu->phases[1].get());

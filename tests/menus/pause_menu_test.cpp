@@ -32,7 +32,7 @@ class PauseMenuTest : public MenuTestWorld {
   PauseState* OpenAndRun() {
     PauseState* pause = Open();
     if (!pause) return nullptr;
-    EXPECT_TRUE(FramesUntil([&] { return pause->currentPhase && pause->currentPhase->phase == MenuPhase::RUN; }));
+    EXPECT_TRUE(RunUntil([&] { return pause->currentPhase && pause->currentPhase->phase == MenuPhase::RUN; }, 1200));
     Sounds();
     return pause;
   }
@@ -40,9 +40,9 @@ class PauseMenuTest : public MenuTestWorld {
     while (pause->selectedButton != button) Tap('D');
     Tap(VK::RETURN);
     ASSERT_EQ(pause->currentPanel, pause->buttons[button].get());
-    ASSERT_TRUE(FramesUntil([&] { return pause->currentPanel->phase == MenuPhase::RUN; }));
+    ASSERT_TRUE(RunUntil([&] { return pause->currentPanel->phase == MenuPhase::RUN; }, 1200));
   }
-  bool Gone() { return FramesUntil([&] { return StateManager::Instance().subStates.empty(); }); }
+  bool Gone() { return RunUntil([&] { return StateManager::Instance().subStates.empty(); }, 1200).met; }
 };
 
 TEST_F(PauseMenuTest, OpeningFreezesTheGameAndEscapeResumesIt) {
@@ -62,7 +62,7 @@ TEST_F(PauseMenuTest, OpeningFreezesTheGameAndEscapeResumesIt) {
 
   // The strip slides from 430 down to 285; Escape during the slide is ignored.
   Tap(VK::ESCAPE);
-  ASSERT_TRUE(FramesUntil([&] { return pause->currentPhase->phase == MenuPhase::RUN; }));
+  ASSERT_TRUE(RunUntil([&] { return pause->currentPhase->phase == MenuPhase::RUN; }, 1200));
   GameObject* resume = pause->Object("PauseButtonResume");
   EXPECT_NEAR(resume->GetPosition().y, 285.0f, 1.0f);
   EXPECT_EQ(Playing(resume), "hover");
@@ -111,7 +111,7 @@ TEST_F(PauseMenuTest, ConfirmationsAnswerNoOrLeaveTheirRequest) {
 
     // No: back to the strip with nothing changed.
     Tap(VK::RETURN);
-    ASSERT_TRUE(FramesUntil([&] { return pause->currentPanel == nullptr; })) << c.what;
+    ASSERT_TRUE(RunUntil([&] { return pause->currentPanel == nullptr; }, 1200)) << c.what;
     EXPECT_FALSE(ScoreManager::Instance().reloadLevel || ScoreManager::Instance().returnToMenu);
 
     // Yes: the request is left and the menu closes by itself.
@@ -144,7 +144,7 @@ TEST_F(PauseMenuTest, HowToPlayAndOptionsPanelsOpenAndClose) {
   EXPECT_EQ(Playing(pages), "2");
   Tap(VK::DOWN);
   Tap(VK::RETURN);
-  ASSERT_TRUE(FramesUntil([&] { return pause->currentPanel == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return pause->currentPanel == nullptr; }, 1200));
   EXPECT_EQ(Playing(pages), "0");
   EXPECT_FALSE(pages->GetComponent<AnimationSpriteCom>()->visible);
 
@@ -160,7 +160,7 @@ TEST_F(PauseMenuTest, HowToPlayAndOptionsPanelsOpenAndClose) {
   Tap('W');
   Tap('W');
   Tap(VK::RETURN);  // the close row
-  ASSERT_TRUE(FramesUntil([&] { return pause->currentPanel == nullptr; }));
+  ASSERT_TRUE(RunUntil([&] { return pause->currentPanel == nullptr; }, 1200));
   EXPECT_EQ(pause->selectedOption, 0);
   Tap(VK::ESCAPE);
   EXPECT_TRUE(Gone());

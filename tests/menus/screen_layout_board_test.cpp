@@ -17,11 +17,11 @@ TEST_P(BoardLayoutTest, ScoreBoardFitsAndRollsUpWhereItStood) {
   game.Frames(90);
   ScoreManager& score = ScoreManager::Instance();
   score.step = SCORE_WAIT_PLAYER;
-  ASSERT_TRUE(game.Until([&] { return score.step == SCORE_COUNT_UP; }, 3000));
+  ASSERT_TRUE(game.RunUntil([&] { return score.step == SCORE_COUNT_UP; }, 3000));
   game.Tap("SPACE");  // the count-up skipped: every box shows at once
-  ASSERT_TRUE(game.Until([&] { return score.continueReady; }, 3000));
+  ASSERT_TRUE(game.RunUntil([&] { return score.continueReady; }, 3000));
   // The prompt blinks: look while it shows.
-  ASSERT_TRUE(game.Until([&] { return score.continueButton->GetSpriteComponents()[0]->alpha > 0.8f; }));
+  ASSERT_TRUE(game.RunUntil([&] { return score.continueButton->GetSpriteComponents()[0]->alpha > 0.8f; }));
   const Box board = Drawn({score.scoreBoard});
   ExpectWithin(board, Expected(0.0f, 0.0f, 900.0f, 679.0f), 0.8f, "the board");
   const std::vector<std::pair<const char*, GameObject*>> parts = {{"heading", score.scoreHeader},
@@ -40,7 +40,7 @@ TEST_P(BoardLayoutTest, ScoreBoardFitsAndRollsUpWhereItStood) {
                                              << " " << boxes[j];
 
   game.Tap("SPACE");
-  ASSERT_TRUE(game.Until([&] { return score.scoreBoardOut != nullptr; }));
+  ASSERT_TRUE(game.RunUntil([&] { return score.scoreBoardOut != nullptr; }));
   game.Frame();
   const Box rolling = Drawn({score.scoreBoardOut});
   ExpectWithin(rolling, board, 0.3f, "the rolling board");

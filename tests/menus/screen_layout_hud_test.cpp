@@ -15,10 +15,11 @@ TEST_P(HudLayoutTest, HudAndPauseMenuFitTheWindow) {
   if (!HasGL()) GTEST_SKIP() << "no GL on this machine";
   GameObject* hud = Named("HUD");
   ASSERT_NE(hud, nullptr);
-  // The frame, 520 x 160 about (-660, 430) on the design screen, and the
-  // plate on its focus slot, reaching x -282.
+  // The frame, 520 x 160 about (-660, 430) on the design screen, whose
+  // tallest part is the portrait's circle (132 high, the figure inside it),
+  // and the plate on its focus slot, reaching x -282.
   const Box frame = Drawn({hud});
-  ExpectWithin(frame, Expected(-601.0f, 430.0f, 638.0f, 160.0f), 0.9f, "the HUD");
+  ExpectWithin(frame, Expected(-601.0f, 430.0f, 638.0f, 136.0f), 0.9f, "the HUD");
 
   // The health bar fills its slot (374 x 34 at (-600, 460)) at full health
   // and keeps the slot's left end at every other.
@@ -40,8 +41,8 @@ TEST_P(HudLayoutTest, HudAndPauseMenuFitTheWindow) {
   auto* marker = dynamic_cast<AnimationSpriteCom*>(hudSprites[2]);
   ASSERT_NE(marker, nullptr) << "the third HUD sprite is not the animated energy marker";
   for (int flash = 0; flash < 2; ++flash) {
-    EXPECT_TRUE(game.Until([&] { return marker->GetCurrentAnimationName() == "flash"; }, 100)) << flash;
-    EXPECT_TRUE(game.Until([&] { return marker->GetCurrentAnimationName() == "idle"; }, 60)) << flash;
+    EXPECT_TRUE(game.RunUntil([&] { return marker->GetCurrentAnimationName() == "flash"; }, 100)) << flash;
+    EXPECT_TRUE(game.RunUntil([&] { return marker->GetCurrentAnimationName() == "idle"; }, 60)) << flash;
   }
 
   game.Tap("ESCAPE");

@@ -16,7 +16,7 @@ TEST_P(MenuLayoutTest, MainMenuAndItsQuitConfirmationFitTheWindow) {
   ASSERT_NE(menu, nullptr);
   game.Frames(3);
   game.Tap("SPACE");
-  ASSERT_TRUE(game.Until([&] { return menu->currentPhase == menu->phases[4].get(); }));
+  ASSERT_TRUE(game.RunUntil([&] { return menu->currentPhase == menu->phases[4].get(); }));
   game.Frames(30);
   if (!HasGL()) GTEST_SKIP() << "no GL on this machine";
 
@@ -34,7 +34,7 @@ TEST_P(MenuLayoutTest, MainMenuAndItsQuitConfirmationFitTheWindow) {
   ASSERT_EQ(menu->selectedPanel, MainMenuState::PANEL_QUIT);
   game.Tap("RETURN");
   ASSERT_NE(menu->currentPanel, nullptr);
-  ASSERT_TRUE(game.Until([&] { return menu->currentPanel->phase == MenuPhase::RUN; }));
+  ASSERT_TRUE(game.RunUntil([&] { return menu->currentPanel->phase == MenuPhase::RUN; }));
   const Box confirm = Drawn({menu->Object("ConfirmationBG"), menu->Object("QuitHeader"),
                              menu->Object("ConfirmationButtonYes"), menu->Object("ConfirmationButtonNo")});
   ASSERT_FALSE(confirm.Empty());

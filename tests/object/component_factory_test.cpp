@@ -13,6 +13,7 @@
 #include "platform/PathResolver.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/SpriteComponent.h"
+#include "tests/support/TestPaths.h"
 
 // The engine alone: no game is wired into these tests.
 namespace {
@@ -43,7 +44,7 @@ TEST(ComponentFactory, EngineRegistersItsOwnComponentsWithoutAGame) {
 }
 
 TEST(ComponentFactory, EngineAloneLoadsAShippedPrefabOfItsComponents) {
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR "/game");
+  UseDataFolder(ShippedDataFolder());
   ComponentFactory::Instance().RegisterCreators();
   TestState state;
   GameObject* rect = GameObjectFactory::Instance().CreatePrefab("prefab/BlackRect.json");

@@ -11,13 +11,14 @@
 #include "physics/PhysicsCom.h"
 #include "platform/PathResolver.h"
 #include "render/SpriteComponent.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
 class PrefabTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(KIRIBANE_FIXTURE_DIR "/prefab");
+    UseDataFolder(KIRIBANE_FIXTURE_DIR "/prefab");
     ComponentFactory::Instance().RegisterCreators();
     GameObjectFactory::Instance().RegisterTags();
   }

@@ -10,6 +10,7 @@
 #include "engine/TransformComponent.h"
 #include "ObjectTestSupport.h"
 #include "platform/PathResolver.h"
+#include "tests/support/TestPaths.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(Transform, PropertySettersRebuildTheMatrix) {
 class DynamicTransformTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PathResolver::Instance().SetDataRoot(KIRIBANE_FIXTURE_DIR "/prefab");
+    UseDataFolder(KIRIBANE_FIXTURE_DIR "/prefab");
     ComponentFactory::Instance().RegisterCreators();
   }
   TestState state;

@@ -8,6 +8,7 @@
 #include "render/ConePS.h"
 #include "render/ParticleSystemManager.h"
 #include "render/SpherePS.h"
+#include "tests/support/FrameStepper.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ class ParticleFixture : public testing::Test {
   }
 
   void Frame(float dt) {
-    TimerManager::Instance().Update(dt);
-    ParticleSystemManager::Instance().Update(dt);
+    FrameStepper{.plugins = {&TimerManager::Instance(), &ParticleSystemManager::Instance()}}.Step(dt);
   }
 
   static int Alive(const ParticleSystem& ps) {

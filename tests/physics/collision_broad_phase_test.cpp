@@ -37,13 +37,31 @@ std::string Shapes(std::mt19937& rng) {
   return o.str();
 }
 
+// The prefab with a second collider on the same object and body, static or
+// moving: the body's speed is then clamped through both.
+std::string WithSecondCollider(const ColliderSpec& spec, bool secondStatic) {
+  const std::string prefab = Prefab(spec);
+  const std::string head = R"({"ComponentName": "ColliderComponent")", body = R"(, {"ComponentName": "PhysicsComponent")";
+  const size_t from = prefab.find(head), to = prefab.find(body);
+  std::string second = prefab.substr(from, to - from);
+  if (secondStatic) second.replace(second.find(R"("IsStatic": false)"), 17, R"("IsStatic": true)");
+  return prefab.substr(0, to) + ", " + second + prefab.substr(to);
+}
+
+struct Scene {
+  unsigned seed;
+  int statics;        // many of them make long runs of clamps after a mover's last pair
+  bool sharedBodies;  // some movers have two colliders on one body
+};
+
 // A seeded scene: statics first in no particular order of kind, then movers.
-void MakeScene(PhysicsTestWorld& world, unsigned seed) {
-  std::mt19937 rng(seed);
+void MakeScene(PhysicsTestWorld& world, const Scene& scene) {
+  const unsigned seed = scene.seed;
+  std::mt19937 rng(seed), shared(seed + 100);
   std::uniform_real_distribution<float> x(-1500, 1500), y(-400, 400), speed(-900, 900), side(20, 600);
   std::uniform_int_distribution<int> pick(0, 3);
   const unsigned layers[] = {1, 2, 4, 8};
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < scene.statics; ++i) {
     ColliderSpec s;
     s.isStatic = true;
     s.index = layers[pick(rng)];
@@ -64,7 +82,9 @@ void MakeScene(PhysicsTestWorld& world, unsigned seed) {
     s.autoSplit = pick(rng) < 2;
     s.velocity = {speed(rng), speed(rng)};
     s.shapes = Shapes(rng);
-    world.Make(Prefab(s), {x(rng) * 0.5f, y(rng) * 0.5f});
+    const Vector2D at(x(rng) * 0.5f, y(rng) * 0.5f);
+    const int twice = scene.sharedBodies ? pick(shared) : 3;
+    world.Make(twice < 2 ? WithSecondCollider(s, twice == 0) : Prefab(s), at);
   }
 }
 
@@ -101,10 +121,12 @@ std::vector<Outcome> Record(const ColliderManager::List& list) {
 }  // namespace
 
 TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
-  for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
-    SCOPED_TRACE(seed);
+  const Scene scenes[] = {{1, 60, false}, {2, 60, false}, {3, 60, false}, {4, 60, false}, {5, 60, false},
+                          {6, 60, false}, {7, 400, false}, {8, 400, false}, {9, 400, true}, {10, 60, true}};
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.seed);
     PhysicsTestWorld world;
-    MakeScene(world, seed);
+    MakeScene(world, scene);
     ColliderManager::List list = world.colliders;
     std::stable_partition(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
     for (int frame = 0; frame < 12; ++frame) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <csignal>
 
 #include "physics/LineSegment.h"
+#include "platform/StopRequest.h"
 #include "tests/physics/PhysicsTestWorld.h"
 
 namespace {
@@ -11,9 +13,9 @@ constexpr float kDt = 1.0f / 60.0f;
 
 void Frame(float dt = kDt) {
   Global::deltaTime = dt;
-  ColliderManager::Instance().Update(dt);
-  TileMapColliderSystem::Instance().Update(dt);
-  PhysicsManager::Instance().Update(dt);
+  FrameStepper{.plugins = {&ColliderManager::Instance(), &TileMapColliderSystem::Instance(),
+                           &PhysicsManager::Instance()}}
+      .Step(dt);
 }
 
 ColliderSpec Platform(const std::string& faces = "[1, 1, 1, 1]") {
@@ -41,6 +43,23 @@ ColliderSpec Faller(Vector2D velocity, bool gravity = false) {
 }
 
 }  // namespace
+
+// A pending stop request ends the pass before it tests anything: the
+// shutdown follows, and the pass runs whole once the request is gone.
+TEST(CollisionPass, AStopRequestEndsThePass) {
+  PhysicsTestWorld world;
+  world.Make(Prefab(Platform()));
+  GameObject* player = world.Make(Prefab(Faller({0, -600})), {0, 75});
+  StopRequest::Raise(SIGTERM);
+  ColliderManager::Instance().Update(kDt);
+  StopRequest::Clear();
+  EXPECT_EQ(BodyOf(player)->velocity.y, -600.0f);
+  EXPECT_TRUE(player->events.empty());
+  ColliderManager::Instance().Update(kDt);
+  EXPECT_LT(BodyOf(player)->velocity.y, -1.0f);
+  EXPECT_GT(BodyOf(player)->velocity.y, -600.0f);
+  EXPECT_EQ(player->events.size(), 1u);
+}
 
 TEST(CollisionPass, FallingBoxIsClampedShortOfAPlatformTop) {
   PhysicsTestWorld world;

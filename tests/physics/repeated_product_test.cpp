@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 #include "physics/CollisionTests.h"
 
@@ -45,5 +46,40 @@ TEST(RepeatedProduct, GivesTheBitsOfEveryProductDoneInTurn) {
     } else {
       EXPECT_EQ(Bits(got), Bits(want)) << e.v << " x " << e.f << " ^ " << e.n;
     }
+  }
+}
+
+// Many runs side by side give each its own bits: long and short runs mixed
+// (a lane is reused as soon as its run is done), negative factors that
+// take a speed through zero, values that settle early and the edges above.
+TEST(RepeatedProduct, RunsSideBySideGiveEachTheBitsOfItsOwnProducts) {
+  std::mt19937 rng(23);
+  std::uniform_real_distribution<float> near1(0.99f, 0.9999f), any(-0.002f, 0.999f), speed(-2000.0f, 2000.0f),
+      wide(-1.5f, 1.5f);
+  std::uniform_int_distribution<size_t> count(0, 20000);
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<float> values, factors;
+  std::vector<size_t> times;
+  for (int i = 0; i < 300; ++i) {
+    const int kind = i % 4;
+    factors.push_back(kind == 0 ? near1(rng) : kind == 1 ? any(rng) : kind == 2 ? wide(rng) : -0.001f);
+    values.push_back(i % 9 == 0 ? std::ldexp(speed(rng), -120) : speed(rng));
+    times.push_back(i % 5 == 0 ? count(rng) % 70 : count(rng));
+  }
+  const float edgeValues[] = {0.0f, -0.0f, inf, inf, 1e-45f, 3.0f, -7.0f};
+  const float edgeFactors[] = {-0.5f, -0.5f, -0.25f, 0.0f, 0.999f, 1.0f, 0.999f};
+  for (size_t e = 0; e < 7; ++e) {
+    values.push_back(edgeValues[e]);
+    factors.push_back(edgeFactors[e]);
+    times.push_back(9001 + e);
+  }
+  std::vector<float> got = values;
+  std::vector<RepeatedScale> scales;
+  for (size_t i = 0; i < got.size(); ++i) scales.push_back({&got[i], factors[i], times[i]});
+  ApplyRepeatedScales(scales);
+  EXPECT_TRUE(scales.empty());
+  for (size_t i = 0; i < got.size(); ++i) {
+    ASSERT_EQ(Bits(got[i]), Bits(OneByOne(values[i], factors[i], times[i])))
+        << values[i] << " x " << factors[i] << " ^ " << times[i] << " (case " << i << ")";
   }
 }

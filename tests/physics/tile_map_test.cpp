@@ -147,7 +147,7 @@ TEST(TileMap, DebugOutlinesForBlocksAndTrianglesForSlopes) {
 TEST(TileMap, LoadReplacesTheMapObjectAndItsDebugShapes) {
   PhysicsTestWorld world;
   GLRenderSystem renderer;  // no GL context: lists and hooks only
-  PathResolver::Instance().SetDataRoot(FixturePath("physics"));
+  UseDataFolder(FixturePath("physics"));
   TileMapColliderSystem& tiles = TileMapColliderSystem::Instance();
 
   renderer.outlines.push_back({1, 2, 3, 4});
@@ -176,7 +176,7 @@ TEST(TileMap, LoadReplacesTheMapObjectAndItsDebugShapes) {
 TEST(TileMap, LoadRejectsABadMapFile) {
   PhysicsTestWorld world;
   GLRenderSystem renderer;
-  PathResolver::Instance().SetDataRoot(FixturePath("physics"));
+  UseDataFolder(FixturePath("physics"));
   CapturedLog log;
   TileMapColliderSystem::Instance().LoadTileMap("tilemap_short.json");
   EXPECT_TRUE(log.Contains("rejected"));

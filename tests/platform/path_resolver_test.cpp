@@ -212,6 +212,27 @@ TEST(PathResolver, DotRootGivesPlainRelativePaths) {
   ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
+// Writes go to the folder given for them, reads still to the data folder,
+// until the data folder is set again; a link out of the write folder is
+// refused as one out of the data folder is.
+TEST(PathResolver, AWriteFolderTakesTheWritesUntilTheDataFolderIsSetAgain) {
+  DataTree tree;
+  TempDir writes;
+  fs::create_directory(writes.File("Saves"));
+  fs::create_symlink(tree.dir.File("Saves/Existing.json"), writes.File("Saves/Out.json"));
+  PathResolver& resolver = PathResolver::Instance();
+  resolver.SetWriteRoot(writes.Path() + "/");
+  EXPECT_EQ(resolver.WriteRoot(), writes.Path());
+  EXPECT_EQ(resolver.ResolveForWrite("Slash_Log.txt").value_or(""), writes.File("Slash_Log.txt"));
+  EXPECT_EQ(resolver.ResolveForWrite("saves/slot1.json").value_or(""), writes.File("Saves/slot1.json"));
+  EXPECT_FALSE(resolver.ResolveForWrite("Saves/Out.json").has_value());
+  EXPECT_FALSE(resolver.ResolveForWrite("Data/new.json").has_value()) << "no such folder where writes go";
+  EXPECT_EQ(resolver.Resolve("prefab/player.json").value_or(""), tree.Real("prefab/Player.json"));
+  resolver.SetDataRoot(tree.dir.Path());
+  EXPECT_EQ(resolver.WriteRoot(), tree.dir.Path());
+  EXPECT_EQ(resolver.ResolveForWrite("Slash_Log.txt").value_or(""), tree.dir.File("Slash_Log.txt"));
+}
+
 TEST(PathResolver, TrailingSlashOnTheRootIsIgnored) {
   DataTree tree;
   PathResolver::Instance().SetDataRoot(tree.dir.Path() + "/");

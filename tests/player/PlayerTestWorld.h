@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@
 // One loaded state as the player's parts see it (objects, names, timers, AI,
 // physics, particles and a sprite layer on a renderer without GL), the
 // player of the fixtures with all its components initialised, and a frame
-// that runs the movement, the input latches, tweens, timers and the sprite
-// animations. Physics is not stepped: tests place the heroine and fake the
+// that runs the sprite animations, the movement, the input latches, tweens
+// and timers. Physics is not stepped: tests place the heroine and fake the
 // ground contacts.
 class PlayerTestWorld : public TestWorld {
  protected:
@@ -79,25 +80,28 @@ class PlayerTestWorld : public TestWorld {
     return player;
   }
 
-  // The rest of a frame after the input step: input latches, tweens, timers
-  // and the sprites' animation ticks, as the engine runs them.
-  void AfterInput(float dt = kDt) {
-    InputManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
-    TimerManager::Instance().Update(dt);
-    for (SpriteComponent* s : std::vector<SpriteComponent*>(sprites)) s->Update(dt);
+  // One frame with `states` in the gameplay state's update (the movement or
+  // the controller): the sprites' animation ticks, then `states`, the input
+  // latches, tweens and timers, as the engine runs them.
+  void StepWith(const std::function<void(float)>& states, float dt = kDt) {
+    FrameStepper{.plugins = {&InputManager::Instance(), &TweenSystem::Instance(), &TimerManager::Instance()},
+                 .sprites = [this](float t) {
+                   for (SpriteComponent* s : std::vector<SpriteComponent*>(sprites)) s->Update(t);
+                 },
+                 .states = states}
+        .Step(dt);
   }
+  // A frame whose input step the test has just made by hand.
+  void AfterInput(float dt = kDt) { StepWith(nullptr, dt); }
   // One frame with the movement update as the controller makes it.
   void Frame(float dt = kDt) {
     Global::totalTime += dt;
     Global::deltaTime = dt;
-    if (move) move->Update(dt);
-    AfterInput(dt);
+    StepWith([this](float t) {
+      if (move) move->Update(t);
+    }, dt);
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
+  void Step() override { Frame(); }
 
   // A tile contact: with `bottom` the box stands on something.
   void Contact(bool bottom = true) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,25 +26,30 @@
 #include "render/SpriteComponent.h"
 #include "tests/support/TestPaths.h"
 #include "tools/scripted/ScriptedInput.h"
-#include "tests/support/ShippedGameState.h"
+#include "tests/support/LiveGame.h"
 
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The whole engine on the shipped data, as kiribane_scripted runs it, but
+// The whole game on the shipped data, as kiribane_scripted runs it, but
 // started in the gameplay state: every plugin in its order, input through the
 // window messages of a scripted input file ("<frame> down D", ...).
 class PlayerEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
-    state = StartShippedGameState(1280, 720);
-    FrameTrace::Instance().enabled = true;
+    game = std::make_unique<LiveGame>(1280, 720, LiveGame::Start::Gameplay);
+    game->RecordTrace();
+    // Each frame's events of the input file, before the frame.
+    game->beforeFrame = [this] {
+      const auto it = input.byFrame.find(game->frame);
+      if (it != input.byFrame.end()) {
+        for (const WindowMessage& msg : it->second) MessageQueue::Instance().Post(msg);
+      }
+    };
+    state = LiveGame::Game();
   }
-  void TearDown() override {
-    FrameTrace::Instance().enabled = false;
-    Engine::Instance().Shutdown();
-  }
+  void TearDown() override { game.reset(); }
 
   void LoadInput(const std::string& name) {
     std::ifstream file(FixturePath("player/e2e/" + name));
@@ -53,37 +59,20 @@ class PlayerEndToEnd : public testing::Test {
     std::string error;
     ASSERT_TRUE(input.Parse(text.str(), error)) << error;
   }
-  // One frame as the scripted runner makes it: this frame's events, then the
-  // engine frame with a fixed time.
-  void Frame() {
-    const auto it = input.byFrame.find(frame);
-    if (it != input.byFrame.end()) {
-      for (const WindowMessage& msg : it->second) MessageQueue::Instance().Post(msg);
-    }
-    WindowMessage msg;
-    while (MessageQueue::Instance().Peek(msg)) Engine::Instance().WndProc(msg);
-    Engine::Instance().RunFrameWithDt(kDt);
-    for (const std::string& line : FrameTrace::Instance().Take()) trace.push_back(std::to_string(frame) + " " + line);
-    ++frame;
-  }
+  void Frames(int n) { game->Frames(n); }
   template <typename Done>
-  long RunUntil(long limit, Done done) {
-    while (frame < limit && !done()) Frame();
-    return frame;
+  RunResult RunUntil(Done done, int limit) {
+    return game->RunUntil(done, limit);
   }
+  long FrameNumber() const { return game->frame; }  // frames run, as the input file counts them
 
   GameObject* Player() const { return state ? state->player : nullptr; }
   float PlayerX() const { return Player() ? Player()->GetPosition().x : 0.0f; }
-  bool TraceHas(const std::string& text) const {
-    for (const std::string& line : trace)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
+  bool TraceHas(const std::string& text) const { return game->TraceHas(text); }
 
+  std::unique_ptr<LiveGame> game;
   GameState* state = nullptr;
   ScriptedInput input;
-  long frame = 0;
-  std::vector<std::string> trace;
 };
 
 TEST_F(PlayerEndToEnd, HoldingDWalksTheHeroineToTheFirstCheckpointOfLevel1_1) {
@@ -95,15 +84,15 @@ TEST_F(PlayerEndToEnd, HoldingDWalksTheHeroineToTheFirstCheckpointOfLevel1_1) {
   const float startX = PlayerX();
 
   // The doors open and she walks in by herself first.
-  RunUntil(600, [&] { return state->playerState->inputState == PLAYER_INPUT_AUTO_WALKING; });
-  ASSERT_EQ(state->playerState->inputState, PLAYER_INPUT_AUTO_WALKING) << "frame " << frame;
-  RunUntil(frame + 120, [&] { return state->playerState->inputState == PLAYER_INPUT_IDLE; });
+  RunUntil([&] { return state->playerState->inputState == PLAYER_INPUT_AUTO_WALKING; }, 600);
+  ASSERT_EQ(state->playerState->inputState, PLAYER_INPUT_AUTO_WALKING) << "frame " << FrameNumber();
+  RunUntil([&] { return state->playerState->inputState == PLAYER_INPUT_IDLE; }, 120);
   ASSERT_EQ(state->playerState->inputState, PLAYER_INPUT_IDLE);
   EXPECT_GT(PlayerX(), startX);
 
   // Then the held key: walking right at her speed, facing right, on the ground.
   const float before = PlayerX();
-  RunUntil(frame + 30, [] { return false; });
+  Frames(30);
   auto* move = Player()->GetComponent<PlayerMoveBehaviour>();
   ASSERT_NE(move, nullptr);
   EXPECT_EQ(move->state, MOVE_WALK);
@@ -114,10 +103,10 @@ TEST_F(PlayerEndToEnd, HoldingDWalksTheHeroineToTheFirstCheckpointOfLevel1_1) {
   EXPECT_TRUE(TraceHas("sound Resources/Audio/YORINERUNDIRT_0"));
 
   // ...until the first checkpoint (x 3880) lights up.
-  RunUntil(frame + 60 * 30, [&] { return state->checkpointIndex >= 1; });
+  RunUntil([&] { return state->checkpointIndex >= 1; }, 60 * 30);
   // A player collider with "AutoSplit" is pushed out of every static box it
   // overlaps: the sensors on the way (sign, triggers) must not be static.
-  EXPECT_EQ(state->checkpointIndex, 1) << "stopped at x " << PlayerX() << ", frame " << frame << "; player AutoSplit "
+  EXPECT_EQ(state->checkpointIndex, 1) << "stopped at x " << PlayerX() << ", frame " << FrameNumber() << "; player AutoSplit "
                                        << Player()->GetComponent<ColliderComponent>()->autoSplit;
   EXPECT_EQ(state->checkpoint, Vector2D(3880.0f, 96.0f));
   EXPECT_TRUE(TraceHas("sound Resources/Audio/CHECKPOINT.wav 0.3"));
@@ -135,23 +124,23 @@ TEST_F(PlayerEndToEnd, FallingIntoAPitBelowTheLevelEndsInTheGameOverMenu) {
   }
   LoadInput("walk_right.input");
 
-  RunUntil(1200, [] { return Global::playerDead; });
+  RunUntil([] { return Global::playerDead; }, 1200);
   ASSERT_TRUE(Global::playerDead) << "x " << PlayerX() << " y " << Player()->GetPosition().y;
   EXPECT_LT(Player()->GetPosition().y, -800.0f);
   EXPECT_GT(PlayerX(), 380.0f);
   EXPECT_LE(Player()->GetComponent<BaseStatComponent>()->hitpoint, 0);
-  const long deathFrame = frame;
+  const long deathFrame = FrameNumber();
 
   // The screen fades to black for a second, then the game-over menu opens.
   EXPECT_FALSE(Global::gameOver);
-  RunUntil(frame + 120, [] { return Global::gameOver; });
+  RunUntil([] { return Global::gameOver; }, 120);
   ASSERT_TRUE(Global::gameOver);
-  EXPECT_NEAR(frame - deathFrame, 60, 2);
+  EXPECT_NEAR(FrameNumber() - deathFrame, 60, 2);
   EXPECT_TRUE(TraceHas("sound Resources/Audio/GAMEOVER.wav 0.5"));
-  RunUntil(frame + 2, [] { return false; });
+  Frames(2);
   ASSERT_NE(state->gameOverSplash, nullptr);
   EXPECT_TRUE(state->gameOverSplash->visible);
-  RunUntil(frame + 180, [&] { return state->gameOverMode == 1; });
+  RunUntil([&] { return state->gameOverMode == 1; }, 180);
   EXPECT_EQ(state->gameOverMode, 1);
   ASSERT_NE(state->restartButton, nullptr);
   EXPECT_TRUE(state->restartButton->visible);
@@ -166,17 +155,19 @@ TEST_F(PlayerEndToEnd, AJumpAndADoubleTapDashOnTheShippedPlayer) {
   auto* stats = Player()->GetComponent<BaseStatComponent>();
   auto* body = Player()->GetComponent<PhysicsCom>();
   ASSERT_NE(move, nullptr);
-  RunUntil(255, [] { return false; });
+  Frames(255);
   ASSERT_EQ(state->playerState->inputState, PLAYER_INPUT_IDLE) << "the walk-in should be over by now";
   ASSERT_EQ(move->state, MOVE_IDLE);
   const float groundY = Player()->GetPosition().y;
   float highest = groundY;
   bool jumped = false;
-  RunUntil(325, [&] {
-    highest = std::max(highest, Player()->GetPosition().y);
-    jumped = jumped || move->state == MOVE_AIR;
-    return false;
-  });
+  RunUntil(
+      [&] {
+        highest = std::max(highest, Player()->GetPosition().y);
+        jumped = jumped || move->state == MOVE_AIR;
+        return false;
+      },
+      325 - static_cast<int>(FrameNumber()));
   EXPECT_TRUE(jumped);
   EXPECT_GT(highest - groundY, 150.0f);  // 1250 up against a gravity of 3500: about 220
   EXPECT_EQ(move->state, MOVE_IDLE);     // landed
@@ -188,11 +179,13 @@ TEST_F(PlayerEndToEnd, AJumpAndADoubleTapDashOnTheShippedPlayer) {
   const int energy = stats->energy;
   bool dashed = false;
   float fastest = 0.0f;
-  RunUntil(400, [&] {
-    dashed = dashed || move->state == MOVE_DASH;
-    fastest = std::min(fastest, body->velocity.x);
-    return false;
-  });
+  RunUntil(
+      [&] {
+        dashed = dashed || move->state == MOVE_DASH;
+        fastest = std::min(fastest, body->velocity.x);
+        return false;
+      },
+      400 - static_cast<int>(FrameNumber()));
   EXPECT_TRUE(dashed);
   EXPECT_FLOAT_EQ(fastest, -move->dashSpeed);
   EXPECT_EQ(stats->energy, energy - move->dashCost);

@@ -1,10 +1,12 @@
 #include <memory>
 
+#include "engine/InputState.h"
 #include "gameplay/PlayerPossessBehaviour.h"
 #include "gameplay/PlayerSlashBehaviour.h"
 #include "gameplay/PlayerSlowTimeBehaviour.h"
 #include "gameplay/PlayerState.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WindowMessage.h"
 #include "tests/player/PlayerTestWorld.h"
 
 namespace {
@@ -29,8 +31,7 @@ class PlayerStateTest : public PlayerTestWorld {
   void ControlFrame(bool ground = true) {
     if (ground) Contact(true);
     Global::totalTime += kDt;
-    Controller().Update(kDt);
-    AfterInput();
+    StepWith([this](float dt) { Controller().Update(dt); });
   }
   void ControlFrames(int n, bool ground = true) {
     for (int i = 0; i < n; ++i) ControlFrame(ground);
@@ -113,6 +114,25 @@ TEST_F(PlayerStateTest, TheCursorFollowsTheMouseInTheWorldEvenWhenControlIsOff) 
   EXPECT_EQ(c.cursorObject->GetPosition(), Vector2D(1024.0f, -224.0f));
   Global::playbackState = Global::PLAYBACK_OFF;
   Global::camMatrix.m[3] = Global::camMatrix.m[7] = 0.0f;
+}
+
+// Before any mouse message the cursor's place is unknown (it reads as the
+// window's corner): the sword is hidden, not drawn there. The first message
+// shows it at the mouse; after that the controller leaves its visibility to
+// those who hide it (the pause, the game-over menu).
+TEST_F(PlayerStateTest, TheSwordWaitsHiddenUntilTheMouseIsFirstSeen) {
+  PlayerState& c = Controller();
+  ControlFrames(3);
+  EXPECT_FALSE(c.cursorSprite->visible) << "drawn at the window's corner";
+
+  Keys().HandleMessage(nullptr, WindowMessageKind::MouseMove, 0, MakeMouseLParam(740, 260));
+  ControlFrame();
+  EXPECT_TRUE(c.cursorSprite->visible);
+  EXPECT_EQ(c.cursorObject->GetPosition(), Vector2D(124.0f, 76.0f));
+
+  c.cursorSprite->visible = false;  // hidden by the pause menu
+  ControlFrame();
+  EXPECT_FALSE(c.cursorSprite->visible);
 }
 
 TEST_F(PlayerStateTest, TheMovementRunsOnlyWithControlAndThePossessBehaviour) {

@@ -15,6 +15,7 @@
 #include "render/FramePlan.h"
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
+#include "tests/support/TestPaths.h"
 
 // The GL driver keeps a few allocations for the life of the process; keep its
 // modules loaded so the leak checker can name them, and leave them out.
@@ -33,7 +34,7 @@ inline void PinGLDriver() {
 inline std::unique_ptr<Renderer> MakeGLRenderer(unsigned width = 64, unsigned height = 64) {
   SetPlatformHeadless(false);
   PinGLDriver();
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR);
+  UseDataFolder(KIRIBANE_SOURCE_DIR);
   Global::gameWidth = width;
   Global::gameHeight = height;
   auto r = std::make_unique<Renderer>();

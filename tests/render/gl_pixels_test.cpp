@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <filesystem>
 
 #include "render/SpriteComponent.h"
@@ -473,6 +475,60 @@ TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
   rs.Render();
   EXPECT_TRUE(Near(ReadPixel(rs, 32, 50), 0, 0, 255));  // the picture under shows through
   EXPECT_FALSE(cover.texture->Opaque());
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
+namespace {
+// Pixel (x, y) of the window's own framebuffer, y from the top.
+Pixel WindowPixel(int x, int y, int height) {
+  uint8_t px[4] = {};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(x, height - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  return {px[0], px[1], px[2]};
+}
+}  // namespace
+
+// An unchanged frame is neither copied to the window nor swapped; a new
+// picture, a repaint request (the window exposed) or a new drawable size is.
+TEST(GLPixels, UnchangedFrameLeavesTheWindowAloneUntilAskedToRepaint) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("red.png"), 8, 8, red, red);
+  WriteTwoColourPng(dir.File("blue.png"), 8, 8, blue, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent square;
+  square.SetTexture("red.png");
+  square.modelView.m[0] = square.modelView.m[5] = 32.0f;
+  std::vector<SpriteComponent*> layer{&square};
+  registry.AddLayer(layer);
+  r->Render();
+  r->Render();
+  ASSERT_TRUE(Near(WindowPixel(32, 32, 64), 255, 0, 0));
+  const uint64_t presented = rs.FramesPresented();
+  for (int i = 0; i < 3; ++i) r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented);
+
+  // The window's picture lost (an expose): a repaint copies the same frame again.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  r->Repaint();
+  r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented + 1);
+  EXPECT_TRUE(Near(WindowPixel(32, 32, 64), 255, 0, 0));
+  r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented + 1);
+
+  // A changed picture reaches the window on its frame.
+  square.SetTexture("blue.png");
+  r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented + 2);
+  EXPECT_TRUE(Near(WindowPixel(32, 32, 64), 0, 0, 255));
   registry.RemoveLayer(layer);
   registry.ReleaseTextures();
 }

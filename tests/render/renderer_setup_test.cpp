@@ -183,7 +183,7 @@ TEST(RendererSetup, AWindowResizedFromOutsideIsLaidOutForItsNewSize) {
 
 TEST(RendererSetup, MissingOrBrokenShaderStopsStartUpNamingTheFile) {
   TempDir dir;
-  PathResolver::Instance().SetDataRoot(KIRIBANE_SOURCE_DIR);
+  UseDataFolder(KIRIBANE_SOURCE_DIR);
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;

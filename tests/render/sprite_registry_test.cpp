@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -299,3 +300,94 @@ TEST_F(SpriteRegistryTest, VideoSpriteShowsTheRenderSystemsTexture) {
 }
 
 }  // namespace
+
+namespace {
+// A command and its records as the frame draws them: kind, texture, and each
+// record's x and depth.
+std::vector<std::string> Drawn(const FramePlan& plan) {
+  std::vector<std::string> out;
+  for (const DrawCommand& c : plan.commands) {
+    std::string line = std::to_string(static_cast<int>(c.kind)) + " " + std::to_string(c.texture ? c.texture->Id() : 0);
+    if (c.kind == CommandKind::Sprites) {
+      for (uint32_t i = 0; i < c.count; ++i) {
+        const SpriteInstance& r = plan.Sprites(c)[i];
+        line += " " + std::to_string(r.world[3]) + "@" + std::to_string(r.world[11]);
+      }
+    } else {
+      line += " " + std::to_string(c.value);
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+}  // namespace
+
+// Only sprites that are drawn get a draw, yet the frame is the one the builder
+// makes from every sprite of the sorted layers: the same batches, and tiles and
+// particle passes at the same places, whatever is out of view, hidden or
+// transparent; and the layers are sorted in place as a stable sort would.
+TEST_F(SpriteRegistryTest, FrameFromDrawnSpritesEqualsTheFrameFromEverySprite) {
+  for (const char* name : {"a.png", "b.png", "c.png"}) WritePng(name);
+  const float depths[] = {0.9f, 0.5f, 0.06f, 0.05f, 0.047f, 0.044f, 0.03f, 0.01f, 0.006f, 0.0f};
+  const char* textures[] = {"a.png", "b.png", "c.png"};
+  SpriteRegistry::SpriteList second;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    uint32_t r = seed * 2654435761u;
+    auto next = [&r](uint32_t n) {
+      r = r * 1103515245u + 12345u;
+      return (r >> 16) % n;
+    };
+    std::vector<SpriteComponent*> sprites;
+    const int count = 5 + static_cast<int>(next(40));
+    for (int i = 0; i < count; ++i) {
+      if (i == count / 2) registry.AddLayer(second);  // a state over the first
+      // In view, near it (within three views) or far away.
+      const float xs[] = {0.0f, 300.0f, -600.0f, 1500.0f, -2500.0f, 90000.0f};
+      GameObject* o = MakeSprite(xs[next(6)] + static_cast<float>(i), depths[next(10)]);
+      auto* s = o->GetComponent<SpriteComponent>();
+      s->SetTexture(textures[next(3)]);
+      s->visible = next(6) != 0;
+      s->alpha = next(8) == 0 ? 0.0f : 1.0f;
+      sprites.push_back(s);
+    }
+    for (int frame = 0; frame < 3; ++frame) {
+      std::vector<SpriteRegistry::SpriteList> before{layer, second};
+      rs->Update(0.016f);
+      rs->BuildFrame(rs->plan);
+      // The reference: every sprite's draw, in the stable sort of last frame's order.
+      const FrameContext ctx = FrameContext::FromGlobals();
+      std::vector<std::vector<SpriteDraw>> every;
+      for (SpriteRegistry::SpriteList& l : before) {
+        std::stable_sort(l.begin(), l.end(), [](const SpriteComponent* a, const SpriteComponent* b) {
+          Matrix4 wa, wb;
+          return FrameBuilder::SortsBefore(a->GetWorldMatrix(wa).m[11], a->texture, b->GetWorldMatrix(wb).m[11],
+                                           b->texture);
+        });
+        std::vector<SpriteDraw>& draws = every.emplace_back();
+        for (const SpriteComponent* s : l) {
+          Matrix4 w;
+          SpriteDraw& d = draws.emplace_back();
+          d.record = s->InstanceRecord(s->GetWorldMatrix(w));
+          d.texture = s->texture;
+          d.visible = s->visible;
+          d.ownerActivity = s->GetOwner()->activity;
+        }
+      }
+      EXPECT_EQ(layer, before[0]);
+      EXPECT_EQ(second, before[1]);
+      FrameBuilder reference;
+      FramePlan expected;
+      reference.BuildFrame(expected, ctx, every, {}, {}, {}, {});
+      EXPECT_EQ(Drawn(rs->plan), Drawn(expected));
+      // Some move and change depth between frames.
+      for (SpriteComponent* s : sprites) {
+        if (next(3) == 0) s->modelView.At(2, 3) = depths[next(10)];
+        if (next(4) == 0) s->modelView.At(0, 3) = -s->modelView.At(0, 3);
+      }
+    }
+    registry.RemoveLayer(second);
+    for (GameObject* o : std::vector<GameObject*>(state.objects)) GameObjectFactory::Instance().Destroy(o);
+    ASSERT_TRUE(layer.empty());
+  }
+}

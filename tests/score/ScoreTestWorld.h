@@ -19,7 +19,7 @@
 
 // One loaded scene as the score manager sees it: the state's object lists lent
 // to the factory, one list of the level in each system the doors freeze, and
-// the sprites ticked after every update the way the renderer ticks them.
+// the sprites ticked before every update the way the renderer ticks them.
 class ScoreTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
@@ -72,11 +72,13 @@ class ScoreTestWorld : public TestWorld {
     score.CreateDoors(false);
   }
 
-  // One frame: the manager's update, then the sprites' animation ticks.
+  // One frame: the sprites' animation ticks, then the manager's update in
+  // the gameplay state's.
   void Frame(float dt = kDt) {
-    score.Update(dt);
-    TickSprites(dt);
+    FrameStepper{.sprites = [this](float t) { TickSprites(t); }, .states = [this](float t) { score.Update(t); }}
+        .Step(dt);
   }
+  void Step() override { Frame(); }
   void TickSprites(float dt) {
     const std::vector<GameObject*> now = objects;
     for (GameObject* object : now)

@@ -78,17 +78,15 @@ class SlashTestWorld : public TestWorld {
   }
 
   void Frame(float dt = kDt) {
-    AIManager::Instance().Update(dt);
+    FrameStepper{.plugins = {&ColliderManager::Instance(), &AIManager::Instance(), &TweenSystem::Instance(),
+                             &TimerManager::Instance(), &CleanupSystem::Instance()},
+                 .sprites = [this](float t) { TickSprites(t); }}
+        .Step(dt);
+  }
+  void TickSprites(float dt) {
     const std::vector<GameObject*> now = objects;
     for (GameObject* object : now)
       for (SpriteComponent* sprite : object->GetSpriteComponents()) sprite->Update(dt);
-    ColliderManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
-    TimerManager::Instance().Update(dt);
-    CleanupSystem::Instance().Update(dt);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
   }
 
   // A whole stroke in one go: press, one drag frame, release.

@@ -97,9 +97,9 @@ TEST_F(FocusModeTest, QueuedStrokesSpendOrbsAndLandTogetherAfterTheClosing) {
   // The lighting: one stroke per interval once the black has come in.
   RunUntil([&] { return focus->slashPopActive; }, 120);
   ASSERT_TRUE(focus->slashPopActive);
-  int frames = RunUntil([&] { return focus->popIndex == 1; }, 60);
+  int frames = RunUntil([&] { return focus->popIndex == 1; }, 60).frames;
   EXPECT_NEAR(frames, 12, 1);
-  frames = RunUntil([&] { return focus->popIndex == 2; }, 60);
+  frames = RunUntil([&] { return focus->popIndex == 2; }, 60).frames;
   EXPECT_NEAR(frames, 12, 1);
 
   bool hit = false;

@@ -191,4 +191,27 @@ TEST_F(SlashDamageTest, TheLogReplacesALinkOrAPipeInsteadOfWritingThroughIt) {
   }
 }
 
+// A folder of the source tree played in place (the shipped one, a fixture)
+// keeps its files: the heroine's log goes to the run's own folder.
+TEST_F(SlashDamageTest, PlayingAFolderOfTheSourceTreeInPlaceWritesTheLogOutsideIt) {
+  for (const std::string& folder : {ShippedDataFolder(), FixturePath("slash/full")}) {
+    SCOPED_TRACE(folder);
+    const std::filesystem::path inPlace = folder + "/Slash_Log.txt";
+    std::error_code ec;
+    const auto before = std::filesystem::last_write_time(inPlace, ec);
+    const bool existed = !ec;
+    std::filesystem::remove(WritesFolder() + "/Slash_Log.txt");
+    UseDataFolder(folder);
+    SpawnPlayer();
+    Stroke({0.0f, 0.0f}, {200.0f, 0.0f});
+    Frames(12);
+    DestroyAll();
+    EXPECT_EQ(ReadFile(WritesFolder() + "/Slash_Log.txt"), "Up : 0\nDown : 0\nDiagonal : 0\nHorizontal : 1\n");
+    EXPECT_EQ(std::filesystem::exists(inPlace), existed);
+    if (existed) {
+      EXPECT_EQ(std::filesystem::last_write_time(inPlace, ec), before);
+    }
+  }
+}
+
 }  // namespace

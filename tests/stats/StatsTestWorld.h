@@ -25,8 +25,8 @@
 
 // One loaded scene of small prefabs: the state's lists lent to the factory
 // and the systems, and a frame that runs the systems the stats and pickups
-// rely on in the engine's order (AI, messages and events, timers, tweens,
-// sprite ticks, cleanup).
+// rely on in the engine's order (sprite ticks, AI, messages and events,
+// tweens, timers, cleanup).
 class StatsTestWorld : public TestWorld {
  protected:
   static constexpr float kDt = 1.0f / 60.0f;
@@ -53,15 +53,17 @@ class StatsTestWorld : public TestWorld {
   // A slash whose stroke crosses `at` at `angle` degrees with `length` units.
   static GameObject* Slash(Vector2D at, float angle, float length = 100.0f, int direction = 0);
 
+  void Step() override { Frame(); }
   void Frame(float dt = kDt) {
-    AIManager::Instance().Update(dt);
-    GameEventManager::Instance().Update(dt);
-    TimerManager::Instance().Update(dt);
-    TweenSystem::Instance().Update(dt);
+    FrameStepper{.plugins = {&AIManager::Instance(), &GameEventManager::Instance(), &TweenSystem::Instance(),
+                             &TimerManager::Instance(), &CleanupSystem::Instance()},
+                 .sprites = [this](float t) { TickSprites(t); }}
+        .Step(dt);
+  }
+  void TickSprites(float dt) {
     const std::vector<GameObject*> now = objects;
     for (GameObject* object : now)
       for (SpriteComponent* sprite : object->GetSpriteComponents()) sprite->Update(dt);
-    CleanupSystem::Instance().Update(dt);
   }
   void Frames(int n, float dt = kDt) {
     for (int i = 0; i < n; ++i) Frame(dt);

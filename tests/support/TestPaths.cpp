@@ -1,10 +1,13 @@
 #include "tests/support/TestPaths.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 #include <unistd.h>
+
+#include "platform/PathResolver.h"
 
 TempDir::TempDir() {
   std::string pattern = (std::filesystem::temp_directory_path() / "kiribane-XXXXXX").string();
@@ -40,4 +43,38 @@ void CopyDataFolder(const std::string& from, const std::string& to) {
       fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, one);
     }
   }
+}
+
+std::string ShippedDataFolder() { return std::string(KIRIBANE_SOURCE_DIR) + "/game"; }
+
+namespace {
+// Removed at exit by the process that made it, not by a forked child.
+struct ProcessFolder {
+  pid_t owner = getpid();
+  std::string path = MakeTemp();
+  ~ProcessFolder() {
+    std::error_code ec;
+    if (getpid() == owner) std::filesystem::remove_all(path, ec);
+  }
+  static std::string MakeTemp() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kiribane-writes-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }
+};
+}  // namespace
+
+const std::string& WritesFolder() {
+  static const ProcessFolder writes;
+  return writes.path;
+}
+
+void UseDataFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  PathResolver::Instance().SetDataRoot(folder);
+  std::error_code ec;
+  const fs::path source = fs::weakly_canonical(KIRIBANE_SOURCE_DIR, ec);
+  const fs::path target = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  const auto [end, at] = std::mismatch(source.begin(), source.end(), target.begin(), target.end());
+  if (end == source.end()) PathResolver::Instance().SetWriteRoot(WritesFolder());
 }

@@ -25,3 +25,14 @@ std::string FixturePath(const std::string& relative);
 // write the log there while others copy it, and a file that goes away while
 // it is copied is left out rather than failing the copy.
 void CopyDataFolder(const std::string& from, const std::string& to);
+
+// The shipped data folder in the source tree.
+std::string ShippedDataFolder();
+
+// Makes `folder` the data folder. A folder inside the source tree is played
+// in place, and what the game writes there (the slash log, saved levels)
+// goes to a folder of this process's own instead, so no test changes the
+// source tree.
+void UseDataFolder(const std::string& folder);
+// Where the game's writes go while a folder of the source tree is played.
+const std::string& WritesFolder();

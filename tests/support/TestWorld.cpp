@@ -10,7 +10,7 @@ void WorldLists::Lend() {
   if (!setup.data.empty()) {
     const std::string source = setup.data[0] == '/' ? setup.data : FixturePath(setup.data);
     if (setup.copyData) CopyDataFolder(source, data.Path());
-    PathResolver::Instance().SetDataRoot(setup.copyData ? data.Path() : source);
+    UseDataFolder(setup.copyData ? data.Path() : source);
   }
   if (setup.logMask) {
     log.levelMask = setup.logMask;

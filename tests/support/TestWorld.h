@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystemManager.h"
 #include "render/SpriteRegistry.h"
+#include "tests/support/FrameStepper.h"
+#include "tests/support/RunResult.h"
 #include "tests/support/TestPaths.h"
 
 class SpriteComponent;
@@ -95,21 +98,24 @@ class TestWorld : public testing::Test, public WorldLists {
   void SetUp() override { Lend(); }
   void TearDown() override { Return(); }
 
-  // The plugins a state run by the state manager depends on, in the engine's
-  // order: the states, the input latches, tweens, timers.
+  // The plugins a state run by the state manager depends on: the states, the
+  // input latches, tweens, timers.
   static void StateFrame(float dt);
 
   // One frame at the world's own step, for the helpers below.
   virtual void Step() {}
-  // Frames until `done` holds (at most `limit`); returns the frames run.
+  // The frame time of Step, in seconds.
+  virtual float FrameTime() const { return 1.0f / 60.0f; }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Step();
+  }
+  // As many frames as make `s` seconds at the world's step.
+  void Seconds(float s) { Frames(FramesIn(s)); }
+  int FramesIn(float s) const { return static_cast<int>(std::lround(s / FrameTime())); }
+  // Frames until `done` holds, at most `limit`.
   template <typename Done>
-  int RunUntil(Done done, int limit = 2000) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Step();
-      ++n;
-    }
-    return n;
+  RunResult RunUntil(Done done, int limit = 2000) {
+    return RunResult::Until([this] { Step(); }, done, limit);
   }
 
   static InputState& Keys();

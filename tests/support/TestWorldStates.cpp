@@ -6,10 +6,9 @@
 // The helpers of TestWorld that reach the game's state stack: built only
 // into the game's test support, so the engine's tests link without them.
 void TestWorld::StateFrame(float dt) {
-  StateManager::Instance().Update(dt);
-  InputManager::Instance().Update(dt);
-  TweenSystem::Instance().Update(dt);
-  TimerManager::Instance().Update(dt);
+  FrameStepper{.plugins = {&StateManager::Instance(), &InputManager::Instance(), &TweenSystem::Instance(),
+                           &TimerManager::Instance()}}
+      .Step(dt);
 }
 
 std::string TestWorld::MainStateName() {

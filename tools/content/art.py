@@ -259,16 +259,44 @@ def seaside_look(look):
         for k in range(3):
             isl.rect(x - 20 + k * 2, 190 + k * 50, x + 20 - k * 2, 206 + k * 50, SCARF)
         isl.rect(x - 16, 128, x + 16, 150, (60, 60, 70, 255))
+        isl.rect(x - 11, 131, x + 11, 147, (255, 236, 170, 255))  # the lit lamp room
+        for k in (-6, 0, 6):  # window bars
+            isl.rect(x + k - 1, 131, x + k + 1, 147, (60, 60, 70, 255))
         isl.poly([(x - 20, 128), (x, 108), (x + 20, 128)], SCARF)
-        beam = Canvas(2048, 600, bg=(255, 244, 200, 0), ss=1)
-        beam.poly([(x, 138), (x - 260, 110), (x - 260, 170)], (255, 244, 200, 80))
-        beam.blur(4)
-        isl.img.alpha_composite(beam.img)
+        isl.img.alpha_composite(lamp_beam(2048, 600, x, 139))
     save(isl, "Resources/Textures/Seaside/SeasideIslands%s.png" % look)
     if look == "Storm":
         save(sea_stacks(L), "Resources/Textures/Seaside/SeasideRocks%s.png" % look)
     else:
         save(cliffs(L), "Resources/Textures/Seaside/SeasideCliffs%s.png" % look)
+
+
+def lamp_beam(w, h, lx, ly):
+    """A lighthouse's light: a long beam to the left and a short one behind,
+    each widening and fading with distance and soft across, and a glow
+    around the lamp."""
+    col = (255, 232, 160)
+    img = Image.new("RGBA", (w, h), col + (0,))
+    px = img.load()
+    beams = ((-1, 760, 0.15, 0.04, 170), (1, 260, 0.12, 0.03, 90))  # side, length, spread, tilt, peak alpha
+    x0, x1 = max(0, lx - 770), min(w, lx + 270)
+    y0, y1 = max(0, ly - 130), min(h, ly + 130)
+    for y in range(y0, y1):
+        for x in range(x0, x1):
+            a = 0.0
+            for side, length, spread, tilt, peak in beams:
+                d = (x - lx) * side
+                if d <= 0 or d >= length:
+                    continue
+                half = 5 + d * spread
+                u = (y - ly + d * tilt) / half  # the beam tilts up slightly
+                along = (1 - d / length) ** 1.6
+                a += peak * along * math.exp(-2.2 * u * u)
+            r = math.hypot(x - lx, y - ly)
+            a += 200 * math.exp(-(r / 20) ** 2) + 70 * math.exp(-(r / 60) ** 2)
+            if a > 0.5:
+                px[x, y] = col + (min(255, int(a)),)
+    return img
 
 
 def cliffs(L):
@@ -1411,8 +1439,9 @@ def ui():
     for x0, y0, x1, y1 in (UI.HEALTH_SLOT, UI.FOCUS_SLOT):
         o = UI.OUTLINE
         c.rect(x0 - o, y0 - o, x1 + o, y1 + o, with_alpha(INK, 200), outline=CREAM, width=o, radius=10)
-    c.circle(72, 80, 66, PAPER, outline=WOOD, width=6)
-    F.draw_heroine(c, F.pose(head=5), 72, 170, 1.0)
+    c.circle(72, 80, 66, PAPER)
+    c.paste(hud_portrait(c.w, c.h, 72, 80, 60), 0, 0)
+    c.circle(72, 80, 66, None, outline=WOOD, width=6)
     save(c, "Resources/Textures/UI/HudFrame.png")
     # the plate right of the focus slot, in front of the focus bar as it slides out
     c = Canvas(264, 44)
@@ -1467,6 +1496,19 @@ def ui():
     c.text(960, 720, "Team Kiribane", 110, CREAM)
     c.text(960, 820, "presents", 44, (160, 160, 170, 255), display=False)
     save(c, "Resources/Textures/Splash/TeamSplash.png")
+
+
+def hud_portrait(w, h, cx, cy, r):
+    """The heroine's head and shoulders, kept inside the HUD's round frame."""
+    from PIL import Image as _I, ImageDraw as _D
+    fig = Canvas(w, h)
+    F.draw_heroine(fig, F.pose(head=5, scarf=-70, hair=-50), cx + 4, cy + 96, 1.5)
+    mask = _I.new("L", fig.img.size, 0)
+    _D.Draw(mask).ellipse([fig.S(cx - r), fig.S(cy - r), fig.S(cx + r), fig.S(cy + r)], fill=255)
+    clipped = _I.new("RGBA", fig.img.size, (0, 0, 0, 0))
+    clipped.paste(fig.img, (0, 0), mask)
+    fig.img = clipped
+    return fig
 
 
 def forest_props():

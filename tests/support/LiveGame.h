@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/FrameTrace.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
@@ -24,17 +25,21 @@
 #include "platform/MessageQueue.h"
 #include "platform/VirtualKeys.h"
 #include "render/CameraManager.h"
+#include "tests/support/RunResult.h"
 #include "tests/support/TestPaths.h"
 #include "tools/scripted/ScriptedInput.h"
 
 // The whole game in this process, as kiribane_scripted runs it, on a copy of
 // the shipped data folder at a small window size; frames with scripted
 // window events, and the game's objects and flags readable between frames.
+// It starts at the splash screens as the program does, or straight in the
+// gameplay state on its first level.
 class LiveGame {
  public:
   static constexpr float kDt = 1.0f / 60.0f;
+  enum class Start { Splash, Gameplay };
 
-  explicit LiveGame(uint32_t width = 480, uint32_t height = 270) {
+  explicit LiveGame(uint32_t width = 480, uint32_t height = 270, Start start = Start::Splash) {
     namespace fs = std::filesystem;
     CopyDataFolder(std::string(KIRIBANE_SOURCE_DIR) + "/game", data.Path());
     std::ofstream(data.File("Setting.json")) << "{\"width\":" << width << ",\"height\":" << height
@@ -49,12 +54,25 @@ class LiveGame {
     Global::isPause = false;
     ScoreManager::Instance().Reset();
     ScoreManager::Instance().returnToMenu = ScoreManager::Instance().reloadLevel = false;
+    if (start == Start::Gameplay) {
+      // No splash state to load and throw away first, and no frame cap.
+      auto& creators = StateFactory::Instance().creators;
+      if (const auto it = creators.find("SplashState"); it != creators.end()) {
+        delete it->second;
+        creators.erase(it);
+      }
+      Global::maxFPS = 0;
+    }
     Engine::Instance().Init(width, height, false);
+    if (start == Start::Gameplay) StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
   }
   ~LiveGame() {
+    if (recording) FrameTrace::Instance().enabled = false;
     Engine::Instance().Shutdown();
     std::filesystem::current_path(home);
   }
+  LiveGame(const LiveGame&) = delete;
+  LiveGame& operator=(const LiveGame&) = delete;
 
   // One scripted event ("down D", "rdown", "move 10 20"), delivered before
   // the next frame.
@@ -67,21 +85,38 @@ class LiveGame {
     ASSERT_TRUE(ParseScriptedEvent(words, msg, error)) << error;
     MessageQueue::Instance().Post(msg);
   }
+  static void Post(WindowMessageKind kind, uint64_t w = 0, int64_t l = 0) {
+    MessageQueue::Instance().Post({kind, w, l});
+  }
+  // The frame's window events, then the engine's frame at the fixed time.
   void Frame() {
+    if (beforeFrame) beforeFrame();
     WindowMessage msg;
     while (MessageQueue::Instance().Peek(msg)) Engine::Instance().WndProc(msg);
     Engine::Instance().RunFrameWithDt(kDt);
+    if (recording)
+      for (std::string& line : FrameTrace::Instance().Take()) trace.push_back(std::move(line));
+    ++frame;
+    if (afterFrame) afterFrame();
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  // Frames until `done` holds, at most `limit`; whether it held.
-  bool Until(const std::function<bool()>& done, int limit = 1500) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
+  // Frames until `done` holds, at most `limit`.
+  template <typename Done>
+  RunResult RunUntil(Done done, int limit = 1500) {
+    return RunResult::Until([this] { Frame(); }, done, limit);
+  }
+  // The frame trace from now on, kept in `trace`.
+  void RecordTrace() {
+    FrameTrace::Instance().enabled = true;
+    FrameTrace::Instance().Take();
+    recording = true;
+  }
+  bool TraceHas(const std::string& text) const {
+    for (const std::string& line : trace)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
   }
   // A key held for two frames.
   void Tap(const std::string& key) {
@@ -118,7 +153,7 @@ class LiveGame {
   // until the heroine has control.
   bool StartLevel() {
     StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
-    if (Until(PlayerInControl)) return true;
+    if (RunUntil(PlayerInControl)) return true;
     GameState* game = Game();
     ADD_FAILURE() << "no control: state " << MainStateName() << ", level " << (game && game->levelLive)
                   << ", input " << (game && game->playerState ? game->playerState->inputState : -1) << ", camera "
@@ -129,4 +164,12 @@ class LiveGame {
 
   TempDir data;
   std::string home;
+  long frame = 0;  // frames run so far
+  std::vector<std::string> trace;
+  // Called before every frame's window events, and after every frame.
+  std::function<void()> beforeFrame;
+  std::function<void()> afterFrame;
+
+ private:
+  bool recording = false;
 };
