@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
@@ -15,30 +15,30 @@
 KappaAI::~KappaAI() { delete tree; }
 
 void KappaAI::UpdateGate(bool emerged) {
-  EnemyFrame::EnablePhysics(owner, !Global::slowDownTime);
+  EnemyKit::EnablePhysics(owner, !Global::slowDownTime);
   if (Global::slowDownTime || state == AI_DEAD) return;
   if (target && emerged && tree) tree->Run();
-  if (sprite) EnemyFrame::SyncTakeHitFacing(owner, sprite->IsFlipped());
+  if (sprite) EnemyKit::SyncTakeHitFacing(owner, sprite->IsFlipped());
 }
 
 void KappaAI::FocusEffect(bool emerged, bool on) {
-  if (emerged) EnemyFrame::SetFocusEffect(owner, on);
+  if (emerged) EnemyKit::SetFocusEffect(owner, on);
 }
 
 bool KappaAI::Stun() {
   if (!stunStarted) {
     stunStarted = true;
-    EnemyFrame::ShowSprite(stunEffect, true);
-    EnemyFrame::Stop(clock);
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
-    EnemyFrame::OnHit(owner);
+    EnemyKit::ShowSprite(stunEffect, true);
+    EnemyKit::Stop(clock);
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::OnHit(owner);
   }
-  EnemyFrame::Start(clock);
-  if (owner) EnemyFrame::MoveTo(stunEffect, owner->GetPosition());
-  if (EnemyFrame::Time(clock) >= kStunSeconds) {
-    EnemyFrame::Stop(clock);
+  EnemyKit::Start(clock);
+  if (owner) EnemyKit::MoveTo(stunEffect, owner->GetPosition());
+  if (EnemyKit::Time(clock) >= kStunSeconds) {
+    EnemyKit::Stop(clock);
     stunStarted = false;
-    EnemyFrame::ShowSprite(stunEffect, false);
+    EnemyKit::ShowSprite(stunEffect, false);
     state = AI_READY;
   }
   return false;
@@ -46,22 +46,22 @@ bool KappaAI::Stun() {
 
 bool KappaAI::Die(bool dropOrb) {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
-  EnemyFrame::StartDeathBurst(owner);
+  EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  AudioManager::Instance().PlaySound(EnemyFrame::kKappaDeathSound, 0.3f);
-  EnemyFrame::OnHit(owner);
-  EnemyFrame::ShowSprite(stunEffect, false);
-  EnemyFrame::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyFrame::DropOrb(at);
-  EnemyFrame::NotifyCamera(*this);
-  EnemyFrame::CountKill();
+  AudioManager::Instance().PlaySound(EnemyKit::kKappaDeathSound, 0.3f);
+  EnemyKit::OnHit(owner);
+  EnemyKit::ShowSprite(stunEffect, false);
+  EnemyKit::PlaySplatter(deathEffect, at);
+  if (dropOrb) EnemyKit::DropOrb(at);
+  EnemyKit::NotifyCamera(*this);
+  EnemyKit::CountKill();
   return false;
 }
 
 bool KappaAI::IsDoneIdling() {
   if (state != AI_IDLE) return true;
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
+  if (EnemyKit::Time(clock) >= kIdleSeconds) {
+    EnemyKit::Stop(clock);
     state = AI_READY;
     return true;
   }
@@ -81,20 +81,20 @@ bool KappaAI::IsAboveOrBelow(int reach) const {
 
 void KappaAI::StartLeap(float targetY) {
   jumping = true;
-  jumpTargetY = EnemyFrame::Truncate(targetY);
+  jumpTargetY = EnemyKit::Truncate(targetY);
   if (sprite) sprite->Play("jump", false, true);
-  EnemyFrame::SetVelocity(owner, Vector2D(0.0f, kLeapSpeed));
+  EnemyKit::SetVelocity(owner, Vector2D(0.0f, kLeapSpeed));
   if (auto* collider = owner ? owner->GetComponent<ColliderComponent>() : nullptr) collider->SetActive(false);
   if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->useGravity = false;
 }
 
 bool KappaAI::Leap() {
   if (!owner) return false;
-  const int y = EnemyFrame::Truncate(owner->GetPosition().y);
+  const int y = EnemyKit::Truncate(owner->GetPosition().y);
   if (y < jumpTargetY) {
     if (y > kWaterLine - 1 && lastY < kWaterLine && splashPending) {
-      EnemyFrame::PlaySplash(splashEffect, owner->GetPosition());
-      AudioManager::Instance().PlaySound(EnemyFrame::kKappaSplashSound, 0.5f);
+      EnemyKit::PlaySplash(splashEffect, owner->GetPosition());
+      AudioManager::Instance().PlaySound(EnemyKit::kKappaSplashSound, 0.5f);
     }
     lastY = y;
     return false;

@@ -1,7 +1,7 @@
 #include "ai/KappaHelmetAI.h"
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
@@ -22,15 +22,15 @@ void KappaHelmetAI::Initialize() {
   clock = timers.AddTimer<KappaAI>();
   walkTimer = timers.AddTimer<KappaHelmetAI>(this, &KappaHelmetAI::OnWalkTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
-  splashEffect = EnemyFrame::CreateSplashEffect();
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  splashEffect = EnemyKit::CreateSplashEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
     if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };
   }
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   walkReady = true;
   splashPending = false;
 }
@@ -38,7 +38,7 @@ void KappaHelmetAI::Initialize() {
 void KappaHelmetAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() { return Die(true); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
   tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
@@ -47,7 +47,7 @@ void KappaHelmetAI::BuildTree() {
   tree->AddRight(5, 7, "Are you done idling?", [this]() { return IsDoneIdling(); });
   tree->AddLeft(7, 8, "Is playing in range?", [this]() { return IsPlayerInRange(); });
   tree->AddRight(7, 9, "IDLE", [this]() {
-    EnemyFrame::Start(clock);
+    EnemyKit::Start(clock);
     return false;
   });
   tree->AddLeft(8, 10, "ATTACK", []() { return false; });
@@ -62,7 +62,7 @@ void KappaHelmetAI::OnBelowWater(Vector2D playerPosition) { LeapUnder(playerPosi
 
 float KappaHelmetAI::DistanceSquaredToTarget() const {
   if (!owner || !target) return 0.0f;
-  return EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition());
+  return EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition());
 }
 
 bool KappaHelmetAI::IsPlayerInRange() {
@@ -70,13 +70,13 @@ bool KappaHelmetAI::IsPlayerInRange() {
   if (state != AI_READY) return false;
   if (IsAboveOrBelow(10)) {
     state = AI_IDLE;
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
     return true;
   }
   if (static_cast<float>(attackRange * attackRange) > DistanceSquaredToTarget()) {
     state = AI_IDLE;
     if (sprite) sprite->Play("attack", true, true);
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
     return true;
   }
   return false;
@@ -86,7 +86,7 @@ bool KappaHelmetAI::WalkTowardsPlayer() {
   if (IsAboveOrBelow(10) && sprite) sprite->Play("idle", false, true);
   if (!walkReady || !owner || !target) return false;
   const float dx = target->GetPosition().x - owner->GetPosition().x;
-  EnemyFrame::SetVelocityX(owner, (dx >= 0.0f ? 1.0f : -1.0f) * EnemyFrame::MoveSpeed(owner));
+  EnemyKit::SetVelocityX(owner, (dx >= 0.0f ? 1.0f : -1.0f) * EnemyKit::MoveSpeed(owner));
   if (sprite) {
     sprite->Play("walk", false, true);
     sprite->SetFlip(dx > 0.0f);
@@ -101,14 +101,14 @@ void KappaHelmetAI::OnAttackEnd() {
   if (!owner || !target) return;
   const float reach = kHitReachFactor * static_cast<float>(attackRange * attackRange);
   if (DistanceSquaredToTarget() < reach) {
-    EnemyFrame::HurtPlayer(target, EnemyFrame::Damage(owner),
-                           static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+    EnemyKit::HurtPlayer(target, EnemyKit::Damage(owner),
+                           static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
   }
 }
 
 void KappaHelmetAI::OnEmerged() {
   emerged = true;
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
   state = AI_READY;
 }
 

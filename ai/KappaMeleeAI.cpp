@@ -1,7 +1,7 @@
 #include "ai/KappaMeleeAI.h"
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
@@ -20,9 +20,9 @@ void KappaMeleeAI::Initialize() {
   chargeTimer = timers.AddTimer<KappaMeleeAI>(this, &KappaMeleeAI::OnChargeTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
   state = AI_ATTACKING;
-  splashEffect = EnemyFrame::CreateSplashEffect();
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  splashEffect = EnemyKit::CreateSplashEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
@@ -31,7 +31,7 @@ void KappaMeleeAI::Initialize() {
     if (Animation* a = sprite->FindAnimation("land")) a->onEnd = [this]() { OnRecoverEnd(); };
   }
   recovering = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   chargeReady = true;
   splashPending = false;
 }
@@ -39,7 +39,7 @@ void KappaMeleeAI::Initialize() {
 void KappaMeleeAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() { return Die(dropOrb); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
   tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
@@ -53,7 +53,7 @@ void KappaMeleeAI::BuildTree() {
   tree->AddLeft(10, 12, "Are you done recovering?", [this]() { return !recovering; });
   tree->AddRight(10, 13, "DO CHARGE", [this]() { return Charge(); });
   tree->AddLeft(12, 14, "Are you done idling??",
-                [this]() { return EnemyFrame::Time(clock) >= kIdleSeconds; });
+                [this]() { return EnemyKit::Time(clock) >= kIdleSeconds; });
   tree->AddRight(12, 15, "DO RECOVER", []() { return false; });
   tree->AddLeft(14, 16, "DO Patrol??", [this]() { return EndIdle(); });
   tree->AddRight(14, 17, "DO IDLE", [this]() { return EndIdle(); });
@@ -67,7 +67,7 @@ void KappaMeleeAI::OnBelowWater(Vector2D playerPosition) { LeapUnder(playerPosit
 
 float KappaMeleeAI::DistanceSquaredToTarget() const {
   if (!owner || !target) return 0.0f;
-  return EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition());
+  return EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition());
 }
 
 bool KappaMeleeAI::CanSeePlayer() {
@@ -82,7 +82,7 @@ bool KappaMeleeAI::CanSeePlayer() {
   if (state != AI_ATTACKING && !IsAboveOrBelow(10)) {
     state = AI_DRAWING_BACK;
     if (sprite) sprite->Play("drawback", false, true);
-    EnemyFrame::SetVelocityX(owner, 0.0f);
+    EnemyKit::SetVelocityX(owner, 0.0f);
   }
   return true;
 }
@@ -90,7 +90,7 @@ bool KappaMeleeAI::CanSeePlayer() {
 bool KappaMeleeAI::IsBesidePlayer() {
   if (state == AI_IDLE || state == AI_RECOVERING) return true;
   if (!owner || !target) return false;
-  const int distanceSquared = EnemyFrame::Truncate(DistanceSquaredToTarget());
+  const int distanceSquared = EnemyKit::Truncate(DistanceSquaredToTarget());
   if (IsAboveOrBelow(10) && target->GetPosition().y > owner->GetPosition().y) {
     StartLeap(target->GetPosition().y);
     return true;
@@ -99,9 +99,9 @@ bool KappaMeleeAI::IsBesidePlayer() {
     state = AI_RECOVERING;
     if (sprite) sprite->Play("recover", false, true);
     recovering = true;
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
-    EnemyFrame::HurtPlayer(target, EnemyFrame::Damage(owner),
-                           static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::HurtPlayer(target, EnemyKit::Damage(owner),
+                           static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
     return true;
   }
   return false;
@@ -109,8 +109,8 @@ bool KappaMeleeAI::IsBesidePlayer() {
 
 bool KappaMeleeAI::Charge() {
   if (!chargeReady || !owner || !target) return false;
-  const int dx = EnemyFrame::Truncate(target->GetPosition().x - owner->GetPosition().x);
-  EnemyFrame::SetVelocityX(owner, (dx >= 0 ? 1.0f : -1.0f) * EnemyFrame::MoveSpeed(owner) * 2.0f);
+  const int dx = EnemyKit::Truncate(target->GetPosition().x - owner->GetPosition().x);
+  EnemyKit::SetVelocityX(owner, (dx >= 0 ? 1.0f : -1.0f) * EnemyKit::MoveSpeed(owner) * 2.0f);
   if (sprite) sprite->SetFlip(dx > 0);
   chargeReady = false;
   if (chargeTimer) chargeTimer->Start();
@@ -118,9 +118,9 @@ bool KappaMeleeAI::Charge() {
 }
 
 bool KappaMeleeAI::Patrol() {
-  const float speed = EnemyFrame::MoveSpeed(owner);
-  EnemyFrame::SetVelocityX(owner, (movingLeft ? -1.0f : 1.0f) * speed);
-  patrolDistance = EnemyFrame::Truncate(Global::deltaTime * speed + static_cast<float>(patrolDistance));
+  const float speed = EnemyKit::MoveSpeed(owner);
+  EnemyKit::SetVelocityX(owner, (movingLeft ? -1.0f : 1.0f) * speed);
+  patrolDistance = EnemyKit::Truncate(Global::deltaTime * speed + static_cast<float>(patrolDistance));
   if (patrolDistance >= patrolRadius) {
     patrolDistance = 0;
     movingLeft = !movingLeft;
@@ -133,8 +133,8 @@ bool KappaMeleeAI::Patrol() {
 }
 
 bool KappaMeleeAI::EndIdle() {
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
+  if (EnemyKit::Time(clock) >= kIdleSeconds) {
+    EnemyKit::Stop(clock);
     FaceTarget();
   }
   return false;
@@ -150,7 +150,7 @@ void KappaMeleeAI::FaceTarget() {
 void KappaMeleeAI::OnEmerged() {
   emerged = true;
   FaceTarget();
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
 }
 
 void KappaMeleeAI::OnDrawBackEnd() {
@@ -161,7 +161,7 @@ void KappaMeleeAI::OnDrawBackEnd() {
 void KappaMeleeAI::OnRecoverEnd() {
   recovering = false;
   if (sprite) sprite->Play("idle", false, true);
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   state = AI_IDLE;
 }
 

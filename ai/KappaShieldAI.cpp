@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -27,8 +27,8 @@ void KappaShieldAI::Initialize() {
   clock = timers.AddTimer<KappaAI>();
   hideTimer = timers.AddTimer<KappaShieldAI>(this, &KappaShieldAI::OnHideTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
@@ -38,14 +38,14 @@ void KappaShieldAI::Initialize() {
   up = true;
   hiding = false;
   raised = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   state = AI_READY;
 }
 
 void KappaShieldAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() {
     if (hideTimer) hideTimer->Stop();
     return Die(true);
@@ -55,7 +55,7 @@ void KappaShieldAI::BuildTree() {
   tree->AddRight(3, 5, "Are you done idling?", [this]() { return IsDoneIdling(); });
   tree->AddLeft(5, 6, "Are you doing hide?", [this]() { return hiding; });
   tree->AddRight(5, 7, "IDLE", [this]() {
-    EnemyFrame::Start(clock);
+    EnemyKit::Start(clock);
     return false;
   });
   tree->AddLeft(6, 8, "HIDE", [this]() { return Hide(); });
@@ -71,19 +71,19 @@ void KappaShieldAI::OnSlowTime(bool on) { FocusEffect(raised, on); }
 bool KappaShieldAI::IsPlayerInRange() {
   if (hiding || !owner || !target) return false;
   const float sight = static_cast<float>(sightRange * sightRange);
-  if (!(sight > EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition()))) return false;
+  if (!(sight > EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition()))) return false;
   if (canShoot) Throw();
   return true;
 }
 
 void KappaShieldAI::Throw() {
   canShoot = false;
-  GameObject* spear = EnemyFrame::Spawn(kSpear);
+  GameObject* spear = EnemyKit::Spawn(kSpear);
   if (!spear) return;
   const Vector2D from = owner->GetPosition();
   spear->SetPosition(from);
-  EnemyFrame::SetArrowDamage(spear, 1);
-  if (SpriteComponent* look = EnemyFrame::FirstSprite(spear)) look->SetFlip(true);
+  EnemyKit::SetArrowDamage(spear, 1);
+  if (SpriteComponent* look = EnemyKit::FirstSprite(spear)) look->SetFlip(true);
   AudioManager::Instance().PlaySound(kShootSound, 0.2f);
   const Vector2D d = target->GetPosition() - from;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -111,7 +111,7 @@ bool KappaShieldAI::Hide() {
 void KappaShieldAI::OnEmerged() {
   raised = true;
   if (sprite) sprite->Play("attack", false, true);
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
   if (sprite && owner && target) sprite->SetFlip(target->GetPosition().x > owner->GetPosition().x);
 }
 
@@ -127,7 +127,7 @@ void KappaShieldAI::OnHideTimer() {
 void KappaShieldAI::OnHidden() {
   up = false;
   hiding = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
 }
 
 int RegisterKappaShieldAIProperties() {
