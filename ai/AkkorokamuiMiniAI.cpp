@@ -1,7 +1,7 @@
 #include "ai/AkkorokamuiMiniAI.h"
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "ai/TentacleMiniAI.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
@@ -19,7 +19,7 @@ AkkorokamuiMiniAI::~AkkorokamuiMiniAI() { delete tree; }
 void AkkorokamuiMiniAI::Initialize() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this] { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this] { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this] { return Die(); });
   tree->AddRight(1, 3, "Are you done idling?", [this] { return IsBusy(); });
   tree->AddLeft(3, 4, "ATTACK", [] { return false; });
@@ -31,7 +31,7 @@ void AkkorokamuiMiniAI::Initialize() {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
   for (GameObject** slot : {&miniLeft, &miniRight}) {
     const bool left = slot == &miniLeft;
-    GameObject* mini = EnemyFrame::Spawn("prefab/tentacle_mini.json");
+    GameObject* mini = EnemyKit::Spawn("prefab/tentacle_mini.json");
     *slot = mini;
     if (!mini) continue;
     mini->SetPosition(Vector2D(at.x + (left ? -kSpread : kSpread), at.y + static_cast<float>(minY)));
@@ -52,7 +52,7 @@ void AkkorokamuiMiniAI::Shutdown() {
 
 void AkkorokamuiMiniAI::Update(float dt) {
   if (!owner) return;
-  EnemyFrame::EnablePhysics(owner, !Global::slowDownTime);
+  EnemyKit::EnablePhysics(owner, !Global::slowDownTime);
   if (Global::slowDownTime || state == AI_DEAD) return;
   TentacleMiniAI* left = Mini(miniLeft);
   TentacleMiniAI* right = Mini(miniRight);
@@ -101,11 +101,11 @@ void AkkorokamuiMiniAI::Drive(float dt) {
 }
 
 bool AkkorokamuiMiniAI::Die() {
-  EnemyFrame::StartDeathBurst(owner);
+  EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  EnemyFrame::OnHit(owner);
-  for (int i = 0; i < kKills; ++i) EnemyFrame::NotifyCamera(*this);
-  for (int i = 0; i < kKills; ++i) EnemyFrame::CountKill();
+  EnemyKit::OnHit(owner);
+  for (int i = 0; i < kKills; ++i) EnemyKit::NotifyCamera(*this);
+  for (int i = 0; i < kKills; ++i) EnemyKit::CountKill();
   return false;
 }
 

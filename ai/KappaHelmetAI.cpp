@@ -1,8 +1,7 @@
 #include "ai/KappaHelmetAI.h"
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
-#include "ai/KappaFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/PropertyRegistration.h"
@@ -10,30 +9,28 @@
 #include "render/AnimationSpriteCom.h"
 
 namespace {
-constexpr float kIdleSeconds = 2.0f;
 constexpr float kHitReachFactor = 1.5f;  // on the squared range, judged when the swing ends
 }
 
 KappaHelmetAI::~KappaHelmetAI() {
-  delete tree;
   TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
 }
 
 void KappaHelmetAI::Initialize() {
   BuildTree();
   TimerManager& timers = TimerManager::Instance();
-  clock = timers.AddTimer<KappaHelmetAI>();
+  clock = timers.AddTimer<KappaAI>();
   walkTimer = timers.AddTimer<KappaHelmetAI>(this, &KappaHelmetAI::OnWalkTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
-  splashEffect = EnemyFrame::CreateSplashEffect();
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  splashEffect = EnemyKit::CreateSplashEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
     if (Animation* a = sprite->FindAnimation("attack")) a->onEnd = [this]() { OnAttackEnd(); };
   }
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   walkReady = true;
   splashPending = false;
 }
@@ -41,65 +38,55 @@ void KappaHelmetAI::Initialize() {
 void KappaHelmetAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
-  tree->AddLeft(1, 2, "DIE", [this]() { return KappaFrame::Die(*this, true); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
+  tree->AddLeft(1, 2, "DIE", [this]() { return Die(true); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
-  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
   tree->AddRight(3, 5, "Are you jumping?", [this]() { return jumping; });
-  tree->AddLeft(5, 6, "JUMP", [this]() { return KappaFrame::Leap(*this); });
+  tree->AddLeft(5, 6, "JUMP", [this]() { return Leap(); });
   tree->AddRight(5, 7, "Are you done idling?", [this]() { return IsDoneIdling(); });
   tree->AddLeft(7, 8, "Is playing in range?", [this]() { return IsPlayerInRange(); });
   tree->AddRight(7, 9, "IDLE", [this]() {
-    EnemyFrame::Start(clock);
+    EnemyKit::Start(clock);
     return false;
   });
   tree->AddLeft(8, 10, "ATTACK", []() { return false; });
   tree->AddRight(8, 11, "Walk towards player", [this]() { return WalkTowardsPlayer(); });
 }
 
-void KappaHelmetAI::Update(float) { KappaFrame::Update(*this, emerged); }
+void KappaHelmetAI::Update(float) { UpdateGate(emerged); }
 
-void KappaHelmetAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, emerged, on); }
+void KappaHelmetAI::OnSlowTime(bool on) { FocusEffect(emerged, on); }
 
-void KappaHelmetAI::OnBelowWater(Vector2D playerPosition) { KappaFrame::OnBelowWater(*this, playerPosition); }
+void KappaHelmetAI::OnBelowWater(Vector2D playerPosition) { LeapUnder(playerPosition); }
 
 float KappaHelmetAI::DistanceSquaredToTarget() const {
   if (!owner || !target) return 0.0f;
-  return EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition());
-}
-
-bool KappaHelmetAI::IsDoneIdling() {
-  if (state != AI_IDLE) return true;
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
-    state = AI_READY;
-    return true;
-  }
-  return false;
+  return EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition());
 }
 
 bool KappaHelmetAI::IsPlayerInRange() {
   if (state == AI_ATTACKING) return true;
   if (state != AI_READY) return false;
-  if (KappaFrame::IsAboveOrBelow(*this, 10)) {
+  if (IsAboveOrBelow(10)) {
     state = AI_IDLE;
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
     return true;
   }
   if (static_cast<float>(attackRange * attackRange) > DistanceSquaredToTarget()) {
     state = AI_IDLE;
     if (sprite) sprite->Play("attack", true, true);
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
     return true;
   }
   return false;
 }
 
 bool KappaHelmetAI::WalkTowardsPlayer() {
-  if (KappaFrame::IsAboveOrBelow(*this, 10) && sprite) sprite->Play("idle", false, true);
+  if (IsAboveOrBelow(10) && sprite) sprite->Play("idle", false, true);
   if (!walkReady || !owner || !target) return false;
   const float dx = target->GetPosition().x - owner->GetPosition().x;
-  EnemyFrame::SetVelocityX(owner, (dx >= 0.0f ? 1.0f : -1.0f) * EnemyFrame::MoveSpeed(owner));
+  EnemyKit::SetVelocityX(owner, (dx >= 0.0f ? 1.0f : -1.0f) * EnemyKit::MoveSpeed(owner));
   if (sprite) {
     sprite->Play("walk", false, true);
     sprite->SetFlip(dx > 0.0f);
@@ -114,14 +101,14 @@ void KappaHelmetAI::OnAttackEnd() {
   if (!owner || !target) return;
   const float reach = kHitReachFactor * static_cast<float>(attackRange * attackRange);
   if (DistanceSquaredToTarget() < reach) {
-    EnemyFrame::HurtPlayer(target, EnemyFrame::Damage(owner),
-                           static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+    EnemyKit::HurtPlayer(target, EnemyKit::Damage(owner),
+                           static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
   }
 }
 
 void KappaHelmetAI::OnEmerged() {
   emerged = true;
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
   state = AI_READY;
 }
 

@@ -1,8 +1,7 @@
 #include "ai/KappaMeleeAI.h"
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
-#include "ai/KappaFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
@@ -10,25 +9,20 @@
 #include "engine/TimerManager.h"
 #include "render/AnimationSpriteCom.h"
 
-namespace {
-constexpr float kIdleSeconds = 2.0f;
-}
-
 KappaMeleeAI::~KappaMeleeAI() {
-  delete tree;
   TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
 }
 
 void KappaMeleeAI::Initialize() {
   BuildTree();
   TimerManager& timers = TimerManager::Instance();
-  clock = timers.AddTimer<KappaMeleeAI>();
+  clock = timers.AddTimer<KappaAI>();
   chargeTimer = timers.AddTimer<KappaMeleeAI>(this, &KappaMeleeAI::OnChargeTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
   state = AI_ATTACKING;
-  splashEffect = EnemyFrame::CreateSplashEffect();
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  splashEffect = EnemyKit::CreateSplashEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
@@ -37,7 +31,7 @@ void KappaMeleeAI::Initialize() {
     if (Animation* a = sprite->FindAnimation("land")) a->onEnd = [this]() { OnRecoverEnd(); };
   }
   recovering = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   chargeReady = true;
   splashPending = false;
 }
@@ -45,12 +39,12 @@ void KappaMeleeAI::Initialize() {
 void KappaMeleeAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
-  tree->AddLeft(1, 2, "DIE", [this]() { return KappaFrame::Die(*this, dropOrb); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
+  tree->AddLeft(1, 2, "DIE", [this]() { return Die(dropOrb); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
-  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
   tree->AddRight(3, 5, "Are you jumping?", [this]() { return jumping; });
-  tree->AddLeft(5, 6, "JUMP", [this]() { return KappaFrame::Leap(*this); });
+  tree->AddLeft(5, 6, "JUMP", [this]() { return Leap(); });
   tree->AddRight(5, 7, "Can you see player?", [this]() { return CanSeePlayer(); });
   tree->AddLeft(7, 8, "Are you done drawing back?", [this]() { return state != AI_DRAWING_BACK; });
   tree->AddRight(7, 9, "PATROL", [this]() { return Patrol(); });
@@ -59,21 +53,21 @@ void KappaMeleeAI::BuildTree() {
   tree->AddLeft(10, 12, "Are you done recovering?", [this]() { return !recovering; });
   tree->AddRight(10, 13, "DO CHARGE", [this]() { return Charge(); });
   tree->AddLeft(12, 14, "Are you done idling??",
-                [this]() { return EnemyFrame::Time(clock) >= kIdleSeconds; });
+                [this]() { return EnemyKit::Time(clock) >= kIdleSeconds; });
   tree->AddRight(12, 15, "DO RECOVER", []() { return false; });
   tree->AddLeft(14, 16, "DO Patrol??", [this]() { return EndIdle(); });
   tree->AddRight(14, 17, "DO IDLE", [this]() { return EndIdle(); });
 }
 
-void KappaMeleeAI::Update(float) { KappaFrame::Update(*this, emerged); }
+void KappaMeleeAI::Update(float) { UpdateGate(emerged); }
 
-void KappaMeleeAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, emerged, on); }
+void KappaMeleeAI::OnSlowTime(bool on) { FocusEffect(emerged, on); }
 
-void KappaMeleeAI::OnBelowWater(Vector2D playerPosition) { KappaFrame::OnBelowWater(*this, playerPosition); }
+void KappaMeleeAI::OnBelowWater(Vector2D playerPosition) { LeapUnder(playerPosition); }
 
 float KappaMeleeAI::DistanceSquaredToTarget() const {
   if (!owner || !target) return 0.0f;
-  return EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition());
+  return EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition());
 }
 
 bool KappaMeleeAI::CanSeePlayer() {
@@ -85,10 +79,10 @@ bool KappaMeleeAI::CanSeePlayer() {
     state = AI_READY;
     return false;
   }
-  if (state != AI_ATTACKING && !KappaFrame::IsAboveOrBelow(*this, 10)) {
+  if (state != AI_ATTACKING && !IsAboveOrBelow(10)) {
     state = AI_DRAWING_BACK;
     if (sprite) sprite->Play("drawback", false, true);
-    EnemyFrame::SetVelocityX(owner, 0.0f);
+    EnemyKit::SetVelocityX(owner, 0.0f);
   }
   return true;
 }
@@ -96,18 +90,18 @@ bool KappaMeleeAI::CanSeePlayer() {
 bool KappaMeleeAI::IsBesidePlayer() {
   if (state == AI_IDLE || state == AI_RECOVERING) return true;
   if (!owner || !target) return false;
-  const int distanceSquared = EnemyFrame::Truncate(DistanceSquaredToTarget());
-  if (KappaFrame::IsAboveOrBelow(*this, 10) && target->GetPosition().y > owner->GetPosition().y) {
-    KappaFrame::StartLeap(*this, target->GetPosition().y);
+  const int distanceSquared = EnemyKit::Truncate(DistanceSquaredToTarget());
+  if (IsAboveOrBelow(10) && target->GetPosition().y > owner->GetPosition().y) {
+    StartLeap(target->GetPosition().y);
     return true;
   }
   if (distanceSquared < attackRange * attackRange) {
     state = AI_RECOVERING;
     if (sprite) sprite->Play("recover", false, true);
     recovering = true;
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
-    EnemyFrame::HurtPlayer(target, EnemyFrame::Damage(owner),
-                           static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::HurtPlayer(target, EnemyKit::Damage(owner),
+                           static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
     return true;
   }
   return false;
@@ -115,8 +109,8 @@ bool KappaMeleeAI::IsBesidePlayer() {
 
 bool KappaMeleeAI::Charge() {
   if (!chargeReady || !owner || !target) return false;
-  const int dx = EnemyFrame::Truncate(target->GetPosition().x - owner->GetPosition().x);
-  EnemyFrame::SetVelocityX(owner, (dx >= 0 ? 1.0f : -1.0f) * EnemyFrame::MoveSpeed(owner) * 2.0f);
+  const int dx = EnemyKit::Truncate(target->GetPosition().x - owner->GetPosition().x);
+  EnemyKit::SetVelocityX(owner, (dx >= 0 ? 1.0f : -1.0f) * EnemyKit::MoveSpeed(owner) * 2.0f);
   if (sprite) sprite->SetFlip(dx > 0);
   chargeReady = false;
   if (chargeTimer) chargeTimer->Start();
@@ -124,9 +118,9 @@ bool KappaMeleeAI::Charge() {
 }
 
 bool KappaMeleeAI::Patrol() {
-  const float speed = EnemyFrame::MoveSpeed(owner);
-  EnemyFrame::SetVelocityX(owner, (movingLeft ? -1.0f : 1.0f) * speed);
-  patrolDistance = EnemyFrame::Truncate(Global::deltaTime * speed + static_cast<float>(patrolDistance));
+  const float speed = EnemyKit::MoveSpeed(owner);
+  EnemyKit::SetVelocityX(owner, (movingLeft ? -1.0f : 1.0f) * speed);
+  patrolDistance = EnemyKit::Truncate(Global::deltaTime * speed + static_cast<float>(patrolDistance));
   if (patrolDistance >= patrolRadius) {
     patrolDistance = 0;
     movingLeft = !movingLeft;
@@ -139,8 +133,8 @@ bool KappaMeleeAI::Patrol() {
 }
 
 bool KappaMeleeAI::EndIdle() {
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
+  if (EnemyKit::Time(clock) >= kIdleSeconds) {
+    EnemyKit::Stop(clock);
     FaceTarget();
   }
   return false;
@@ -156,7 +150,7 @@ void KappaMeleeAI::FaceTarget() {
 void KappaMeleeAI::OnEmerged() {
   emerged = true;
   FaceTarget();
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
 }
 
 void KappaMeleeAI::OnDrawBackEnd() {
@@ -167,7 +161,7 @@ void KappaMeleeAI::OnDrawBackEnd() {
 void KappaMeleeAI::OnRecoverEnd() {
   recovering = false;
   if (sprite) sprite->Play("idle", false, true);
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   state = AI_IDLE;
 }
 

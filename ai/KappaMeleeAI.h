@@ -1,14 +1,11 @@
 #pragma once
-#include "engine/AIComponent.h"
+#include "ai/KappaAI.h"
 #include "engine/Timer.h"
-
-class AnimationSpriteCom;
-class DecisionTree;
 
 // The patrolling Kappa: walks to and fro until it sees the player, draws back,
 // charges at double speed, strikes within reach, recovers and idles. Leaps up
 // to a player on a floor high above, or out of the water under one.
-class KappaMeleeAI : public AIComponent {
+class KappaMeleeAI : public KappaAI {
  public:
   ~KappaMeleeAI() override;
 
@@ -23,15 +20,8 @@ class KappaMeleeAI : public AIComponent {
   void OnRecoverEnd();
   void OnChargeTimer();
 
-  DecisionTree* tree = nullptr;
-  Timer<KappaMeleeAI>* clock = nullptr;  // idle and stun time
   Timer<KappaMeleeAI>* chargeTimer = nullptr;
-  GameObject* stunEffect = nullptr;
-  GameObject* deathEffect = nullptr;
-  GameObject* splashEffect = nullptr;
-  bool stunStarted = false;
   bool emerged = false;
-  AnimationSpriteCom* sprite = nullptr;
   bool dropOrb = false;
   float attackDuration = 0.0f;
   int energyRecovery = 0;
@@ -41,11 +31,7 @@ class KappaMeleeAI : public AIComponent {
   int patrolDistance = 0;
   bool movingLeft = false;
   bool recovering = false;
-  int jumpTargetY = 0;
-  int lastY = 0;
-  bool jumping = false;
   bool chargeReady = true;
-  bool splashPending = false;
 
  private:
   void BuildTree();

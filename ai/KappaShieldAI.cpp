@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
-#include "ai/KappaFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -15,23 +14,21 @@
 #include "render/SpriteComponent.h"
 
 namespace {
-constexpr float kIdleSeconds = 2.0f;
 constexpr const char* kShootSound = "resources/audio/KAPPASHOOT.wav";
 }
 
 KappaShieldAI::~KappaShieldAI() {
-  delete tree;
   TimerManager::Instance().RemoveOwner(static_cast<const void*>(this));
 }
 
 void KappaShieldAI::Initialize() {
   BuildTree();
   TimerManager& timers = TimerManager::Instance();
-  clock = timers.AddTimer<KappaShieldAI>();
+  clock = timers.AddTimer<KappaAI>();
   hideTimer = timers.AddTimer<KappaShieldAI>(this, &KappaShieldAI::OnHideTimer, 1.0f, 1);
   AIManager::Instance().Add(this);
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
   if (sprite) {
     if (Animation* a = sprite->FindAnimation("emerge")) a->onEnd = [this]() { OnEmerged(); };
@@ -41,24 +38,24 @@ void KappaShieldAI::Initialize() {
   up = true;
   hiding = false;
   raised = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
   state = AI_READY;
 }
 
 void KappaShieldAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() {
     if (hideTimer) hideTimer->Stop();
-    return KappaFrame::Die(*this, true);
+    return Die(true);
   });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
-  tree->AddLeft(3, 4, "STUN", [this]() { return KappaFrame::Stun(*this); });
+  tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
   tree->AddRight(3, 5, "Are you done idling?", [this]() { return IsDoneIdling(); });
   tree->AddLeft(5, 6, "Are you doing hide?", [this]() { return hiding; });
   tree->AddRight(5, 7, "IDLE", [this]() {
-    EnemyFrame::Start(clock);
+    EnemyKit::Start(clock);
     return false;
   });
   tree->AddLeft(6, 8, "HIDE", [this]() { return Hide(); });
@@ -67,36 +64,26 @@ void KappaShieldAI::BuildTree() {
   tree->AddRight(9, 11, "HIDE", [this]() { return Hide(); });
 }
 
-void KappaShieldAI::Update(float) { KappaFrame::Update(*this, raised); }
+void KappaShieldAI::Update(float) { UpdateGate(raised); }
 
-void KappaShieldAI::OnSlowTime(bool on) { KappaFrame::OnSlowTime(*this, raised, on); }
-
-bool KappaShieldAI::IsDoneIdling() {
-  if (state != AI_IDLE) return true;
-  if (EnemyFrame::Time(clock) >= kIdleSeconds) {
-    EnemyFrame::Stop(clock);
-    state = AI_READY;
-    return true;
-  }
-  return false;
-}
+void KappaShieldAI::OnSlowTime(bool on) { FocusEffect(raised, on); }
 
 bool KappaShieldAI::IsPlayerInRange() {
   if (hiding || !owner || !target) return false;
   const float sight = static_cast<float>(sightRange * sightRange);
-  if (!(sight > EnemyFrame::DistanceSquared(target->GetPosition(), owner->GetPosition()))) return false;
+  if (!(sight > EnemyKit::DistanceSquared(target->GetPosition(), owner->GetPosition()))) return false;
   if (canShoot) Throw();
   return true;
 }
 
 void KappaShieldAI::Throw() {
   canShoot = false;
-  GameObject* spear = EnemyFrame::Spawn(kSpear);
+  GameObject* spear = EnemyKit::Spawn(kSpear);
   if (!spear) return;
   const Vector2D from = owner->GetPosition();
   spear->SetPosition(from);
-  EnemyFrame::SetArrowDamage(spear, 1);
-  if (SpriteComponent* look = EnemyFrame::FirstSprite(spear)) look->SetFlip(true);
+  EnemyKit::SetArrowDamage(spear, 1);
+  if (SpriteComponent* look = EnemyKit::FirstSprite(spear)) look->SetFlip(true);
   AudioManager::Instance().PlaySound(kShootSound, 0.2f);
   const Vector2D d = target->GetPosition() - from;
   const float length = std::sqrt(d.x * d.x + d.y * d.y);
@@ -124,7 +111,7 @@ bool KappaShieldAI::Hide() {
 void KappaShieldAI::OnEmerged() {
   raised = true;
   if (sprite) sprite->Play("attack", false, true);
-  EnemyFrame::SetInvulnerable(owner, false);
+  EnemyKit::SetInvulnerable(owner, false);
   if (sprite && owner && target) sprite->SetFlip(target->GetPosition().x > owner->GetPosition().x);
 }
 
@@ -140,7 +127,7 @@ void KappaShieldAI::OnHideTimer() {
 void KappaShieldAI::OnHidden() {
   up = false;
   hiding = false;
-  EnemyFrame::SetInvulnerable(owner, true);
+  EnemyKit::SetInvulnerable(owner, true);
 }
 
 int RegisterKappaShieldAIProperties() {

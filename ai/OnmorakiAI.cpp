@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/Random.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
@@ -28,7 +28,7 @@ constexpr float kBobRate = 3.0f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr const char* kScreech = "Resources/Audio/ONMORAKISCREECH.wav";
 
-float Distance(const Vector2D& a, const Vector2D& b) { return std::sqrt(EnemyFrame::DistanceSquared(a, b)); }
+float Distance(const Vector2D& a, const Vector2D& b) { return std::sqrt(EnemyKit::DistanceSquared(a, b)); }
 }  // namespace
 
 OnmorakiAI::~OnmorakiAI() {
@@ -45,10 +45,10 @@ void OnmorakiAI::Initialize() {
   clock = timers.AddTimer<OnmorakiAI>();
   bobClock = timers.AddTimer<OnmorakiAI>();
   bobClock->Start();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   AIManager::Instance().Add(this);
   state = AI_READY;
-  speed = static_cast<int>(EnemyFrame::MoveSpeed(owner));
+  speed = static_cast<int>(EnemyKit::MoveSpeed(owner));
   physics = owner ? owner->GetComponent<PhysicsCom>() : nullptr;
   keepAway = GameRand() % 51 + 200;
   if (sprite) {
@@ -74,7 +74,7 @@ void OnmorakiAI::StopListening() {
 void OnmorakiAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() { return Die(); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
   tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
@@ -94,16 +94,16 @@ void OnmorakiAI::Update(float) {
 
 void OnmorakiAI::Hover() {
   if (!owner) return;
-  const int dx = player ? EnemyFrame::Truncate(player->GetPosition().x - owner->GetPosition().x) : 0;
+  const int dx = player ? EnemyKit::Truncate(player->GetPosition().x - owner->GetPosition().x) : 0;
   const float s = static_cast<float>(speed);
-  const float vy = std::sin(-kBobRate * EnemyFrame::Time(bobClock)) * s;
+  const float vy = std::sin(-kBobRate * EnemyKit::Time(bobClock)) * s;
   float vx = 0.0f;
   if (!(std::abs(dx) < keepAway || state == AI_ATTACKING)) vx = dx > 0 ? s : -s;
   if (physics) physics->velocity = Vector2D(vx, vy);
   if (sprite) sprite->SetFlip(dx > 0);
 }
 
-void OnmorakiAI::OnSlowTime(bool on) { EnemyFrame::SetFocusEffect(owner, on); }
+void OnmorakiAI::OnSlowTime(bool on) { EnemyKit::SetFocusEffect(owner, on); }
 
 void OnmorakiAI::OnAIPause(bool resumed) {
   if (physics) physics->enabled = resumed;
@@ -115,14 +115,14 @@ void OnmorakiAI::OnAttackEnd() { state = AI_IDLE; }
 
 bool OnmorakiAI::IsDoneIdling() {
   if (state != AI_IDLE) return true;
-  if (attackCD > EnemyFrame::Time(clock)) return false;
-  EnemyFrame::Stop(clock);
+  if (attackCD > EnemyKit::Time(clock)) return false;
+  EnemyKit::Stop(clock);
   state = AI_READY;
   return true;
 }
 
 bool OnmorakiAI::Idle() {
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   if (sprite) sprite->Play("idle", false, true);
   return false;
 }
@@ -141,11 +141,11 @@ bool OnmorakiAI::IsPlayerInRange() {
 bool OnmorakiAI::Shoot() {
   if (!canShoot || !owner || !player) return false;
   canShoot = false;
-  GameObject* fireball = EnemyFrame::Spawn(kFireBall);
+  GameObject* fireball = EnemyKit::Spawn(kFireBall);
   if (fireball) {
     const Vector2D from = owner->GetPosition();
     fireball->SetPosition(from);
-    EnemyFrame::SetFireBallDamage(fireball, 1);
+    EnemyKit::SetFireBallDamage(fireball, 1);
     const Vector2D d = player->GetPosition() - from;
     const float length = Distance(player->GetPosition(), from);
     // A player right on the bird gives no direction: the fireball stays put.
@@ -158,11 +158,11 @@ bool OnmorakiAI::Shoot() {
 }
 
 bool OnmorakiAI::Stun() {
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   if (sprite) sprite->Play("stun", false, true);
-  if (EnemyFrame::Time(clock) >= kStunSeconds) {
+  if (EnemyKit::Time(clock) >= kStunSeconds) {
     stunStarted = false;
-    EnemyFrame::Stop(clock);
+    EnemyKit::Stop(clock);
     state = AI_IDLE;
   }
   return false;
@@ -170,13 +170,13 @@ bool OnmorakiAI::Stun() {
 
 bool OnmorakiAI::Die() {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
-  EnemyFrame::StartDeathBurst(owner);
+  EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  EnemyFrame::OnHit(owner);
-  EnemyFrame::PlaySplatter(deathEffect, at);
+  EnemyKit::OnHit(owner);
+  EnemyKit::PlaySplatter(deathEffect, at);
   OnmorakiAI* self = this;
   EventDispatcher::Instance().Dispatch<OnmorakiAI*>(self, GameTypedEvent::OnmorakiDeath);
-  EnemyFrame::CountKill();
+  EnemyKit::CountKill();
   if (owner) {
     const std::vector<SpriteComponent*> sprites = owner->GetSpriteComponents();
     if (sprites.size() > 1 && sprites[1]) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "ai/OnmorakiAI.h"
 #include "engine/AIManager.h"
 #include "engine/EventDispatcher.h"

@@ -2,7 +2,7 @@
 
 #include "ai/AkkorokamuiMiniAI.h"
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
@@ -34,7 +34,7 @@ TentacleMiniAI::~TentacleMiniAI() { delete tree; }
 void TentacleMiniAI::Initialize() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this] { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this] { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this] { return Die(); });
   tree->AddRight(1, 3, "Are you done idling?", [this] { return IsDoneIdling(); });
   tree->AddLeft(3, 4, "ATTACK", [this] { return Attack(); });
@@ -86,11 +86,11 @@ void TentacleMiniAI::Shutdown() {
 
 void TentacleMiniAI::Update(float) {
   if (!owner) return;
-  EnemyFrame::EnablePhysics(owner, !Global::slowDownTime);
+  EnemyKit::EnablePhysics(owner, !Global::slowDownTime);
   if (Global::slowDownTime || state == AI_DEAD) return;
   if (target && !emerging && !submerging && tree) tree->Run();
   if (state == AI_DEAD) return;  // died in this run: it stays where it is
-  if (idleSheet) EnemyFrame::SyncTakeHitFacing(owner, idleSheet->IsFlipped());
+  if (idleSheet) EnemyKit::SyncTakeHitFacing(owner, idleSheet->IsFlipped());
   MoveVertical();
 }
 
@@ -98,7 +98,7 @@ void TentacleMiniAI::MoveVertical() {
   if (!controller || !owner) return;
   auto* body = owner->GetComponent<PhysicsCom>();
   if (!body) return;
-  const int y = EnemyFrame::Truncate(owner->GetPosition().y);
+  const int y = EnemyKit::Truncate(owner->GetPosition().y);
   if (rising && y < controller->maxY) {
     body->velocity.y = kRiseSpeed;
   } else if (!rising && y > controller->minY) {
@@ -146,16 +146,16 @@ void TentacleMiniAI::StartStrike() {
 }
 
 bool TentacleMiniAI::Die() {
-  EnemyFrame::StartDeathBurst(owner);
+  EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  EnemyFrame::OnHit(owner);
+  EnemyKit::OnHit(owner);
   // A dead tentacle stays where it died, whatever its sprites.
-  EnemyFrame::SetVelocity(owner, Vector2D());
+  EnemyKit::SetVelocity(owner, Vector2D());
   rising = false;
   cycleCount = 0;
   submerging = false;
   if (controller) controller->state = AI_IDLE;
-  EnemyFrame::CountKill();
+  EnemyKit::CountKill();
   return false;
 }
 
@@ -194,7 +194,7 @@ void TentacleMiniAI::OnSubmergeEnd() {
   state = AI_IDLE;
   cycleCount = 0;
   submerging = false;
-  EnemyFrame::SetVelocity(owner, Vector2D());
+  EnemyKit::SetVelocity(owner, Vector2D());
   if (controller) {
     if (owner) owner->SetPositionY(static_cast<float>(controller->minY));
     controller->state = AI_IDLE;
@@ -205,7 +205,7 @@ void TentacleMiniAI::OnCollide(GameObject* other) {
   if (!harmful || !other || !owner || other->tag != ObjectTag::Player) return;
   harmful = false;
   if (other->GetComponent<BaseStatComponent>())
-    EnemyFrame::HurtPlayer(other, 1, static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+    EnemyKit::HurtPlayer(other, 1, static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
 }
 
 int RegisterTentacleMiniAIProperties() {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/AIManager.h"
 #include "engine/AudioManager.h"
 #include "engine/GameObject.h"
@@ -49,14 +49,14 @@ void WanyudoAI::Initialize() {
       }
     }
   }
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   if (owner) {
     const std::vector<ParticleSystem*> systems = owner->GetParticleSystems();
     for (int i = 0; i < kTrailCount; ++i) {
       const std::size_t index = static_cast<std::size_t>(i) + 2;
       trail[i] = index < systems.size() ? systems[index] : nullptr;
-      trailOffsetX[i] = trail[i] ? EnemyFrame::Truncate(trail[i]->GetOffset().x) : 0;
+      trailOffsetX[i] = trail[i] ? EnemyKit::Truncate(trail[i]->GetOffset().x) : 0;
     }
   }
 }
@@ -64,7 +64,7 @@ void WanyudoAI::Initialize() {
 void WanyudoAI::BuildTree() {
   delete tree;
   tree = new DecisionTree(this);
-  tree->SetRoot("Are you dead?", [this]() { return EnemyFrame::IsDead(owner); });
+  tree->SetRoot("Are you dead?", [this]() { return EnemyKit::IsDead(owner); });
   tree->AddLeft(1, 2, "DIE", [this]() { return Die(); });
   tree->AddRight(1, 3, "Are you stunned?", [this]() { return state == AI_STUNNED; });
   tree->AddLeft(3, 4, "STUN", [this]() { return Stun(); });
@@ -82,11 +82,11 @@ void WanyudoAI::BuildTree() {
 }
 
 void WanyudoAI::Update(float) {
-  EnemyFrame::EnablePhysics(owner, !Global::slowDownTime);
+  EnemyKit::EnablePhysics(owner, !Global::slowDownTime);
   if (!Global::slowDownTime && state != AI_DEAD && target && tree) tree->Run();
 }
 
-void WanyudoAI::OnSlowTime(bool on) { EnemyFrame::SetFocusEffect(owner, on); }
+void WanyudoAI::OnSlowTime(bool on) { EnemyKit::SetFocusEffect(owner, on); }
 
 void WanyudoAI::ResetPatrol() { patrolDistance = patrolRadius; }
 
@@ -106,14 +106,14 @@ void WanyudoAI::Play(const char* animation) {
 }
 
 bool WanyudoAI::Idle() {
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   return false;
 }
 
 bool WanyudoAI::IsDoneIdling() {
   if (state != AI_IDLE) return true;
-  if (idleDuration > EnemyFrame::Time(clock)) return false;
-  EnemyFrame::Stop(clock);
+  if (idleDuration > EnemyKit::Time(clock)) return false;
+  EnemyKit::Stop(clock);
   Play("walk");
   state = AI_READY;
   return true;
@@ -123,7 +123,7 @@ bool WanyudoAI::HasArrived() {
   if (patrolDistance < 2 * patrolRadius) return false;
   movingLeft = !movingLeft;
   patrolDistance = 0;
-  EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+  EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
   Play("walk");
   state = AI_IDLE;
   return true;
@@ -134,12 +134,12 @@ bool WanyudoAI::IsPlayerInRange() {
   if (!owner || !target) return false;
   const Vector2D me = owner->GetPosition();
   const Vector2D them = target->GetPosition();
-  const float distance = std::sqrt(EnemyFrame::DistanceSquared(me, them));
+  const float distance = std::sqrt(EnemyKit::DistanceSquared(me, them));
   const float dy = me.y - them.y;
   if (static_cast<float>(range) > distance && std::fabs(dy) < 0.5f * owner->GetScale().y) {
     state = AI_DRAWING_BACK;
     Play("spin");
-    EnemyFrame::SetVelocityX(owner, 0.0f);
+    EnemyKit::SetVelocityX(owner, 0.0f);
     return true;
   }
   return false;
@@ -147,9 +147,9 @@ bool WanyudoAI::IsPlayerInRange() {
 
 bool WanyudoAI::Patrol() {
   SetFacing(!movingLeft);
-  const float speed = EnemyFrame::MoveSpeed(owner);
-  EnemyFrame::SetVelocityX(owner, speed * (movingLeft ? -1.0f : 1.0f));
-  patrolDistance = EnemyFrame::Truncate(static_cast<float>(patrolDistance) + Global::deltaTime * speed);
+  const float speed = EnemyKit::MoveSpeed(owner);
+  EnemyKit::SetVelocityX(owner, speed * (movingLeft ? -1.0f : 1.0f));
+  patrolDistance = EnemyKit::Truncate(static_cast<float>(patrolDistance) + Global::deltaTime * speed);
   return false;
 }
 
@@ -157,8 +157,8 @@ bool WanyudoAI::IsSpinDone() {
   if (state != AI_DRAWING_BACK) return true;
   if (!owner || !target) return false;
   SetFacing(target->GetPosition().x - owner->GetPosition().x > 0.0f);
-  if (EnemyFrame::Time(clock) < kSpinSeconds) return false;
-  EnemyFrame::Stop(clock);
+  if (EnemyKit::Time(clock) < kSpinSeconds) return false;
+  EnemyKit::Stop(clock);
   attackStart = owner->GetPosition();
   attackTarget = target->GetPosition();
   state = AI_ATTACKING;
@@ -169,15 +169,15 @@ bool WanyudoAI::IsSpinDone() {
 }
 
 bool WanyudoAI::FlyTowardsPlayer() {
-  EnemyFrame::Start(clock);
-  const float t = EnemyFrame::Time(clock);
+  EnemyKit::Start(clock);
+  const float t = EnemyKit::Time(clock);
   if (t < kFlightSeconds) {
     // Integrates to the stored distance over the half second, ending at rest.
-    EnemyFrame::SetVelocityX(owner, (1.0f - 4.0f * t * t) * 3.0f * (attackTarget.x - attackStart.x));
+    EnemyKit::SetVelocityX(owner, (1.0f - 4.0f * t * t) * 3.0f * (attackTarget.x - attackStart.x));
     return false;
   }
-  EnemyFrame::Stop(clock);
-  EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+  EnemyKit::Stop(clock);
+  EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
   Play("walk");
   state = AI_IDLE;
   ResetPatrol();
@@ -187,18 +187,18 @@ bool WanyudoAI::FlyTowardsPlayer() {
 bool WanyudoAI::Stun() {
   if (!stunStarted) {
     stunStarted = true;
-    EnemyFrame::ShowSprite(stunEffect, true);
-    EnemyFrame::Stop(clock);
+    EnemyKit::ShowSprite(stunEffect, true);
+    EnemyKit::Stop(clock);
     Play("stun");
-    EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
-    EnemyFrame::OnHit(owner);
+    EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+    EnemyKit::OnHit(owner);
   }
-  EnemyFrame::Start(clock);
-  if (owner) EnemyFrame::MoveTo(stunEffect, owner->GetPosition());
-  if (EnemyFrame::Time(clock) >= kStunSeconds) {
-    EnemyFrame::Stop(clock);
+  EnemyKit::Start(clock);
+  if (owner) EnemyKit::MoveTo(stunEffect, owner->GetPosition());
+  if (EnemyKit::Time(clock) >= kStunSeconds) {
+    EnemyKit::Stop(clock);
     stunStarted = false;
-    EnemyFrame::ShowSprite(stunEffect, false);
+    EnemyKit::ShowSprite(stunEffect, false);
     Play("walk");
     state = AI_IDLE;
   }
@@ -208,14 +208,14 @@ bool WanyudoAI::Stun() {
 bool WanyudoAI::Die() {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
   AudioManager::Instance().PlaySound(kDeathSound, 0.5f);
-  EnemyFrame::StartDeathBurst(owner);
+  EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  EnemyFrame::OnHit(owner);
-  EnemyFrame::ShowSprite(stunEffect, false);
-  EnemyFrame::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyFrame::DropOrb(at);
-  EnemyFrame::NotifyCamera(*this);
-  EnemyFrame::CountKill();
+  EnemyKit::OnHit(owner);
+  EnemyKit::ShowSprite(stunEffect, false);
+  EnemyKit::PlaySplatter(deathEffect, at);
+  if (dropOrb) EnemyKit::DropOrb(at);
+  EnemyKit::NotifyCamera(*this);
+  EnemyKit::CountKill();
   for (ParticleSystem* system : trail) {
     if (system) system->Stop();
   }
@@ -224,18 +224,18 @@ bool WanyudoAI::Die() {
 
 void WanyudoAI::OnCollide(GameObject* other) {
   if (state != AI_ATTACKING || !other || other != target || !owner) return;
-  EnemyFrame::HurtPlayer(target, EnemyFrame::Damage(owner),
-                         static_cast<float>(EnemyFrame::Truncate(owner->GetPosition().x)));
+  EnemyKit::HurtPlayer(target, EnemyKit::Damage(owner),
+                         static_cast<float>(EnemyKit::Truncate(owner->GetPosition().x)));
   const float a = knockBackAngle * kPi / 180.0f;
   float kx = std::cos(a);
   float ky = std::sin(a);
   if (std::fabs(kx) < kEpsilon) kx = 0.0f;
   if (std::fabs(ky) < kEpsilon) ky = 0.0f;
-  const float side = EnemyFrame::Velocity(owner).x > 0.0f ? 1.0f : -1.0f;
+  const float side = EnemyKit::Velocity(owner).x > 0.0f ? 1.0f : -1.0f;
   if (auto* body = target->GetComponent<PhysicsCom>()) {
     body->velocity += Vector2D(knockBackForce * side * kx, knockBackForce * ky);
   }
-  EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+  EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
   ResetPatrol();
   Play("walk");
   state = AI_IDLE;

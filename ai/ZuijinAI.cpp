@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "ai/DecisionTree.h"
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 #include "engine/GameObjectEvent.h"
 #include "engine/Random.h"
 #include "engine/AIManager.h"
@@ -34,8 +34,8 @@ ZuijinAI::~ZuijinAI() {
 
 void ZuijinAI::Initialize() {
   sprite = owner ? owner->GetComponent<AnimationSpriteCom>() : nullptr;
-  stunEffect = EnemyFrame::CreateStunEffect();
-  deathEffect = EnemyFrame::CreateDeathEffect();
+  stunEffect = EnemyKit::CreateStunEffect();
+  deathEffect = EnemyKit::CreateDeathEffect();
   BuildTree();
   clock = TimerManager::Instance().AddTimer<ZuijinAI>();
   AIManager::Instance().Add(this);
@@ -53,7 +53,7 @@ void ZuijinAI::BuildTree() {
   tree->AddRight(3, 5, "Idle enough?", [this]() { return IsIdleDone(); });
   tree->AddLeft(5, 6, "Are you ready to attack?", [this]() { return readyToAttack; });
   tree->AddRight(5, 7, "Do Idle", [this]() {
-    EnemyFrame::Start(clock);
+    EnemyKit::Start(clock);
     return false;
   });
   tree->AddLeft(6, 8, "Are you at max height?", [this]() { return IsAtMaxHeight(); });
@@ -67,7 +67,7 @@ void ZuijinAI::BuildTree() {
 }
 
 void ZuijinAI::Update(float) {
-  EnemyFrame::EnablePhysics(owner, !Global::slowDownTime);
+  EnemyKit::EnablePhysics(owner, !Global::slowDownTime);
   if (Global::slowDownTime || state == AI_DEAD || !player || !tree) return;
   tree->Run();
   if (sprite && owner) sprite->SetFlip(player->GetPosition().x - owner->GetPosition().x > 0.0f);
@@ -78,7 +78,7 @@ void ZuijinAI::Play(const char* animation) {
 }
 
 bool ZuijinAI::IsDead() {
-  if (!EnemyFrame::IsDead(owner)) return false;
+  if (!EnemyKit::IsDead(owner)) return false;
   if (state != AI_DEAD) {
     state = AI_DEAD;
     AudioManager::Instance().PlaySound(kDeathSound, 0.3f);
@@ -89,47 +89,47 @@ bool ZuijinAI::IsDead() {
 bool ZuijinAI::Die() {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
   state = AI_DEAD;
-  EnemyFrame::OnHit(owner);
-  EnemyFrame::ShowSprite(stunEffect, false);
-  EnemyFrame::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyFrame::DropOrb(at);
-  EnemyFrame::NotifyCamera(*this);
-  EnemyFrame::CountKill();
+  EnemyKit::OnHit(owner);
+  EnemyKit::ShowSprite(stunEffect, false);
+  EnemyKit::PlaySplatter(deathEffect, at);
+  if (dropOrb) EnemyKit::DropOrb(at);
+  EnemyKit::NotifyCamera(*this);
+  EnemyKit::CountKill();
   return false;
 }
 
 bool ZuijinAI::Stun() {
-  EnemyFrame::Start(clock);
+  EnemyKit::Start(clock);
   if (!stunStarted) {
     stunStarted = true;
-    EnemyFrame::ShowSprite(stunEffect, true);
+    EnemyKit::ShowSprite(stunEffect, true);
     Play("stun");
-    EnemyFrame::OnHit(owner);
+    EnemyKit::OnHit(owner);
   }
   if (owner) {
     const Vector2D at = owner->GetPosition();
-    EnemyFrame::MoveTo(stunEffect, Vector2D(at.x, at.y + kStunStarsAbove));
+    EnemyKit::MoveTo(stunEffect, Vector2D(at.x, at.y + kStunStarsAbove));
   }
-  if (EnemyFrame::Time(clock) >= kStunSeconds) {
-    EnemyFrame::Stop(clock);
+  if (EnemyKit::Time(clock) >= kStunSeconds) {
+    EnemyKit::Stop(clock);
     Play("idle");
     state = AI_IDLE;
     stunStarted = false;
-    EnemyFrame::ShowSprite(stunEffect, false);
+    EnemyKit::ShowSprite(stunEffect, false);
   }
   return false;
 }
 
 bool ZuijinAI::IsIdleDone() {
   if (state != AI_IDLE) return true;
-  if (idleDuration > EnemyFrame::Time(clock)) return false;
-  EnemyFrame::Stop(clock);
+  if (idleDuration > EnemyKit::Time(clock)) return false;
+  EnemyKit::Stop(clock);
   state = AI_READY;
   return true;
 }
 
 bool ZuijinAI::IsAtMaxHeight() {
-  return airborne && EnemyFrame::Velocity(owner).y < 0.0f && !EnemyFrame::HitStopRunning(owner);
+  return airborne && EnemyKit::Velocity(owner).y < 0.0f && !EnemyKit::HitStopRunning(owner);
 }
 
 bool ZuijinAI::IsEnemyAround() {
@@ -178,18 +178,18 @@ bool ZuijinAI::Fall() {
 
 bool ZuijinAI::Attack() {
   if (!owner || !player) return false;
-  GameObject* arrow = EnemyFrame::Spawn(kArrow);
+  GameObject* arrow = EnemyKit::Spawn(kArrow);
   if (arrow) {
     const Vector2D from = owner->GetPosition();
     const Vector2D to = player->GetPosition();
     arrow->SetPosition(from);
-    EnemyFrame::SetArrowDamage(arrow, 1);
+    EnemyKit::SetArrowDamage(arrow, 1);
     AudioManager::Instance().PlaySound(kShootSound, 0.3f);
     const float t = kArrowFlightSeconds;
     // Under gravity the arc passes through the player's position after t.
     const Vector2D velocity((to.x - from.x) / t, (to.y - from.y - 0.5f * Global::gravity * t * t) / t);
     if (auto* body = arrow->GetComponent<PhysicsCom>()) body->velocity = velocity;
-    if (SpriteComponent* look = EnemyFrame::FirstSprite(arrow)) look->SetFlip(true);
+    if (SpriteComponent* look = EnemyKit::FirstSprite(arrow)) look->SetFlip(true);
   }
   state = AI_IDLE;
   return false;
@@ -200,7 +200,7 @@ void ZuijinAI::OnLand() {
   const auto* collider = owner->GetComponent<ColliderComponent>();
   const AABB* box = collider ? collider->GetFirstAABB() : nullptr;
   if (!box || !(box->contactSides & 4)) return;
-  EnemyFrame::SetVelocity(owner, Vector2D(0.0f, 0.0f));
+  EnemyKit::SetVelocity(owner, Vector2D(0.0f, 0.0f));
   airborne = false;
   // A Zuijin killed in the air lands dead: its "dead" animation plays on and
   // removes it, and its death is never run again.

@@ -18,7 +18,6 @@
   X(bool, inEditor, false) \
   X(bool, isPause, false) \
   X(PlaybackState, playbackState, PLAYBACK_OFF) \
-  X(bool, tempSwordHUDTest, false) \
   X(bool, fullscreen, true) \
   X(bool, fullscreenToggleRequested, false) \
   X(bool, soundOn, true) \

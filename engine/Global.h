@@ -38,7 +38,6 @@ extern bool showFPS;
 extern bool inEditor;
 extern bool isPause;
 extern PlaybackState playbackState;
-extern bool tempSwordHUDTest;
 extern bool fullscreen;
 extern bool fullscreenToggleRequested;
 extern bool soundOn;

@@ -1,7 +1,8 @@
 #pragma once
 
-// 3x3 floats, row-major (element 3i + j), with its row and column counts;
-// used where the mouse position is mapped into the world.
+// 3x3 floats, row-major (element 3i + j), with its row and column counts.
+// One of the engine's math types; nothing in the engine or the game uses it
+// yet (the mouse is mapped into the world through the camera's Matrix4).
 struct Matrix3 {
   float m[9];
   int rows = 3;

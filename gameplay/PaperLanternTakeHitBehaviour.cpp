@@ -1,7 +1,5 @@
 #include "gameplay/PaperLanternTakeHitBehaviour.h"
 
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/ObjectTag.h"
 #include "gameplay/BaseStatComponent.h"
@@ -15,15 +13,6 @@
 #include "physics/PhysicsCom.h"
 
 namespace {
-
-const LineSegment* FirstSegment(const GameObject* object) {
-  const auto* collider = object->GetComponent<ColliderComponent>();
-  if (!collider) return nullptr;
-  for (const Shape* shape : collider->shapes) {
-    if (shape && shape->type == SHAPE_LINE) return static_cast<const LineSegment*>(shape);
-  }
-  return nullptr;
-}
 
 // Box `index` of the collider, or null when that shape is missing or no box.
 const AABB* BoxAt(const ColliderComponent* collider, std::size_t index) {
@@ -46,10 +35,10 @@ void PaperLanternTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int
 void PaperLanternTakeHitBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
   if (fallen || !self || !other || other->tag != ObjectTag::PlayerSlash) return;
-  const LineSegment* segment = FirstSegment(other);
   const auto* slash = other->GetComponent<SlashStatComponent>();
+  const LineSegment* segment = slash ? slash->Stroke() : nullptr;
   auto* stats = self->GetComponent<BaseStatComponent>();
-  if (!segment || !slash || !stats || stats->hitpoint <= 0) return;
+  if (!segment || !stats || stats->hitpoint <= 0) return;
 
   const auto* collider = self->GetComponent<ColliderComponent>();
   const AABB* body = BoxAt(collider, 0);
@@ -58,8 +47,7 @@ void PaperLanternTakeHitBehaviour::OnCollide(GameObject* other) {
   const bool hitString = string && AABBIntersectsLineSegment(*string, *segment);
 
   if (hitBody || !hitString) {
-    const Vector2D d = segment->end - segment->start;
-    stats->TakeDamage(slash->DamageForLength(std::sqrt(d.x * d.x + d.y * d.y)));
+    stats->TakeDamage(slash->LengthDamage());
     stats->OnHit();
     SetHazards(self, false, true);
     return;

@@ -26,16 +26,20 @@ int SlashStatComponent::DamageForLength(float length) const {
   return static_cast<int>(v);
 }
 
-int SlashStatComponent::LengthDamage() const {
+const LineSegment* SlashStatComponent::Stroke() const {
   const ColliderComponent* collider = owner ? owner->GetComponent<ColliderComponent>() : nullptr;
-  if (!collider) return 0;
+  if (!collider) return nullptr;
   for (const Shape* shape : collider->shapes) {
-    if (!shape || shape->type != SHAPE_LINE) continue;
-    const auto* segment = static_cast<const LineSegment*>(shape);
-    const Vector2D d = segment->end - segment->start;
-    return DamageForLength(std::sqrt(d.x * d.x + d.y * d.y));
+    if (shape && shape->type == SHAPE_LINE) return static_cast<const LineSegment*>(shape);
   }
-  return 0;
+  return nullptr;
+}
+
+int SlashStatComponent::LengthDamage() const {
+  const LineSegment* segment = Stroke();
+  if (!segment) return 0;
+  const Vector2D d = segment->end - segment->start;
+  return DamageForLength(std::sqrt(d.x * d.x + d.y * d.y));
 }
 
 int RegisterSlashStatComponentProperties() {

@@ -2,6 +2,8 @@
 #include "engine/Component.h"
 #include "gameplay/SlashDirection.h"
 
+class LineSegment;
+
 // Sits on the object a stroke lays into the level: marks it as a slash for the
 // take-hit behaviours, carries the stroke's direction and the parameters of
 // the length-based damage of trees and lanterns.
@@ -14,8 +16,9 @@ class SlashStatComponent : public Component<SlashStatComponent> {
   // One point per dmgPerDistance units of stroke, clamped to
   // [minDmg, maxDmg] before the fraction is dropped.
   int DamageForLength(float length) const;
-  // DamageForLength of the first line segment of the owner's collider; 0 when
-  // the owner has no such segment.
+  // The stroke: the first line segment of the owner's collider, or null.
+  const LineSegment* Stroke() const;
+  // DamageForLength of the stroke; 0 when the owner has none.
   int LengthDamage() const;
 
   int direction = SLASH_RIGHT;  // SlashDirection of the last released stroke

@@ -1,7 +1,5 @@
 #include "gameplay/TreeTakeHitBehaviour.h"
 
-#include <cmath>
-
 #include "engine/GameObject.h"
 #include "engine/ObjectTag.h"
 #include "gameplay/BaseStatComponent.h"
@@ -9,21 +7,8 @@
 #include "gameplay/SlashStatComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
-#include "physics/LineSegment.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/DebugRectComponent.h"
-
-namespace {
-
-const LineSegment* FirstSegment(const GameObject* object) {
-  const auto* collider = object->GetComponent<ColliderComponent>();
-  if (!collider) return nullptr;
-  for (const Shape* shape : collider->shapes) {
-    if (shape && shape->type == SHAPE_LINE) return static_cast<const LineSegment*>(shape);
-  }
-  return nullptr;
-}
-}  // namespace
 
 void TreeTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index) {
   DeserializeProperties(data, index);
@@ -33,12 +18,10 @@ void TreeTakeHitBehaviour::Deserialize(const rapidjson::Value& data, int& index)
 void TreeTakeHitBehaviour::OnCollide(GameObject* other) {
   GameObject* self = GetOwner();
   if (!self || !other || other->tag != ObjectTag::PlayerSlash) return;
-  const LineSegment* segment = FirstSegment(other);
   const auto* slash = other->GetComponent<SlashStatComponent>();
   auto* stats = self->GetComponent<BaseStatComponent>();
-  if (!segment || !slash || !stats || stats->hitpoint <= 0) return;
-  const Vector2D d = segment->end - segment->start;
-  stats->TakeDamage(slash->DamageForLength(std::sqrt(d.x * d.x + d.y * d.y)));
+  if (!slash || !slash->Stroke() || !stats || stats->hitpoint <= 0) return;
+  stats->TakeDamage(slash->LengthDamage());
   // The blink of a hit, without the removal that a dead object gets.
   stats->tintKey = 0;
   if (stats->blinkTimer) {

@@ -37,11 +37,3 @@ inline void ReadShapeProperties(Shape& shape, const std::string& key, const rapi
     if (p.setter) p.setter(reinterpret_cast<BaseComponent*>(&shape), JsonMemberToText(p.name, source));
   }
 }
-
-// The getter text of one registered property of the shape, empty when unknown.
-inline std::string ShapePropertyText(Shape& shape, const std::string& key, const std::string& name) {
-  for (const Property& p : PropertyManager::Instance().Properties(key)) {
-    if (p.name == name && p.getter) return p.getter(reinterpret_cast<BaseComponent*>(&shape));
-  }
-  return std::string();
-}

@@ -66,7 +66,6 @@ class AudioMixer {
   void Mix(float* out, int frames);
 
   bool IsSilent() const { return device == 0; }
-  int OutputRate() const { return outputRate; }
   int SoundCount() const;
   int OpenStreamCount() const;  // streams whose decoder is open
 

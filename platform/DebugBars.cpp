@@ -162,6 +162,5 @@ Bar* FindBar(const std::string& name) {
 }
 
 const std::vector<std::string>& DefineLog() { return Reg().defines; }
-const std::vector<EnumType>& EnumTypes() { return Reg().enums; }
 
 }  // namespace DebugBars

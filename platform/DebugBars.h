@@ -69,6 +69,5 @@ bool HandleMessage(unsigned kind, unsigned long long wParam, long long lParam);
 const std::vector<Bar*>& Bars();
 Bar* FindBar(const std::string& name);
 const std::vector<std::string>& DefineLog();
-const std::vector<EnumType>& EnumTypes();
 
 }  // namespace DebugBars

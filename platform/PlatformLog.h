@@ -18,7 +18,6 @@ class PlatformLog {
   using Sink = void (*)(int level, const std::string& text);
 
   static void SetSink(Sink sink) { installed = sink; }
-  static Sink GetSink() { return installed; }
   static void Write(int level, const std::string& text) {
     if (installed) installed(level, text);
   }

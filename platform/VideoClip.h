@@ -14,7 +14,6 @@ class VideoPlayer;
 // the public operations, the player's worker fills the queue.
 class VideoClip {
  public:
-  const std::string& FileName() const { return fileName; }
   int Width() const { return width; }
   int Height() const { return height; }
 

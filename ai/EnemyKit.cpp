@@ -1,4 +1,4 @@
-#include "ai/EnemyFrame.h"
+#include "ai/EnemyKit.h"
 
 #include <cmath>
 #include <limits>
@@ -24,7 +24,7 @@
 #include "render/ParticleSystem.h"
 #include "render/SpriteComponent.h"
 
-GameObject* EnemyFrame::Spawn(const std::string& prefab) {
+GameObject* EnemyKit::Spawn(const std::string& prefab) {
   GameObject* object = GameObjectFactory::Instance().CreatePrefab(prefab);
   if (!object) {
     KB_LOG(LOG_ERROR, "Enemy: \"" << prefab << "\" could not be made");
@@ -34,13 +34,13 @@ GameObject* EnemyFrame::Spawn(const std::string& prefab) {
   return object;
 }
 
-GameObject* EnemyFrame::CreateStunEffect() {
+GameObject* EnemyKit::CreateStunEffect() {
   GameObject* effect = Spawn(kStunEffect);
   ShowSprite(effect, false);
   return effect;
 }
 
-GameObject* EnemyFrame::CreateSplashEffect() {
+GameObject* EnemyKit::CreateSplashEffect() {
   GameObject* effect = Spawn(kSplashEffect);
   if (!effect) return nullptr;
   if (auto* sprite = effect->GetComponent<AnimationSpriteCom>()) {
@@ -52,7 +52,7 @@ GameObject* EnemyFrame::CreateSplashEffect() {
   return effect;
 }
 
-void EnemyFrame::PlaySplash(GameObject* splashEffect, const Vector2D& at) {
+void EnemyKit::PlaySplash(GameObject* splashEffect, const Vector2D& at) {
   if (!splashEffect) return;
   splashEffect->SetPosition(at);
   if (auto* sprite = splashEffect->GetComponent<AnimationSpriteCom>()) {
@@ -61,7 +61,7 @@ void EnemyFrame::PlaySplash(GameObject* splashEffect, const Vector2D& at) {
   }
 }
 
-GameObject* EnemyFrame::CreateDeathEffect() {
+GameObject* EnemyKit::CreateDeathEffect() {
   GameObject* effect = Spawn(kDeathEffect);
   if (!effect) return nullptr;
   if (auto* sprite = effect->GetComponent<AnimationSpriteCom>()) {
@@ -73,71 +73,67 @@ GameObject* EnemyFrame::CreateDeathEffect() {
   return effect;
 }
 
-bool EnemyFrame::IsDead(const GameObject* owner) {
+bool EnemyKit::IsDead(const GameObject* owner) {
   const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
   return stats && stats->hitpoint <= 0;
 }
 
-void EnemyFrame::SetInvulnerable(GameObject* owner, bool on) {
+void EnemyKit::SetInvulnerable(GameObject* owner, bool on) {
   if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) stats->invulnerable = on;
 }
 
-void EnemyFrame::OnHit(GameObject* owner) {
+void EnemyKit::OnHit(GameObject* owner) {
   if (auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr) stats->OnHit();
 }
 
-float EnemyFrame::MoveSpeed(const GameObject* owner) {
+float EnemyKit::MoveSpeed(const GameObject* owner) {
   const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
   // Held as a whole number.
   return stats ? static_cast<float>(static_cast<int>(stats->moveSpeed)) : 0.0f;
 }
 
-int EnemyFrame::Damage(const GameObject* owner) {
+int EnemyKit::Damage(const GameObject* owner) {
   const auto* stats = owner ? owner->GetComponent<BaseStatComponent>() : nullptr;
   return stats ? stats->damage : 0;
 }
 
-void EnemyFrame::SetVelocity(GameObject* owner, const Vector2D& velocity) {
+void EnemyKit::SetVelocity(GameObject* owner, const Vector2D& velocity) {
   if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->velocity = velocity;
 }
 
-void EnemyFrame::SetVelocityX(GameObject* owner, float x) {
+void EnemyKit::SetVelocityX(GameObject* owner, float x) {
   if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->velocity.x = x;
 }
 
-Vector2D EnemyFrame::Velocity(const GameObject* owner) {
+Vector2D EnemyKit::Velocity(const GameObject* owner) {
   const auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr;
   return body ? body->velocity : Vector2D();
 }
 
-void EnemyFrame::EnablePhysics(GameObject* owner, bool on) {
+void EnemyKit::EnablePhysics(GameObject* owner, bool on) {
   if (auto* body = owner ? owner->GetComponent<PhysicsCom>() : nullptr) body->enabled = on;
 }
 
-SpriteComponent* EnemyFrame::FirstSprite(const GameObject* object) {
+SpriteComponent* EnemyKit::FirstSprite(const GameObject* object) {
   if (!object) return nullptr;
   if (auto* plain = object->GetComponent<SpriteComponent>()) return plain;
   const std::vector<SpriteComponent*> sprites = object->GetSpriteComponents();
   return sprites.empty() ? nullptr : sprites.front();
 }
 
-void EnemyFrame::ShowSprite(GameObject* effect, bool visible) {
+void EnemyKit::ShowSprite(GameObject* effect, bool visible) {
   if (SpriteComponent* sprite = FirstSprite(effect)) sprite->visible = visible;
 }
 
-void EnemyFrame::ShowAnimatedSprite(GameObject* effect, bool visible) {
-  if (auto* sprite = effect ? effect->GetComponent<AnimationSpriteCom>() : nullptr) sprite->visible = visible;
-}
-
-void EnemyFrame::MoveTo(GameObject* effect, const Vector2D& at) {
+void EnemyKit::MoveTo(GameObject* effect, const Vector2D& at) {
   if (effect) effect->SetPosition(at);
 }
 
-void EnemyFrame::StartDeathBurst(GameObject* owner) {
+void EnemyKit::StartDeathBurst(GameObject* owner) {
   if (auto* burst = owner ? owner->GetComponent<ConePS>() : nullptr) burst->Play();
 }
 
-void EnemyFrame::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
+void EnemyKit::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
   if (!deathEffect) return;
   MoveTo(deathEffect, at);
   if (auto* sprite = deathEffect->GetComponent<AnimationSpriteCom>()) {
@@ -146,17 +142,17 @@ void EnemyFrame::PlaySplatter(GameObject* deathEffect, const Vector2D& at) {
   }
 }
 
-void EnemyFrame::DropOrb(const Vector2D& at) { LootManager::Instance().TryDropOrb(at); }
+void EnemyKit::DropOrb(const Vector2D& at) { LootManager::Instance().TryDropOrb(at); }
 
-void EnemyFrame::NotifyCamera(const AIComponent& dying) {
+void EnemyKit::NotifyCamera(const AIComponent& dying) {
   if (!dying.ambushMember) return;
   auto& events = CameraManager::Instance().events;
   if (!events.empty() && events.front()) events.front()->CountKill();
 }
 
-void EnemyFrame::CountKill() { ++ScoreManager::Instance().kills; }
+void EnemyKit::CountKill() { ++ScoreManager::Instance().kills; }
 
-void EnemyFrame::SetFocusEffect(GameObject* owner, bool on) {
+void EnemyKit::SetFocusEffect(GameObject* owner, bool on) {
   if (!owner) return;
   const std::vector<ParticleSystem*> systems = owner->GetParticleSystems();
   if (systems.size() < 2 || !systems[1]) return;
@@ -167,23 +163,23 @@ void EnemyFrame::SetFocusEffect(GameObject* owner, bool on) {
   }
 }
 
-void EnemyFrame::SyncTakeHitFacing(GameObject* owner, bool flipped) {
+void EnemyKit::SyncTakeHitFacing(GameObject* owner, bool flipped) {
   if (auto* takeHit = owner ? owner->GetComponent<TakeHitDirectionBehaviour>() : nullptr) {
     takeHit->SetFlipped(flipped);
   }
 }
 
-void EnemyFrame::HurtPlayer(GameObject* player, int damage, float sourceX) {
+void EnemyKit::HurtPlayer(GameObject* player, int damage, float sourceX) {
   if (auto* move = player ? player->GetComponent<PlayerMoveBehaviour>() : nullptr) move->TakeDamage(damage, sourceX);
 }
 
-float EnemyFrame::DistanceSquared(const Vector2D& a, const Vector2D& b) {
+float EnemyKit::DistanceSquared(const Vector2D& a, const Vector2D& b) {
   const float dx = a.x - b.x;
   const float dy = a.y - b.y;
   return dx * dx + dy * dy;
 }
 
-int EnemyFrame::Truncate(float value) {
+int EnemyKit::Truncate(float value) {
   if (std::isnan(value)) return 0;
   constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
   if (value >= kLimit) return std::numeric_limits<int>::max();
@@ -191,17 +187,17 @@ int EnemyFrame::Truncate(float value) {
   return static_cast<int>(value);
 }
 
-void EnemyFrame::SetArrowDamage(GameObject* arrow, int damage) {
+void EnemyKit::SetArrowDamage(GameObject* arrow, int damage) {
   if (auto* behaviour = arrow ? arrow->GetComponent<ArrowBehaviour>() : nullptr) behaviour->damage = damage;
 }
 
-void EnemyFrame::SetFireBallDamage(GameObject* fireball, int damage) {
+void EnemyKit::SetFireBallDamage(GameObject* fireball, int damage) {
   if (auto* behaviour = fireball ? fireball->GetComponent<FireBallBehaviour>() : nullptr) {
     behaviour->damage = damage;
   }
 }
 
-bool EnemyFrame::HitStopRunning(const GameObject* owner) {
+bool EnemyKit::HitStopRunning(const GameObject* owner) {
   const auto* behaviour = owner ? owner->GetComponent<ObstacleTakeHitBehaviour>() : nullptr;
   return behaviour && behaviour->hitStopTimer && behaviour->hitStopTimer->IsRunning();
 }

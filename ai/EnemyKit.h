@@ -11,7 +11,7 @@ class SpriteComponent;
 // The pieces every enemy shares: its effect objects, the shared questions at
 // the top of its tree, the death steps and the focus-mode particle effect.
 // The enemies hold their own fields; these take what they need.
-class EnemyFrame {
+class EnemyKit {
  public:
   static constexpr const char* kStunEffect = "prefab/stun_effect.json";
   static constexpr const char* kDeathEffect = "prefab/enemy_death_effect.json";
@@ -46,7 +46,6 @@ class EnemyFrame {
   // effects and projectiles are drawn by animated sprites.
   static SpriteComponent* FirstSprite(const GameObject* object);
   static void ShowSprite(GameObject* effect, bool visible);
-  static void ShowAnimatedSprite(GameObject* effect, bool visible);
   // x and y of `at`, the effect's own depth kept.
   static void MoveTo(GameObject* effect, const Vector2D& at);
 
