@@ -178,10 +178,11 @@ SEA_LOOKS = {
                   clouds=(16, (236, 238, 242, 170), 2.6), sun=None,
                   sea=((70, 106, 128, 255), (30, 56, 78, 255)), glint=(236, 244, 248),
                   islands=(96, 112, 128, 255), cliff=(44, 52, 66, 255), gate=None, lighthouse=True, seed=24),
-    # 2-3: sunset, the sun on the horizon and its path on the water
+    # 2-3: sunset, the sun setting on the horizon. The sky stands still and the
+    # sea scrolls, so the water has warm glints but no path under the sun.
     "Sunset": dict(sky=[(0, (58, 52, 120, 255)), (0.45, (206, 104, 118, 255)), (0.75, (250, 170, 96, 255)),
                         (1, (255, 214, 140, 255))],
-                   clouds=(7, (255, 190, 170, 140), 1.4), sun=(1400, 930, 110, (255, 226, 150, 255)),
+                   clouds=(7, (255, 190, 170, 140), 1.4), sun=(700, 480, 95, (255, 226, 150, 255)),
                    sea=((150, 86, 110, 255), (50, 36, 80, 255)), glint=(255, 214, 150),
                    islands=(90, 60, 100, 255), cliff=(44, 28, 56, 255), gate=(120, 30, 40, 255), lighthouse=False,
                    seed=27),
@@ -244,12 +245,6 @@ def seaside_look(look):
             x = R.uniform(0, 2048)
             ln = 20 + y * 0.25
             g.rect(x, y, x + ln, y + 1 + y / 200, with_alpha(L["glint"], int(60 + y * 0.2)))
-        if L["sun"]:  # the sun's path on the water, straight under it
-            sx = L["sun"][0] + 64
-            for k in range(70):
-                y = 6 + k * 7
-                w = 30 + k * 3 * R.uniform(0.5, 1.2)
-                g.rect(sx - w / 2 + R.uniform(-20, 20), y, sx + w / 2, y + 2 + k / 30, with_alpha(L["glint"], 200))
     over(sea, glints)
     save(sea, "Resources/Textures/Seaside/SeasideSea%s.png" % look)
     isl = hill_layer(2048, 600, 380, 160, L["islands"], 22, freq=2, jag=25)
