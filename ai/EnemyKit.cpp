@@ -152,6 +152,16 @@ void EnemyKit::NotifyCamera(const AIComponent& dying) {
 
 void EnemyKit::CountKill() { ++ScoreManager::Instance().kills; }
 
+void EnemyKit::FallDead(const AIComponent& dying, GameObject* stunEffect, GameObject* deathEffect, const Vector2D& at,
+                        bool dropOrb) {
+  OnHit(dying.GetOwner());
+  ShowSprite(stunEffect, false);
+  PlaySplatter(deathEffect, at);
+  if (dropOrb) DropOrb(at);
+  NotifyCamera(dying);
+  CountKill();
+}
+
 void EnemyKit::SetFocusEffect(GameObject* owner, bool on) {
   if (!owner) return;
   const std::vector<ParticleSystem*> systems = owner->GetParticleSystems();

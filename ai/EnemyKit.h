@@ -59,6 +59,11 @@ class EnemyKit {
   // followed her in must not open it while a wave is still to come.
   static void NotifyCamera(const AIComponent& dying);
   static void CountKill();
+  // The end every stunnable enemy's death shares: the hit flash, the stun
+  // effect hidden, the splatter at `at`, the orb roll, the arena's count and
+  // the board's kill.
+  static void FallDead(const AIComponent& dying, GameObject* stunEffect, GameObject* deathEffect, const Vector2D& at,
+                       bool dropOrb);
   // The object's second particle system on or off.
   static void SetFocusEffect(GameObject* owner, bool on);
   // The slash blocking follows the sprite's facing.

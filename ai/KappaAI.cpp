@@ -49,12 +49,7 @@ bool KappaAI::Die(bool dropOrb) {
   EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
   AudioManager::Instance().PlaySound(EnemyKit::kKappaDeathSound, 0.3f);
-  EnemyKit::OnHit(owner);
-  EnemyKit::ShowSprite(stunEffect, false);
-  EnemyKit::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyKit::DropOrb(at);
-  EnemyKit::NotifyCamera(*this);
-  EnemyKit::CountKill();
+  EnemyKit::FallDead(*this, stunEffect, deathEffect, at, dropOrb);
   return false;
 }
 

@@ -210,12 +210,7 @@ bool WanyudoAI::Die() {
   AudioManager::Instance().PlaySound(kDeathSound, 0.5f);
   EnemyKit::StartDeathBurst(owner);
   state = AI_DEAD;
-  EnemyKit::OnHit(owner);
-  EnemyKit::ShowSprite(stunEffect, false);
-  EnemyKit::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyKit::DropOrb(at);
-  EnemyKit::NotifyCamera(*this);
-  EnemyKit::CountKill();
+  EnemyKit::FallDead(*this, stunEffect, deathEffect, at, dropOrb);
   for (ParticleSystem* system : trail) {
     if (system) system->Stop();
   }

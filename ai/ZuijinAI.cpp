@@ -89,12 +89,7 @@ bool ZuijinAI::IsDead() {
 bool ZuijinAI::Die() {
   const Vector2D at = owner ? owner->GetPosition() : Vector2D();
   state = AI_DEAD;
-  EnemyKit::OnHit(owner);
-  EnemyKit::ShowSprite(stunEffect, false);
-  EnemyKit::PlaySplatter(deathEffect, at);
-  if (dropOrb) EnemyKit::DropOrb(at);
-  EnemyKit::NotifyCamera(*this);
-  EnemyKit::CountKill();
+  EnemyKit::FallDead(*this, stunEffect, deathEffect, at, dropOrb);
   return false;
 }
 
