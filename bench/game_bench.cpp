@@ -34,6 +34,7 @@
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "bench/ShippedCopy.h"
 #include "bench/BareFrame.h"
 #include "bench/BenchClock.h"
 #include "render/GLRenderSystem.h"
@@ -292,13 +293,8 @@ int main(int argc, char** argv) {
   const int framesEach = argc > 1 ? std::max(1, std::atoi(argv[1])) : 120;
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string source = __FILE__;
-  source = source.substr(0, source.rfind("/bench/"));
-  const fs::path data = fs::temp_directory_path() / ("kiribane_game_bench_" + std::to_string(getpid()));
-  fs::remove_all(data);
-  fs::copy(source + "/game", data, fs::copy_options::recursive);
-  std::ofstream(data / "Setting.json")
-      << R"({"width":1920,"height":1080,"fullscreen":false,"draw_debug":false,"cheats_enable":false})";
+  const std::string source = BenchSourceRoot();
+  const fs::path data = CopyShippedGame("game_bench");
   if (chdir(data.c_str()) != 0) return 1;
   PathResolver::Instance().SetDataRoot(data.string());
 

@@ -33,6 +33,7 @@
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "bench/ShippedCopy.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -158,13 +159,8 @@ int main(int argc, char** argv) {
   InstallGameWiring();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  std::string source = __FILE__;
-  source = source.substr(0, source.rfind("/bench/"));
-  const fs::path data = fs::temp_directory_path() / ("kiribane_level_start_bench_" + std::to_string(getpid()));
-  fs::remove_all(data);
-  fs::copy(source + "/game", data, fs::copy_options::recursive);
-  std::ofstream(data / "Setting.json")
-      << R"({"width":1920,"height":1080,"fullscreen":false,"draw_debug":false,"cheats_enable":false})";
+  const std::string source = BenchSourceRoot();
+  const fs::path data = CopyShippedGame("level_start_bench");
 
   if (only.empty() || only == "memory") {
     const std::string scripted = (fs::path(argv[0]).parent_path() / ".." / "kiribane_scripted").string();
