@@ -90,7 +90,8 @@ class GameRun {
     Logger::Instance().AddSink(sink);
     std::vector<std::string> args = {"kiribane_scripted", "--data",       data.Path(),
                                      "--frames",          std::to_string(frames), "--autoplay",
-                                     "--trace",           work.File("trace.txt"), "--draw-scale", drawScale};
+                                     "--trace",           work.File("trace.txt")};
+    args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     const std::string cwd = std::filesystem::current_path().string();
@@ -150,7 +151,7 @@ class GameRun {
 
   TempDir data;
   TempDir work;
-  std::string drawScale = "1";  // below 1: the same frames for less fill
+  std::vector<std::string> options;  // more of kiribane_scripted's options
   AutoPlayer player;
   std::vector<std::string> log;
   std::vector<std::string> trace;
@@ -373,7 +374,7 @@ TEST(ScriptedPlayer, ChaosTripToTheMainMenuIsCarriedOutAtEveryWindowSize) {
     std::ofstream(run.data.File("Setting.json"))
         << R"({"width":)" << width << R"(,"height":)" << height
         << R"(,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
-    run.drawScale = "0.125";
+    run.options = {"--draw-scale", "0.125"};
     run.Play(3400);
     const std::vector<std::string>& changes = run.player.StateChanges();
     const auto menu = std::find_if(changes.begin() + 3, changes.end(),
@@ -386,6 +387,40 @@ TEST(ScriptedPlayer, ChaosTripToTheMainMenuIsCarriedOutAtEveryWindowSize) {
     // Strip, question and their closing take about 245 frames when pointed at.
     EXPECT_LT(pauseFrames, 350) << "the choice was walked to with the keys";
   }
+}
+
+// A scaled drawing plays the same run, frame for frame, into a smaller
+// picture: the game, its view and the mouse keep the window's size. Each run
+// is a process of its own, drawn for real (the runs in this process draw
+// nothing), at a small window for time.
+TEST(ScriptedPlayer, ADrawScaleGivesTheSameRunInASmallerPicture) {
+  GameRun game(AutoPlayStyle{});
+  std::ofstream(game.data.File("Setting.json"))
+      << R"({"width":640,"height":360,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
+  std::vector<std::vector<std::string>> traces;
+  for (const auto& [scale, width, height] : {std::tuple{"1", 640u, 360u}, std::tuple{"0.5", 320u, 180u}}) {
+    SCOPED_TRACE(scale);
+    const std::string trace = game.work.File(std::string("trace") + scale + ".txt");
+    const std::string shot = game.work.File(std::string("shot") + scale + ".png");
+    const std::string command = std::string("env -u KIRIBANE_HEADLESS ") + KIRIBANE_SCRIPTED_BIN + " --data " +
+                                game.data.Path() + " --frames 900 --autoplay-style chaos --seed 3 --draw-scale " +
+                                scale + " --trace " + trace + " --shot 800:" + shot + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    traces.push_back(GameRun::Lines(trace));
+    // A PNG's size is in its header chunk, big-endian, from byte 16.
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    ASSERT_TRUE(png.read(reinterpret_cast<char*>(header), sizeof header)) << "no picture at " << shot;
+    const auto word = [&](int at) {
+      return static_cast<unsigned>(header[at]) << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    EXPECT_EQ(word(16), width);
+    EXPECT_EQ(word(20), height);
+  }
+  ASSERT_GT(traces[0].size(), 900u);
+  EXPECT_TRUE(traces[0] == traces[1]) << "the runs part at line "
+                                      << std::mismatch(traces[0].begin(), traces[0].end(), traces[1].begin(),
+                                                       traces[1].end()).first - traces[0].begin();
 }
 
 TEST(ScriptedPlayer, FinishesTheShippedGame) {
