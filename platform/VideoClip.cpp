@@ -8,11 +8,13 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
-VideoClip::VideoClip(std::mutex& lock, std::condition_variable& wake, std::string fileName)
-    : lock(lock), wake(wake), fileName(std::move(fileName)) {}
+VideoClip::VideoClip(std::mutex& lock, std::condition_variable& wake, std::condition_variable* progressed,
+                     std::string fileName)
+    : lock(lock), wake(wake), progressed(progressed), fileName(std::move(fileName)) {}
 
 const VideoFrame* VideoClip::NextFrame() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::unique_lock<std::mutex> guard(lock);
+  CatchUp(guard);
   // Frames the worker queued since the last update may already be superseded.
   bool dropped = false;
   while (queue.size() >= 2 && queue[1].time <= time + kTimeSlack) {
@@ -31,8 +33,9 @@ void VideoClip::PopFrame() {
   wake.notify_all();
 }
 
-bool VideoClip::IsDone() const {
-  std::lock_guard<std::mutex> guard(lock);
+bool VideoClip::IsDone() {
+  std::unique_lock<std::mutex> guard(lock);
+  CatchUp(guard);
   return finished && queue.empty() && time + kTimeSlack >= endTime;
 }
 
@@ -57,6 +60,18 @@ void VideoClip::DropLate() {
     dropped = true;
   }
   if (dropped) wake.notify_all();
+}
+
+void VideoClip::CatchUp(std::unique_lock<std::mutex>& guard) {
+  DropLate();
+  if (!progressed) return;
+  // While the last decoded picture is already over, the frame due now (or the
+  // end) is not known yet: the worker is behind the game's clock.
+  while (!finished && endTime <= time + kTimeSlack) {
+    wake.notify_all();
+    progressed->wait(guard);
+    DropLate();
+  }
 }
 
 bool VideoClip::DecodeOne(VideoFrame& out, double now) {

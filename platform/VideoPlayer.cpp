@@ -5,7 +5,8 @@
 #include "platform/PlatformLog.h"
 #include "platform/PathResolver.h"
 
-VideoPlayer::VideoPlayer(int workerThreads) {
+VideoPlayer::VideoPlayer(int workerThreads, std::function<void()> beforeDecode)
+    : beforeDecode(std::move(beforeDecode)) {
   for (int i = 0; i < workerThreads; ++i) workers.emplace_back(&VideoPlayer::WorkerLoop, this);
 }
 
@@ -20,7 +21,7 @@ VideoPlayer::~VideoPlayer() {
 }
 
 VideoClip* VideoPlayer::CreateClip(const std::string& file) {
-  std::unique_ptr<VideoClip> clip(new VideoClip(lock, wake, file));
+  std::unique_ptr<VideoClip> clip(new VideoClip(lock, wake, workers.empty() ? nullptr : &progressed, file));
   // The clip is not shared yet, so its headers are read without the lock.
   bool playable = false;
   const std::optional<std::string> path = PathResolver::Instance().Resolve(file);
@@ -42,6 +43,8 @@ VideoClip* VideoPlayer::CreateClip(const std::string& file) {
     std::lock_guard<std::mutex> guard(lock);
     clip->finished = !playable;
     clips.push_back(std::move(clip));
+    // The first frame is due at once, before any update.
+    if (workers.empty()) Fill(*result);
   }
   wake.notify_all();
   return result;
@@ -96,6 +99,7 @@ void VideoPlayer::WorkerLoop() {
     clip->busy = true;
     const double now = clip->time;
     guard.unlock();
+    if (beforeDecode) beforeDecode();
     VideoFrame frame;
     const bool decoded = clip->DecodeOne(frame, now);
     guard.lock();
@@ -106,5 +110,6 @@ void VideoPlayer::WorkerLoop() {
     } else {
       clip->finished = true;
     }
+    progressed.notify_all();
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -8,14 +9,19 @@
 
 #include "platform/VideoClip.h"
 
-// Plays Ogg Theora movies as RGBA frames. Worker threads decode ahead into a
-// small queue per clip; with no worker, Update decodes on the calling thread
-// (deterministic, for tests). Everything public is for the game thread.
+// Plays Ogg Theora movies as RGBA frames on the clock that Update advances.
+// Worker threads decode ahead into a small queue per clip, and a clip asked
+// for its frame waits for them when they fall behind, so what is shown at a
+// given playback time never depends on the machine's speed. With no worker,
+// Update decodes on the calling thread. Everything public is for the game
+// thread.
 class VideoPlayer {
  public:
   static constexpr size_t kQueueCapacity = 6;
 
-  explicit VideoPlayer(int workerThreads = 1);
+  // `beforeDecode`, when given, runs on a worker before each picture it
+  // decodes (tests hold the worker back with it).
+  explicit VideoPlayer(int workerThreads = 1, std::function<void()> beforeDecode = nullptr);
   ~VideoPlayer();  // stops and joins the workers, deletes the clips
   VideoPlayer(const VideoPlayer&) = delete;
   VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -39,4 +45,6 @@ class VideoPlayer {
   bool stopping = false;
   std::vector<std::unique_ptr<VideoClip>> clips;
   std::vector<std::thread> workers;
+  std::condition_variable progressed;  // a worker has decoded a picture or hit the end
+  const std::function<void()> beforeDecode;
 };

@@ -39,8 +39,9 @@ TEST(FlowEndToEnd, NormalStartGoesFromTheLogosThroughTheMovieToTheMenuAndIntoThe
   // 17 s of logos at 60 frames a second.
   EXPECT_EQ(FirstFrameOf(changes, "VideoState"), 1020);
   EXPECT_TRUE(Has(trace, "1020 music Resources/Video/InGameAudio.ogg 0.5"));
-  // The movie ran by itself for most of its ten seconds.
-  EXPECT_GT(FirstFrameOf(changes, "MainMenuState") - 1020, 500);
+  // The movie plays by itself for exactly its ten seconds on the game's clock,
+  // however fast its decoding keeps up.
+  EXPECT_EQ(FirstFrameOf(changes, "MainMenuState") - 1020, 600);
 }
 
 // A level whose end says "victory": the ending screen over the level, then

@@ -1,4 +1,11 @@
 #include "flow/VideoState.h"
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <thread>
+
 #include "platform/VideoClip.h"
 #include "platform/VirtualKeys.h"
 #include "render/VideoEntry.h"
@@ -25,33 +32,47 @@ class VideoStateTest : public FlowTestWorld {
   static VideoState* Video() { return dynamic_cast<VideoState*>(StateManager::Instance().mainState); }
 };
 
+// The movie keeps to the game's clock: a worker that lags behind the decoding
+// changes neither the frames shown nor the update that opens the menu.
 TEST_F(VideoStateTest, PlaysEveryFrameWithItsSoundThenOpensTheMenu) {
   WriteMovie(12);
-  Start("VideoState");
-  VideoState* state = Video();
-  ASSERT_NE(state, nullptr);
-  ASSERT_NE(state->video, nullptr);
-  ASSERT_NE(state->video->clip, nullptr);
-  EXPECT_EQ(state->video->clip->Width(), 32);
-  EXPECT_EQ(SpriteRegistry::Instance().LayerCount(), 1u);
-  EXPECT_EQ(Traced("music"), std::vector<std::string>{"music Resources/Video/InGameAudio.ogg 0.5"});
+  const std::function<void()> holdBack = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+  for (int workers : {0, 1}) {
+    SCOPED_TRACE(workers ? "a held-back worker" : "decoded in the update");
+    VideoManager::Instance().theora = std::make_unique<VideoPlayer>(workers, workers ? holdBack : nullptr);
+    frames = 0;
+    Start("VideoState");
+    VideoState* state = Video();
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->video, nullptr);
+    ASSERT_NE(state->video->clip, nullptr);
+    EXPECT_EQ(state->video->clip->Width(), 32);
+    EXPECT_EQ(SpriteRegistry::Instance().LayerCount(), 1u);
+    EXPECT_EQ(Traced("music").back(), "music Resources/Video/InGameAudio.ogg 0.5");
 
-  std::vector<int> greys;  // the level of each new frame the texture would get
-  while (Video() && frames < 120) {
-    Frame(kDt);
-    VideoEntry* entry = Video() ? Video()->video : nullptr;
-    if (entry && entry->textureDirty) {
-      greys.push_back(entry->frameBuffer[0]);
-      entry->textureDirty = false;
+    std::vector<int> shownAt;  // the update at which each new frame reached the buffer
+    std::vector<int> greys;    // and its grey level
+    while (Video() && frames < 120) {
+      Frame(kDt);
+      VideoEntry* entry = Video() ? Video()->video : nullptr;
+      if (entry && entry->textureDirty) {
+        shownAt.push_back(frames);
+        greys.push_back(entry->frameBuffer[0]);
+        entry->textureDirty = false;
+      }
     }
+    ASSERT_EQ(greys.size(), 12u);
+    for (size_t i = 0; i < greys.size(); ++i) {
+      EXPECT_NEAR(greys[i], 20 * static_cast<int>(i), 12) << "frame " << i;
+      // Frame i is due at i/24 s; update u copies the frame due at (u - 1)/60 s.
+      EXPECT_EQ(shownAt[i], static_cast<int>(std::ceil(i * 60 / 24.0)) + 1) << "frame " << i;
+    }
+    // Half a second of movie at 60 updates a second: update 30 sees it done.
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(Main(), "MainMenuState");
+    EXPECT_TRUE(VideoManager::Instance().clips.empty());
+    EXPECT_EQ(ErrorText().find("InGameMovie"), std::string::npos);
   }
-  ASSERT_EQ(greys.size(), 12u);
-  for (size_t i = 0; i < greys.size(); ++i) EXPECT_NEAR(greys[i], 20 * static_cast<int>(i), 12) << "frame " << i;
-  // Half a second of movie at 60 updates a second, and the one that sees it done.
-  EXPECT_NEAR(frames, 31, 2);
-  EXPECT_EQ(Main(), "MainMenuState");
-  EXPECT_TRUE(VideoManager::Instance().clips.empty());
-  EXPECT_EQ(ErrorText().find("InGameMovie"), std::string::npos);
 }
 
 // Held from the first update on: the first tenth of a second is protected,

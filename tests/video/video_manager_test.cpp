@@ -85,15 +85,14 @@ TEST_F(VideoManagerTest, UpdateCopiesOneDueFrameAndKeepsItUntilTheNext) {
   VideoEntry* e = vm.CreateVideo("m.ogv", {0, 0}, {1, 1});
   ASSERT_NE(e->clip, nullptr);
 
-  vm.Update(0.01f);  // no frame decoded yet
   EXPECT_TRUE(e->frameBuffer.empty());
-  EXPECT_FALSE(e->textureDirty);
-
-  vm.Update(0.01f);  // frame 0 is due
+  vm.Update(0.01f);  // frame 0 is due from the start
   EXPECT_TRUE(e->textureDirty);
   ExpectColour(*e, {200, 30, 30});
   e->textureDirty = false;  // as the renderer's upload does
 
+  vm.Update(0.01f);  // t = 0.01: frame 0 was copied already
+  EXPECT_FALSE(e->textureDirty);
   vm.Update(0.01f);  // t = 0.02: frame 1 (0.0417 s) not due: picture unchanged
   EXPECT_FALSE(e->textureDirty);
   ExpectColour(*e, {200, 30, 30});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -65,20 +68,13 @@ class VideoPlayerTest : public ::testing::Test {
     return name;
   }
 
-  // Plays a clip in steps of one frame time, waiting for each frame when a
-  // worker decodes; returns copies of the frames in the order they came.
+  // Plays a clip in steps of one frame time; returns copies of the frames in
+  // the order they came.
   static std::vector<VideoFrame> PlayByFrames(VideoPlayer& player, VideoClip* clip, double frameTime) {
     std::vector<VideoFrame> got;
     player.Update(0.0);
     for (int step = 0; step < 100 && !clip->IsDone(); ++step) {
-      const VideoFrame* frame = clip->NextFrame();
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-      while (!frame && player.WorkerThreads() > 0 && !clip->IsDone() &&
-             std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        frame = clip->NextFrame();
-      }
-      if (frame) {
+      if (const VideoFrame* frame = clip->NextFrame()) {
         got.push_back(*frame);
         clip->PopFrame();
       }
@@ -169,13 +165,11 @@ TEST_F(VideoPlayerTest, PixelFormatsAndPictureOffset) {
 TEST_F(VideoPlayerTest, FramesComeOnlyWhenDueAndLateOnesAreSkipped) {
   VideoPlayer player(0);
   VideoClip* clip = player.CreateClip(WriteClip("movie.ogv", 24));
-  EXPECT_EQ(clip->NextFrame(), nullptr);  // nothing decoded before the first update
-
-  player.Update(0.0);
-  const VideoFrame* f = clip->NextFrame();
+  const VideoFrame* f = clip->NextFrame();  // due at once, before the first update
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->Index(), 0);
   clip->PopFrame();
+  player.Update(0.0);
   EXPECT_EQ(clip->NextFrame(), nullptr);
   EXPECT_LE(clip->QueuedFrames(), VideoPlayer::kQueueCapacity);
 
@@ -222,6 +216,55 @@ TEST_F(VideoPlayerTest, DoneOnlyAfterTheLastFrameHasShownForItsTime) {
   player.Update(5.0);
   EXPECT_EQ(skipped->NextFrame(), nullptr);
   EXPECT_TRUE(skipped->IsDone());
+}
+
+// Played on the game's clock: whatever the worker's speed, each step shows the
+// frame due at its time (skipping the ones a long step jumps over) and the clip
+// is done at the step where its last frame's time is up.
+TEST_F(VideoPlayerTest, TheFrameDueIsShownAndTheEndComesOnTimeHoweverSlowTheWorker) {
+  const std::function<void()> holdBack = [] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); };
+  const struct {
+    int fps, frames;
+    double step;
+  } movies[] = {{24, 12, 1.0 / 60}, {30, 20, 1.0 / 60}, {24, 24, 0.1}};
+  const struct {
+    const char* name;
+    int workers;
+    std::function<void()> beforeDecode;
+  } players[] = {{"zero threads", 0, nullptr},
+                 {"one worker", 1, nullptr},
+                 {"a held-back worker", 1, holdBack},
+                 {"three held-back workers", 3, holdBack}};
+  for (const auto& m : movies) {
+    TheoraTestEncoder::Options options;
+    options.fpsNumerator = m.fps;
+    const std::string name =
+        WriteClip(std::to_string(m.fps) + "fps-" + std::to_string(m.frames) + ".ogv", m.frames, options);
+    const int endStep = static_cast<int>(std::ceil(m.frames / static_cast<double>(m.fps) / m.step - 1e-6));
+    for (const auto& p : players) {
+      const std::string what = name + ", " + p.name;
+      VideoPlayer player(p.workers, p.beforeDecode);
+      VideoClip* clip = player.CreateClip(name);
+      int64_t shown = -1;
+      int step = 0;
+      for (; step <= endStep + 2 && !clip->IsDone(); ++step) {
+        const auto due =
+            std::min<int64_t>(static_cast<int64_t>(std::floor(step * m.step * m.fps + 1e-6)), m.frames - 1);
+        const VideoFrame* f = clip->NextFrame();
+        if (due == shown) {
+          EXPECT_EQ(f, nullptr) << what << ", step " << step;
+        } else {
+          ASSERT_NE(f, nullptr) << what << ", step " << step;
+          EXPECT_EQ(f->Index(), due) << what << ", step " << step;
+          ExpectPixel(*f, 5, 5, FrameColour(static_cast<int>(due)), what);
+          clip->PopFrame();
+          shown = due;
+        }
+        player.Update(m.step);
+      }
+      EXPECT_EQ(step, endStep) << what;
+    }
+  }
 }
 
 TEST_F(VideoPlayerTest, WorkerThreadGivesTheSameFramesAsZeroThreadMode) {
