@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/ScreenLayout.h"
 #include "engine/LevelFactory.h"
 #include "engine/ObjectTag.h"
 #include "flow/BaseState.h"
@@ -226,6 +227,8 @@ void AutoPlayer::MoveMouseToScreen(Vector2D game) {
 
 void AutoPlayer::MoveMouseToWorld(Vector2D world) { MoveMouseToScreen(world + Camera()); }
 
+void AutoPlayer::MoveMouseToPicture(Vector2D design) { MoveMouseToScreen(ScreenLayout::ToView(design)); }
+
 void AutoPlayer::Flush(long frame) {
   for (auto it = releaseAt.begin(); it != releaseAt.end();) {
     if (it->second > frame) {
@@ -297,8 +300,12 @@ bool AutoPlayer::Chaos(long frame) {
   }
   if (frame < chaosBusyUntil) return true;
   const ChaosMoment moment = Moment();
-  // A restart or menu trip whose pause closed early asks for the pause again.
-  if ((restartPending || menuPending) && moment.inLevel && manager.subStates.empty()) Tap(VK::ESCAPE, frame);
+  // A restart or menu trip whose pause closed early asks for the pause again;
+  // once chosen, the doors carry it out (a pause over them only holds them).
+  const ScoreManager& score = ScoreManager::Instance();
+  const bool chosen = score.reloadLevel || score.returnToMenu;
+  if ((restartPending || menuPending) && !chosen && moment.inLevel && manager.subStates.empty())
+    Tap(VK::ESCAPE, frame);
   StartChaos(chaos.Next(frame, moment), frame);
   return frame < chaosBusyUntil;
 }
@@ -419,7 +426,7 @@ void AutoPlayer::ChooseInPause(const char* buttonName, long frame) {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   GameObject* yes = factory.FindByName("ConfirmationButtonYes");
   if (yes && Visible(yes)) {
-    MoveMouseToScreen(yes->GetPosition());
+    MoveMouseToPicture(yes->GetPosition());
     if (Label(yes) == "hover") {
       Tap(VK::RETURN, frame);
     } else {
@@ -433,7 +440,7 @@ void AutoPlayer::ChooseInPause(const char* buttonName, long frame) {
     if (style.chaos) Tap(VK::ESCAPE, frame);
     return;
   }
-  MoveMouseToScreen(button->GetPosition());
+  MoveMouseToPicture(button->GetPosition());
   if (Label(button) == "hover") {
     Tap(VK::RETURN, frame);
   } else {
@@ -446,7 +453,7 @@ void AutoPlayer::GameOver(GameState& game, long frame) {
   const bool toMenu = PlayingToDie();
   AnimationSpriteCom* want = toMenu ? game.menuButton : game.restartButton;
   // The pointer rests on the button chosen, so it is not left hovering the other.
-  if (want && want->GetOwner()) MoveMouseToScreen(want->GetOwner()->GetPosition());
+  if (want && want->GetOwner()) MoveMouseToPicture(want->GetOwner()->GetPosition());
   if (want && want->GetCurrentAnimationName() == "hover") {
     Tap(VK::RETURN, frame);
     if (toMenu) diedOnPurpose = true;

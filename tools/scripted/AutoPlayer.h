@@ -96,6 +96,8 @@ class AutoPlayer {
   void Hold(int key, bool on);
   void MoveMouseToWorld(Vector2D world);
   void MoveMouseToScreen(Vector2D game);
+  // A menu picture's point: laid out on the design screen, scaled to the view.
+  void MoveMouseToPicture(Vector2D design);
   void Flush(long frame);
 
   void Menus(long frame);

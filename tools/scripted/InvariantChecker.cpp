@@ -109,6 +109,7 @@ bool InvariantChecker::Check(long frame) {
   }
   CheckEnemies(frame);
   CheckLevel(frame, live ? game : nullptr);
+  CheckChoice(frame);
 
   player = live ? game->player : nullptr;
   level = live ? game->levelPath : "";
@@ -228,5 +229,21 @@ void InvariantChecker::CheckLevel(long frame, GameState* game) {
     Break(frame, "next-level-loads",
           "the level after " + wonLevel + " was not live " + std::to_string(loadFrameLimit) +
               " frames after its score board left (score step " + std::to_string(score.step) + ")");
+  }
+}
+
+void InvariantChecker::CheckChoice(long frame) {
+  const ScoreManager& score = ScoreManager::Instance();
+  // Both flags stay up until the level is loaded again or the menu is in.
+  if (!score.reloadLevel && !score.returnToMenu) {
+    choiceAt = -1;
+    return;
+  }
+  if (choiceAt < 0) choiceAt = frame;
+  if (frame - choiceAt > choiceFrameLimit) {
+    Break(frame, "choice-carried-out",
+          std::string(score.reloadLevel ? "the restart" : "the trip to the main menu") + " chosen at frame " +
+              std::to_string(choiceAt) + " was not carried out " + std::to_string(choiceFrameLimit) +
+              " frames later (score step " + std::to_string(score.step) + ")");
   }
 }

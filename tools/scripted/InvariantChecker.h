@@ -28,6 +28,8 @@ struct BrokenInvariant {
 //                        frames of play
 //   next-level-loads     after a won level's board the next level (or the
 //                        victory screen) is live within `loadFrameLimit`
+//   choice-carried-out   a restart or a trip to the main menu, once chosen,
+//                        is under way or done within `choiceFrameLimit`
 class InvariantChecker {
  public:
   // False once a rule is broken (the first one is kept).
@@ -37,6 +39,7 @@ class InvariantChecker {
 
   long playFrameLimit = 12000;
   long loadFrameLimit = 900;
+  long choiceFrameLimit = 1800;
 
  private:
   // Which lists and updates a freeze or a pause stops, read off the managers.
@@ -54,6 +57,7 @@ class InvariantChecker {
   void CheckPauseFreeze(long frame, GameState& game);
   void CheckEnemies(long frame);
   void CheckLevel(long frame, GameState* game);
+  void CheckChoice(long frame);
 
   std::optional<BrokenInvariant> broken;
 
@@ -76,5 +80,6 @@ class InvariantChecker {
 
   long attemptPlayFrames = 0;
   long boardGoneAt = -1;  // a won level's board left at this frame
+  long choiceAt = -1;     // a restart or a menu trip was chosen at this frame
   std::string wonLevel;
 };
