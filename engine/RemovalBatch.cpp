@@ -5,7 +5,10 @@
 RemovalBatch::RemovalBatch() { ++depth; }
 
 RemovalBatch::~RemovalBatch() {
-  if (--depth > 0) return;
+  if (--depth == 0) ApplyWaiting();
+}
+
+void RemovalBatch::ApplyWaiting() {
   std::vector<std::function<void()>> run;
   run.swap(pending);
   for (const auto& apply : run) apply();

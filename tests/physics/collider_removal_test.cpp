@@ -103,7 +103,8 @@ TEST(ColliderRemoval, ABatchLeavesWhatOneRemovalAtATimeLeaves) {
 }
 
 // Until the batch closes the lists are as they were; a collider or body that
-// joins meanwhile comes after the removals, as it would have one at a time.
+// joins meanwhile comes after the removals, as it would have one at a time,
+// and an object deleted meanwhile takes the waiting removals with it.
 TEST(ColliderRemoval, RemovalsWaitForTheBatchAndComeBeforeAnyJoining) {
   PhysicsTestWorld world;
   GameObject* a = world.Make(Prefab(ColliderSpec{}));
@@ -122,6 +123,12 @@ TEST(ColliderRemoval, RemovalsWaitForTheBatchAndComeBeforeAnyJoining) {
     EXPECT_EQ(world.bodies, (PhysicsManager::List{b->GetComponent<PhysicsCom>(), c->GetComponent<PhysicsCom>()}));
     b->ShutdownComponents();
     EXPECT_EQ(world.colliders.size(), 2u);
+    // What is deleted meanwhile leaves no list holding its parts.
+    GameObject* d = world.Make(Prefab(ColliderSpec{}));
+    GameObjectFactory::Instance().Destroy(d);
+    EXPECT_EQ(world.colliders, ColliderManager::List{ColliderOf(c)});
+    EXPECT_EQ(world.bodies, PhysicsManager::List{c->GetComponent<PhysicsCom>()});
+    b->ShutdownComponents();  // a second shutdown changes nothing
   }
   EXPECT_EQ(world.colliders, ColliderManager::List{ColliderOf(c)});
   EXPECT_EQ(world.bodies, PhysicsManager::List{c->GetComponent<PhysicsCom>()});
