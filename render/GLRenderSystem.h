@@ -70,8 +70,9 @@ class GLRenderSystem : public RenderSystem {
   void LoadFonts();
   void ResizeBackBuffer();  // after a full-screen switch
   // Draws every frame into targets `scale` (0 < scale <= 1) times the game's
-  // size, stretched to the window as before: the same frames for a fraction
-  // of the fill, for long scripted runs. 1, the default, is the game's size.
+  // size and copies them to the window at that size: the same frames for a
+  // fraction of the fill, for long scripted runs. 1, the default, is the
+  // game's size.
   void SetDrawScale(float scale);
   void WarmUp();  // once the programs are built: the driver's first-use work
 

@@ -190,12 +190,19 @@ TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
   }
 }
 
-TEST(ChaosInvariants, ALevelPlayedPastItsLimitIsReportedAsNotFinished) {
-  CheckedGame run;
-  run.checker.playFrameLimit = 90;
-  ASSERT_TRUE(run.game.StartLevel());
-  EXPECT_EQ(run.Run(200), "level-finishes");
-  EXPECT_NE(run.checker.Describe().find("level1_1"), std::string::npos) << run.checker.Describe();
+// Played past the limit of play, and held in the pause menu past the limit
+// of all frames (a run caught in a menu never plays on).
+TEST(ChaosInvariants, ALevelPlayedOrHeldPastItsLimitIsReportedAsNotFinished) {
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "held in the pause menu" : "played");
+    CheckedGame run;
+    (paused ? run.checker.attemptFrameLimit : run.checker.playFrameLimit) = 90;
+    ASSERT_TRUE(run.game.StartLevel());
+    if (paused) run.Tap("ESCAPE");
+    EXPECT_EQ(run.Run(200), "level-finishes");
+    EXPECT_NE(run.checker.Describe().find("level1_1"), std::string::npos) << run.checker.Describe();
+    EXPECT_EQ(LiveGame::Paused(), paused);
+  }
 }
 
 }  // namespace

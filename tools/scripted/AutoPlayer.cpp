@@ -10,13 +10,14 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
-#include "engine/ScreenLayout.h"
 #include "engine/LevelFactory.h"
 #include "engine/ObjectTag.h"
+#include "engine/ScreenLayout.h"
 #include "flow/BaseState.h"
 #include "flow/GameState.h"
 #include "flow/ScoreManager.h"
 #include "flow/StateManager.h"
+#include "menus/PauseState.h"
 #include "gameplay/ArrowBehaviour.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/FireBallBehaviour.h"
@@ -414,11 +415,30 @@ void AutoPlayer::MainMenu(long frame) {
 void AutoPlayer::Pause(long frame) {
   if (frame % 12 != 0) return;
   if (frame < pauseHoldUntil) return;
+  if (CloseStrayPage(frame)) return;
   if (!restartPending && !menuPending) {
     Tap(VK::ESCAPE, frame);  // paused by accident: back to the game
     return;
   }
   ChooseInPause(restartPending ? "PauseButtonRestart" : "PauseButtonMainMenu", frame);
+}
+
+// A page of the pause menu it does not want open (Escape does not close
+// one; Enter on the strip's button would work the page instead): its close
+// button, or No on a question, pointed at and pressed. True while one is open.
+bool AutoPlayer::CloseStrayPage(long frame) {
+  const StateManager& manager = StateManager::Instance();
+  const auto* pause = manager.subStates.empty() ? nullptr : dynamic_cast<const PauseState*>(manager.subStates.back());
+  if (!pause || !pause->currentPanel || pause->buttons.size() != PauseState::BUTTON_COUNT) return false;
+  const int wanted = restartPending ? PauseState::RESTART : menuPending ? PauseState::MAIN_MENU : -1;
+  if (wanted >= 0 && pause->currentPanel == pause->buttons[wanted].get()) return false;
+  const bool question = pause->currentPanel == pause->buttons[PauseState::RESTART].get() ||
+                        pause->currentPanel == pause->buttons[PauseState::MAIN_MENU].get();
+  GameObject* control = GameObjectFactory::Instance().FindByName(question ? "ConfirmationButtonNo" : "PanelButtonClose");
+  if (!control || !Visible(control)) return true;  // still opening or closing
+  MoveMouseToPicture(control->GetPosition());
+  if (Label(control) == "hover") Tap(VK::RETURN, frame);
+  return true;
 }
 
 // The pause menu's button of that name, then Yes on its question.

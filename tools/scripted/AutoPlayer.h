@@ -106,6 +106,7 @@ class AutoPlayer {
   void StartChaos(ChaosAction action, long frame);
   ChaosMoment Moment() const;
   void ChooseInPause(const char* buttonName, long frame);
+  bool CloseStrayPage(long frame);
   void Splash(long frame);
   void MainMenu(long frame);
   void Pause(long frame);

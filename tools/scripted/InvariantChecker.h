@@ -22,10 +22,11 @@ struct BrokenInvariant {
 //   still-while-frozen   nor while the doors and the score board hold the world
 //   pause-keeps-freeze   closing the pause leaves the world as frozen as it was
 //   enemies-updated      a live enemy outside a pause is in an updated AI list
+//                        (the parts a controller drives excepted)
 //   dead-stays-dead      a dead enemy never comes back to life
 //   kill-once            the kill count rises only in a frame an enemy died
 //   level-finishes       an attempt at a level ends within `playFrameLimit`
-//                        frames of play
+//                        frames of play and `attemptFrameLimit` frames in all
 //   next-level-loads     after a won level's board the next level (or the
 //                        victory screen) is live within `loadFrameLimit`
 //   choice-carried-out   a restart or a trip to the main menu, once chosen,
@@ -38,6 +39,7 @@ class InvariantChecker {
   std::string Describe() const;
 
   long playFrameLimit = 12000;
+  long attemptFrameLimit = 30000;
   long loadFrameLimit = 900;
   long choiceFrameLimit = 1800;
 
@@ -79,6 +81,7 @@ class InvariantChecker {
   int kills = 0;
 
   long attemptPlayFrames = 0;
+  long attemptFrames = 0;
   long boardGoneAt = -1;  // a won level's board left at this frame
   long choiceAt = -1;     // a restart or a menu trip was chosen at this frame
   std::string wonLevel;
