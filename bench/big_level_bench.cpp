@@ -1,5 +1,5 @@
 // Big levels: what an object costs in the collision pass and in a level's
-// load, at 500 objects and at 20 000. Flat costs keep a big level playable;
+// load and unload, at 500 objects and at 20 000. Flat costs keep a big level playable;
 // each ratio is printed beside its goal and the run fails when one is missed.
 #include <algorithm>
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -80,11 +81,12 @@ struct World {
 struct Costs {
   double loadUs = 0.0;   // per object
   double frameUs = 0.0;  // per object, collision pass and integration
+  double unloadUs = 0.0;  // per object, every object shut down and deleted
 };
 
 Costs Measure(const std::filesystem::path& data, int n) {
   std::ofstream(data / "big.json") << Level(n);
-  World world;
+  auto world = std::make_unique<World>();
   const double start = ThreadMs();
   LevelFactory::Instance().LoadLevel("big.json");
   Costs c;
@@ -100,7 +102,13 @@ Costs Measure(const std::filesystem::path& data, int n) {
     frames.push_back(ThreadMs() - t);
   }
   c.frameUs = Median(frames) * 1000.0 / n;
-  if (getenv("BIG_LEVEL_DETAIL")) std::printf("%d objects: frame %.3f ms, collision %.3f ms\n", n, Median(frames), Median(collide));
+  const double unload = ThreadMs();
+  world.reset();
+  c.unloadUs = (ThreadMs() - unload) * 1000.0 / n;
+  if (getenv("BIG_LEVEL_DETAIL")) {
+    std::printf("%d objects: frame %.3f ms, collision %.3f ms; per object: load %.3f us, unload %.3f us\n", n,
+                Median(frames), Median(collide), c.loadUs, c.unloadUs);
+  }
   return c;
 }
 
@@ -209,14 +217,20 @@ int main() {
   }
   const Costs small = Measure(data, 500);
   const Costs big = Measure(data, 20000);
+  // The unload against 5 000: at 500 it runs on what the frames left in the
+  // caches, so the step that would show a quadratic is the one from 5 000.
+  const Costs middle = Measure(data, 5000);
   std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, 500 / 20 000", small.frameUs, big.frameUs);
   std::printf("%-58s %10.3f us / %.3f us\n", "level load per object, 500 / 20 000", small.loadUs, big.loadUs);
+  std::printf("%-58s %10.3f us / %.3f us / %.3f us\n", "level unload per object, 500 / 5 000 / 20 000", small.unloadUs,
+              middle.unloadUs, big.unloadUs);
   const double prefabSmall = PrefabLoadUsPerComponent(data, 500), prefabBig = PrefabLoadUsPerComponent(data, 5000);
   const double triggersSmall = TriggersUsPerTrigger(data, 200), triggersBig = TriggersUsPerTrigger(data, 2000);
   std::printf("%-58s %10.3f us / %.3f us\n", "prefab load per component, 500 / 5 000", prefabSmall, prefabBig);
   std::printf("%-58s %10.3f us / %.3f us\n", "spawn triggers per trigger, 200 / 2 000", triggersSmall, triggersBig);
   bool met = Figure("collision frame per object, 20 000 against 500", big.frameUs / small.frameUs, 1.5);
   met = Figure("level load per object, 20 000 against 500", big.loadUs / small.loadUs, 1.5) && met;
+  met = Figure("level unload per object, 20 000 against 5 000", big.unloadUs / middle.unloadUs, 1.5) && met;
   met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
   met = Figure("spawn triggers per trigger, 2 000 against 200", triggersBig / triggersSmall, 1.5) && met;
   met = StopFigures(data) && met;

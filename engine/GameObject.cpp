@@ -4,6 +4,7 @@
 #include "engine/CleanupSystem.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 #include "engine/Layer.h"
 
@@ -27,6 +28,7 @@ GameObject::GameObject(const GameObject& other) {
 
 GameObject::~GameObject() {
   CleanupSystem::Instance().Forget(this);  // no queue entry, timer or tween outlives it
+  if (RemovalBatch::Open()) RemovalBatch::ApplyWaiting();  // no list keeps a component that goes
   for (BaseComponent* component : components) delete component;
   components.clear();
   componentMap.clear();
@@ -70,6 +72,7 @@ void GameObject::ShutdownComponents() {
 
 void GameObject::DeleteComponents() {
   CleanupSystem::Instance().Forget(this);  // before the components go
+  if (RemovalBatch::Open()) RemovalBatch::ApplyWaiting();
   ComponentList doomed;
   doomed.swap(components);
   componentMap.clear();

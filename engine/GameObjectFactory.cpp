@@ -11,6 +11,7 @@
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 #include "platform/StopRequest.h"
 
@@ -198,7 +199,9 @@ void GameObjectFactory::ClearTop(bool shutdown) {
   ObjectList& list = *objectLists.back();
   // Every object is shut down before any is deleted: a shutdown may reach an
   // object of its own making in the same list (a collider's debug rectangle).
+  // The lists they leave drop them all in one pass when the batch closes.
   if (shutdown) {
+    RemovalBatch batch;
     for (size_t i = 0; i < list.size(); ++i) list[i]->ShutdownComponents();
   }
   for (size_t i = 0; i < list.size(); ++i) {

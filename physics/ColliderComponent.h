@@ -51,6 +51,7 @@ class ColliderComponent : public Component<ColliderComponent>, public Layer {
   bool active = false;
   bool autoSplit = false;
   bool isStatic = false;
+  bool leaving = false;  // its removal waits for an open RemovalBatch to close
 
  private:
   void ShowDebugRects(bool on);

@@ -7,11 +7,13 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "physics/CollisionTests.h"
 #include "physics/LineSegment.h"
+#include "physics/ListRemoval.h"
 #include "physics/PhysicsCom.h"
 #include "platform/StopRequest.h"
 
@@ -67,10 +69,32 @@ ColliderManager::ColliderManager() {
 }
 
 void ColliderManager::Add(ColliderComponent* collider) {
+  ApplyRemovals();
   if (!lists.empty()) lists.back()->push_back(collider);
 }
 
 void ColliderManager::Remove(ColliderComponent* collider) {
+  // An owner-less collider clears its contacts by a walk over its list, so
+  // it goes at once; so does one already waiting (a second removal).
+  if (RemovalBatch::Open() && collider && collider->owner && !collider->leaving) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    collider->leaving = true;
+    leaving.push_back(collider);
+    return;
+  }
+  ApplyRemovals();
+  RemoveNow(collider);
+}
+
+void ColliderManager::ApplyRemovals() {
+  if (leaving.empty()) return;
+  List batch;
+  batch.swap(leaving);
+  for (ColliderComponent* c : batch) c->leaving = false;
+  RemoveFromFirstLists(lists, batch, [this](ColliderComponent* c, List& list) { ForgetContacts(list, *c); });
+}
+
+void ColliderManager::RemoveNow(ColliderComponent* collider) {
   for (List* list : lists) {
     if (std::find(list->begin(), list->end(), collider) == list->end()) continue;
     list->erase(std::remove(list->begin(), list->end(), collider), list->end());
@@ -101,9 +125,15 @@ void ColliderManager::ForgetContacts(List& list, ColliderComponent& collider) {
   collider.touchedBy.clear();
 }
 
-void ColliderManager::PushList(List* list) { lists.push_back(list); }
+void ColliderManager::PushList(List* list) {
+  ApplyRemovals();
+  lists.push_back(list);
+}
 
-void ColliderManager::RemoveList(List* list) { lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end()); }
+void ColliderManager::RemoveList(List* list) {
+  ApplyRemovals();
+  lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
+}
 
 bool ColliderManager::PlaceShapes(ColliderComponent& c) {
   if (c.parentMatrix == nullptr) {
@@ -121,6 +151,7 @@ bool ColliderManager::PlaceShapes(ColliderComponent& c) {
 
 void ColliderManager::Update(float dt) {
   if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
+  ApplyRemovals();
   const int64_t start = BeginTiming();
   for (size_t l = startIndex; l < lists.size() && !StopRequest::Pending(); ++l) {
     // One sweep places, clears and gathers every collider, statics first.
@@ -179,11 +210,7 @@ void ColliderManager::Gather(ColliderComponent& c, float dt, Entry& entry) {
   entry.collisionIndex = c.collisionIndex;
   entry.collideMask = c.collideMask;
   entry.live = c.active && !FarOffScreen(c);
-  entry.sibling = false;
-  if (entry.live && c.owner) {
-    const auto [first, last] = c.owner->GetComponents<ColliderComponent>();
-    entry.sibling = last - first > 1;
-  }
+  entry.owner = entry.live ? c.owner : nullptr;
   bool empty = false;
   entry.bounds = CollisionGrid::Of(c, dt, empty);
   entry.filed = entry.live && !empty;
@@ -192,7 +219,7 @@ void ColliderManager::Gather(ColliderComponent& c, float dt, Entry& entry) {
 void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
   // An object with several colliders meets others from several rows of the
   // walk; only the walk itself gives its events and shared speed that order.
-  if (std::any_of(entries.begin(), entries.end(), [](const Entry& e) { return e.sibling; })) {
+  if (OwnersShared()) {
     WalkGathered(list, dt);
     return;
   }
@@ -202,6 +229,28 @@ void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
   if (StopRequest::Pending()) return;
   TestDynamicPairs(list, statics, dt);
   FinishMarked(list);
+}
+
+// Found from the entries alone, by an open-addressed table of the owners, so
+// the pass need not look into each object's components. A collider that is
+// not live makes no pair, so only live ones count.
+bool ColliderManager::OwnersShared() {
+  size_t size = 16;
+  while (size < entries.size() * 2) size *= 2;
+  ownerSlots.assign(size, nullptr);
+  const size_t mask = size - 1;
+  for (const Entry& e : entries) {
+    if (!e.owner) continue;
+    uint64_t h = reinterpret_cast<uintptr_t>(e.owner);
+    h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
+    for (size_t s = static_cast<size_t>(h >> 32) & mask;; s = (s + 1) & mask) {
+      if (ownerSlots[s] == e.owner) return true;
+      if (ownerSlots[s]) continue;
+      ownerSlots[s] = e.owner;
+      break;
+    }
+  }
+  return false;
 }
 
 void ColliderManager::WalkGathered(List& list, float dt) {

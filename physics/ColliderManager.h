@@ -9,6 +9,7 @@
 
 class AABB;
 class ColliderComponent;
+class GameObject;
 
 // Once a frame: places every collider's shapes on its owner, tests every pair
 // within each state's list, records contacts, queues the collision event and
@@ -24,7 +25,9 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // Appends to the newest list; nothing while there is none.
   void Add(ColliderComponent* collider);
   // Out of the first list that holds it (every entry), and its owner out of
-  // the contacts of that list's colliders.
+  // the contacts of that list's colliders. While a RemovalBatch is open this
+  // waits for it to close, and all that left go in one pass; the lists are
+  // read or changed here only once they have.
   void Remove(ColliderComponent* collider);
 
   // The states lend their lists while loaded.
@@ -35,7 +38,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
 
   // Every wanted pair of the list, statics first: a broad phase finds the
   // pairs that can touch, in the order a walk over every pair would meet them.
-  // A list holding an object with several colliders is walked pair by pair.
+  // A list holding an object with several live colliders is walked pair by pair.
   void TestPairs(List& list, float dt);
   // The same walk over every pair, for lists that are not static first.
   void TestEveryPair(List& list, float dt);
@@ -59,9 +62,9 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
     CollisionGrid::Bounds bounds;
     uint32_t collisionIndex = 0;
     uint32_t collideMask = 0;
+    const GameObject* owner = nullptr;  // while live
     bool live = false;   // active and not far off screen
     bool filed = false;  // live, with a shape to test
-    bool sibling = false;  // live, and its owner has another collider
   };
   // Statics that clamp a moving collider alike: same layer and mask, in list order.
   struct StaticGroup {
@@ -78,7 +81,11 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   void TestGathered(List& list, size_t statics, float dt);
   // The walk over every pair once StartPass's clearing is done.
   void WalkGathered(List& list, float dt);
+  // Whether two live entries share an owner: an object with several colliders.
+  bool OwnersShared();
   void ForgetContacts(List& list, ColliderComponent& collider);
+  void RemoveNow(ColliderComponent* collider);
+  void ApplyRemovals();  // those waiting for a batch
   static bool PairWanted(const ColliderComponent& i, const ColliderComponent& k);
   static bool EntriesWanted(const Entry& i, const Entry& k);
   void TestPair(ColliderComponent& i, ColliderComponent& k, float dt);
@@ -94,6 +101,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // FinishPass for the colliders a pair was tested with; the rest have no times.
   void FinishMarked(List& list);
 
+  List leaving;  // removals waiting for the open batch
   List scratch;
   List movers;
   std::vector<Entry> entries;
@@ -103,5 +111,6 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   std::vector<StaticGroup> staticGroups;
   size_t groupsUsed = 0;
   std::vector<uint32_t> candidates;
+  std::vector<const GameObject*> ownerSlots;  // OwnersShared's table
   std::vector<RepeatedScale> tails;  // the clamps ClampTail left for later
 };

@@ -180,11 +180,33 @@ bool MovingAABBIntersectsLineSegment(const AABB& box, const Vector2D& displaceme
   return true;
 }
 
+namespace {
+// The products of a subnormal value by a factor no larger than 1 in size stay
+// on the grid of the smallest subnormal, each rounded to the nearest multiple
+// of it (ties to even). So they are made on that multiple as a double, where
+// each product is exact (23 bits by 24) and only the rounding to a whole
+// number is left, without the processor's slow subnormal arithmetic.
+float SubnormalProduct(float v, float f, size_t n) {
+  constexpr double kUnit = 0x1p-149;
+  double m = static_cast<double>(v) / kUnit;
+  const double factor = f;
+  while (n > 0 && m != 0.0) {
+    const double next = std::nearbyint(m * factor);
+    --n;
+    if (next == m) break;
+    m = next;
+  }
+  const float out = static_cast<float>(m * kUnit);
+  return out == 0.0f ? RepeatedProduct(out, f, n) : out;  // a zero's sign may still change
+}
+}  // namespace
+
 float RepeatedProduct(float v, float f, size_t n) {
   while (n > 0) {
     if (std::isnan(v)) return v;
     // Zero and infinity keep their size; a negative factor flips their sign each time.
     if (v == 0.0f || (std::isinf(v) && f != 0.0f)) return (std::signbit(f) && n % 2 == 1) ? -v : v;
+    if (std::fabs(v) < std::numeric_limits<float>::min() && std::fabs(f) <= 1.0f) return SubnormalProduct(v, f, n);
     const float next = v * f;
     --n;
     if (next == v) return v;  // a value the factor rounds back to itself
@@ -232,6 +254,13 @@ void MultiplyLanes(float* v, const float* f, size_t steps) {
 bool LaneDone(float v, float f, size_t left) {
   return left == 0 || v == 0.0f || std::isinf(v) || Bits(v * f) == Bits(v);
 }
+
+// Whether the next run could take the lane's value into the subnormals,
+// where products are slow: RepeatedProduct finishes it then. `shrink` is the
+// factor's size to the power of a run.
+bool LaneNearSubnormal(float v, double shrink) {
+  return std::fabs(static_cast<double>(v)) * shrink < 2.0 * std::numeric_limits<float>::min();
+}
 }  // namespace
 
 void ApplyRepeatedScales(std::vector<RepeatedScale>& scales) {
@@ -248,28 +277,29 @@ void ApplyRepeatedScales(std::vector<RepeatedScale>& scales) {
   // Each lane takes the next value as soon as its own is done, so a long
   // run keeps only its lane busy. An idle lane multiplies 1 by 1.
   float v[kLanes], f[kLanes];
+  double shrink[kLanes];
   size_t left[kLanes], owner[kLanes];
   size_t next = 0, busy = 0;
-  for (size_t l = 0; l < kLanes; ++l) {
-    v[l] = f[l] = 1.0f;
-    left[l] = 0;
-    owner[l] = SIZE_MAX;
-  }
+  for (size_t l = 0; l < kLanes; ++l) owner[l] = SIZE_MAX;
   for (;;) {
     for (size_t l = 0; l < kLanes; ++l) {
-      if (owner[l] != SIZE_MAX && !LaneDone(v[l], f[l], left[l])) continue;
-      if (owner[l] != SIZE_MAX) {
-        *scales[owner[l]].value = RepeatedProduct(v[l], f[l], left[l]);  // at most a sign to settle
-        owner[l] = SIZE_MAX;
-        --busy;
-      }
-      v[l] = f[l] = 1.0f;
-      left[l] = 0;
-      if (next < scales.size()) {
+      for (;;) {
+        if (owner[l] != SIZE_MAX) {
+          if (!LaneDone(v[l], f[l], left[l]) && !LaneNearSubnormal(v[l], shrink[l])) break;
+          // Done but for a sign to settle, or the subnormals ahead: one by one.
+          *scales[owner[l]].value = RepeatedProduct(v[l], f[l], left[l]);
+          owner[l] = SIZE_MAX;
+          --busy;
+        }
+        v[l] = f[l] = 1.0f;
+        left[l] = 0;
+        shrink[l] = 1.0;
+        if (next == scales.size()) break;
         owner[l] = next;
         v[l] = *scales[next].value;
         f[l] = scales[next].factor;
         left[l] = scales[next].times;
+        shrink[l] = std::pow(std::fabs(static_cast<double>(f[l])), static_cast<double>(kRun));
         ++next;
         ++busy;
       }

@@ -21,6 +21,7 @@ class PhysicsCom : public Component<PhysicsCom>, public Layer {
   Vector2D force;
   bool useGravity = false;
   bool enabled = true;
+  bool leaving = false;  // its removal waits for an open RemovalBatch to close
 
  private:
   PhysicsCom(const PhysicsCom&) = default;

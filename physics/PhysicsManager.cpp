@@ -5,7 +5,9 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
+#include "physics/ListRemoval.h"
 #include "physics/PhysicsCom.h"
 
 namespace {
@@ -23,10 +25,18 @@ PhysicsManager::PhysicsManager() {
 }
 
 void PhysicsManager::Add(PhysicsCom* body) {
+  ApplyRemovals();
   if (!lists.empty()) lists.back()->push_back(body);
 }
 
 void PhysicsManager::Remove(PhysicsCom* body) {
+  if (RemovalBatch::Open() && body && !body->leaving) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    body->leaving = true;
+    leaving.push_back(body);
+    return;
+  }
+  ApplyRemovals();
   for (List* list : lists) {
     if (std::find(list->begin(), list->end(), body) == list->end()) continue;
     list->erase(std::remove(list->begin(), list->end(), body), list->end());
@@ -34,9 +44,23 @@ void PhysicsManager::Remove(PhysicsCom* body) {
   }
 }
 
-void PhysicsManager::PushList(List* list) { lists.push_back(list); }
+void PhysicsManager::ApplyRemovals() {
+  if (leaving.empty()) return;
+  List batch;
+  batch.swap(leaving);
+  for (PhysicsCom* body : batch) body->leaving = false;
+  RemoveFromFirstLists(lists, batch, [](PhysicsCom*, List&) {});
+}
 
-void PhysicsManager::RemoveList(List* list) { lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end()); }
+void PhysicsManager::PushList(List* list) {
+  ApplyRemovals();
+  lists.push_back(list);
+}
+
+void PhysicsManager::RemoveList(List* list) {
+  ApplyRemovals();
+  lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
+}
 
 void PhysicsManager::Step(PhysicsCom& body, float dt) {
   GameObject* owner = body.owner;
@@ -63,6 +87,7 @@ void PhysicsManager::Step(PhysicsCom& body, float dt) {
 
 void PhysicsManager::Update(float dt) {
   if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
+  ApplyRemovals();
   const int64_t start = BeginTiming();
   for (size_t l = startIndex; l < lists.size(); ++l) {
     for (PhysicsCom* body : *lists[l]) Step(*body, dt);

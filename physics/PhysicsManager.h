@@ -19,7 +19,8 @@ class PhysicsManager : public Plugin, public Singleton<PhysicsManager> {
   void Update(float dt) override;
   // Appends to the newest list; nothing while there is none.
   void Add(PhysicsCom* body);
-  // Every entry, out of the first list that holds it.
+  // Every entry, out of the first list that holds it; while a RemovalBatch
+  // is open, once it closes, with all the others that left.
   void Remove(PhysicsCom* body);
 
   void PushList(List* list);
@@ -36,4 +37,6 @@ class PhysicsManager : public Plugin, public Singleton<PhysicsManager> {
   friend class Singleton<PhysicsManager>;
   PhysicsManager();
   ~PhysicsManager() override = default;
+  void ApplyRemovals();  // those waiting for a batch
+  List leaving;
 };

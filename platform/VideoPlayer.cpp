@@ -1,5 +1,6 @@
 #include "platform/VideoPlayer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/PlatformLog.h"
@@ -48,6 +49,25 @@ VideoClip* VideoPlayer::CreateClip(const std::string& file) {
   }
   wake.notify_all();
   return result;
+}
+
+void VideoPlayer::DestroyClip(VideoClip* clip) {
+  std::unique_ptr<VideoClip> gone;
+  {
+    std::unique_lock<std::mutex> guard(lock);
+    const auto it = std::find_if(clips.begin(), clips.end(),
+                                 [clip](const std::unique_ptr<VideoClip>& c) { return c.get() == clip; });
+    if (it == clips.end()) return;
+    clip->finished = true;  // no worker picks it up again
+    idle.wait(guard, [clip] { return !clip->busy; });
+    gone = std::move(*it);
+    clips.erase(it);
+  }
+}
+
+size_t VideoPlayer::ClipCount() const {
+  std::lock_guard<std::mutex> guard(lock);
+  return clips.size();
 }
 
 void VideoPlayer::Update(double dt) {
@@ -104,6 +124,7 @@ void VideoPlayer::WorkerLoop() {
     const bool decoded = clip->DecodeOne(frame, now);
     guard.lock();
     clip->busy = false;
+    idle.notify_all();
     if (clip->decoder.FrameIndex() >= 0) clip->endTime = clip->decoder.FrameTime() + clip->frameDuration;
     if (decoded) {
       clip->queue.push_back(std::move(frame));

@@ -29,6 +29,10 @@ class VideoPlayer {
   // A clip for a data-folder file. A file that is missing or cannot be decoded
   // is logged once and gives a clip that is already done, of size 0 x 0.
   VideoClip* CreateClip(const std::string& file);
+  // Deletes a clip of this player with its queued frames, after a worker
+  // decoding it has finished its frame. Unknown clips are left alone.
+  void DestroyClip(VideoClip* clip);
+  size_t ClipCount() const;
 
   // Advances every clip's playback time by dt seconds.
   void Update(double dt);
@@ -40,8 +44,9 @@ class VideoPlayer {
   VideoClip* FindWork();
   void Fill(VideoClip& clip);  // zero-thread mode: decode up to the queue bound
 
-  std::mutex lock;
+  mutable std::mutex lock;
   std::condition_variable wake;
+  std::condition_variable idle;  // a worker has put a clip down
   bool stopping = false;
   std::vector<std::unique_ptr<VideoClip>> clips;
   std::vector<std::thread> workers;

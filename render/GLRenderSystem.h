@@ -109,6 +109,7 @@ class GLRenderSystem : public RenderSystem {
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
   // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
   void CreateVideoTexture(VideoEntry& entry);
+  void ReleaseVideoTexture(const VideoEntry& entry);
   void UploadVideoFrames();
   // Installs this system as the video manager's texture maker and uploader.
   void HookVideo();

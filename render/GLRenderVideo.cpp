@@ -31,6 +31,13 @@ void GLRenderSystem::CreateVideoTexture(VideoEntry& entry) {
   if (entry.sprite) entry.sprite->texture = texture;
 }
 
+void GLRenderSystem::ReleaseVideoTexture(const VideoEntry& entry) {
+  const auto it = videoTextures.find(&entry);
+  if (it == videoTextures.end()) return;
+  ReleaseTexture(it->second);
+  videoTextures.erase(it);
+}
+
 Texture* GLRenderSystem::VideoTexture(const VideoEntry* entry) const {
   auto it = videoTextures.find(entry);
   return it == videoTextures.end() ? nullptr : it->second;
@@ -68,6 +75,7 @@ void GLRenderSystem::HookVideo() {
     return sprite;
   };
   VideoManager::Instance().createTexture = [this](VideoEntry& entry) { CreateVideoTexture(entry); };
+  VideoManager::Instance().releaseTexture = [this](VideoEntry& entry) { ReleaseVideoTexture(entry); };
   videoUpload = [](GLRenderSystem& rs) { rs.UploadVideoFrames(); };
   videoHooked = true;
 }
@@ -75,6 +83,7 @@ void GLRenderSystem::HookVideo() {
 void GLRenderSystem::UnhookVideo() {
   VideoManager::Instance().createSprite = nullptr;
   VideoManager::Instance().createTexture = nullptr;
+  VideoManager::Instance().releaseTexture = nullptr;
   videoUpload = nullptr;
   videoHooked = false;
 }

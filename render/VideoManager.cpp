@@ -31,7 +31,9 @@ VideoEntry* VideoManager::CreateVideo(const std::string& file, const Vector2D& p
   if (createSprite) entry->sprite = createSprite(file, model);
 
   VideoEntry* result = entry.get();
-  clips[file] = std::move(entry);
+  std::unique_ptr<VideoEntry>& slot = clips[file];
+  if (slot) DropClip(*slot);
+  slot = std::move(entry);
   if (createTexture) createTexture(*result);
   return result;
 }
@@ -51,4 +53,16 @@ void VideoManager::Update(float dt) {
   theora->Update(dt);
 }
 
-void VideoManager::Clear() { clips.clear(); }
+void VideoManager::DropClip(VideoEntry& entry) {
+  // A movie nobody shows any more lets its decoder and queued frames go.
+  if (theora && entry.clip) theora->DestroyClip(entry.clip);
+  entry.clip = nullptr;
+}
+
+void VideoManager::Clear() {
+  for (auto& [file, entry] : clips) {
+    DropClip(*entry);
+    if (releaseTexture) releaseTexture(*entry);
+  }
+  clips.clear();
+}

@@ -29,6 +29,9 @@ class VideoManager : public Singleton<VideoManager> {
   // makes entry.texture (reporting its own failure). Without it the buffer is
   // allocated at the first frame.
   std::function<void(VideoEntry& entry)> createTexture;
+  // Lets the entry's texture go when Clear drops the entry (its sprite is no
+  // longer drawn then).
+  std::function<void(VideoEntry& entry)> releaseTexture;
 
   // The renderer's video pass reads the entries directly.
   std::unordered_map<std::string, std::unique_ptr<VideoEntry>> clips;
@@ -37,4 +40,5 @@ class VideoManager : public Singleton<VideoManager> {
  private:
   friend class Singleton<VideoManager>;
   VideoManager();
+  void DropClip(VideoEntry& entry);
 };

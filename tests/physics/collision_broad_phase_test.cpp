@@ -52,6 +52,7 @@ struct Scene {
   unsigned seed;
   int statics;        // many of them make long runs of clamps after a mover's last pair
   bool sharedBodies;  // some movers have two colliders on one body
+  bool secondOff = false;  // and the second one is switched off: the grid may take the pass
 };
 
 // A seeded scene: statics first in no particular order of kind, then movers.
@@ -84,7 +85,9 @@ void MakeScene(PhysicsTestWorld& world, const Scene& scene) {
     s.shapes = Shapes(rng);
     const Vector2D at(x(rng) * 0.5f, y(rng) * 0.5f);
     const int twice = scene.sharedBodies ? pick(shared) : 3;
-    world.Make(twice < 2 ? WithSecondCollider(s, twice == 0) : Prefab(s), at);
+    GameObject* o = world.Make(twice < 2 ? WithSecondCollider(s, twice == 0) : Prefab(s), at);
+    const auto [first, last] = o->GetComponents<ColliderComponent>();
+    if (scene.secondOff && last - first > 1) static_cast<ColliderComponent*>(*(first + 1))->SetActive(false);
   }
 }
 
@@ -122,7 +125,8 @@ std::vector<Outcome> Record(const ColliderManager::List& list) {
 
 TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
   const Scene scenes[] = {{1, 60, false}, {2, 60, false}, {3, 60, false}, {4, 60, false}, {5, 60, false},
-                          {6, 60, false}, {7, 400, false}, {8, 400, false}, {9, 400, true}, {10, 60, true}};
+                          {6, 60, false}, {7, 400, false}, {8, 400, false}, {9, 400, true}, {10, 60, true},
+                          {11, 400, true, true}, {12, 60, true, true}};
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.seed);
     PhysicsTestWorld world;

@@ -38,7 +38,10 @@ TEST(RepeatedProduct, GivesTheBitsOfEveryProductDoneInTurn) {
     float v, f;
     size_t n;
   } edges[] = {{0.0f, -0.5f, 3}, {-0.0f, -0.5f, 4}, {inf, -0.25f, 5}, {inf, 0.0f, 2}, {1e-45f, 0.999f, 9000},
-               {std::nanf(""), 0.9f, 10}, {3.0f, 1.0f, 100000}, {-7.0f, 0.999f, 250000}};
+               {std::nanf(""), 0.9f, 10}, {3.0f, 1.0f, 100000}, {-7.0f, 0.999f, 250000},
+               // In and into the subnormals: ties to even, signs, the largest, the boundary.
+               {0x3p-149f, 0.5f, 5}, {0x5p-149f, 0.5f, 1}, {-0x1p-130f, -0.75f, 40}, {0x1.fffffcp-127f, 0.9999f, 100000},
+               {1e-40f, -1.0f, 1001}, {0x1p-126f, 0.5f, 30}, {0x1p-126f, 0.99999994f, 3}, {-0x1p-140f, 0.3f, 7}};
   for (const auto& e : edges) {
     const float got = RepeatedProduct(e.v, e.f, e.n), want = OneByOne(e.v, e.f, e.n);
     if (std::isnan(want)) {

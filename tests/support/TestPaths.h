@@ -11,7 +11,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const std::string& Path() const { return path; }
   std::string File(const std::string& name) const { return path + "/" + name; }
-  // Writes a file (creating parent folders) relative to the folder.
+  // Writes a file (creating parent folders) relative to the folder; throws
+  // std::runtime_error when it cannot be written whole.
   void Write(const std::string& name, const std::string& contents) const;
 
  private:
@@ -23,7 +24,9 @@ std::string FixturePath(const std::string& relative);
 // Copies a data folder into `to` (over what is there), leaving out the slash
 // log and its temporary files: tests that play the shipped folder in place
 // write the log there while others copy it, and a file that goes away while
-// it is copied is left out rather than failing the copy.
+// it is copied is left out rather than failing the copy. Any other failure
+// (a full disk, something in the way) throws std::runtime_error naming the
+// file and the reason.
 void CopyDataFolder(const std::string& from, const std::string& to);
 
 // The shipped data folder in the source tree.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class VideoManagerTest : public ::testing::Test {
     vm.Clear();  // entries of an earlier test in the same process point into the old player
     vm.theora = std::make_unique<VideoPlayer>(0);
     vm.createTexture = nullptr;
+    vm.releaseTexture = nullptr;
     vm.createSprite = [this](const std::string& file, const Matrix4& model) {
       spriteFiles.push_back(file);
       models.push_back(model);
@@ -136,7 +138,32 @@ TEST_F(VideoManagerTest, SameFileReplacesTheEntryAndClearForgetsAll) {
 
   vm.Clear();
   EXPECT_TRUE(vm.clips.empty());
-  vm.Update(0.1f);  // the clips live on in the player; nothing refers to them
+  vm.Update(0.1f);
+}
+
+// A movie's clip holds its decoder and a queue of whole frames: an entry that
+// is replaced or cleared lets it go (a worker may be decoding it meanwhile),
+// and the renderer is told to let the entry's texture go.
+TEST_F(VideoManagerTest, DroppedEntriesLetTheirClipsAndTexturesGo) {
+  WriteClip("m.ogv", 64, 32, std::vector<std::vector<uint8_t>>(24, {30, 200, 30}));
+  WriteClip("n.ogv", 64, 32, {{200, 30, 30}});
+  for (int workers : {0, 1, 2}) {
+    SCOPED_TRACE(workers);
+    vm.theora = std::make_unique<VideoPlayer>(workers);
+    std::vector<const VideoEntry*> released;
+    vm.releaseTexture = [&released](VideoEntry& e) { released.push_back(&e); };
+    vm.CreateVideo("m.ogv", {0, 0}, {1, 1});
+    const VideoEntry* second = vm.CreateVideo("m.ogv", {0, 0}, {1, 1});
+    const VideoEntry* third = vm.CreateVideo("n.ogv", {0, 0}, {1, 1});
+    for (int i = 0; i < 3; ++i) vm.Update(0.05f);
+    EXPECT_EQ(vm.theora->ClipCount(), 2u);
+    vm.Clear();
+    EXPECT_EQ(vm.theora->ClipCount(), 0u);
+    EXPECT_EQ(released.size(), 2u);
+    EXPECT_NE(std::find(released.begin(), released.end(), second), released.end());
+    EXPECT_NE(std::find(released.begin(), released.end(), third), released.end());
+    vm.releaseTexture = nullptr;
+  }
 }
 
 TEST_F(VideoManagerTest, MissingMovieGivesAnEntryWhoseClipIsDone) {

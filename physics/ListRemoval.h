@@ -1,0 +1,36 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+// Takes each of `leaving` out of the first of `lists` that holds it (every
+// entry of it there), as one removal at a time would, in one pass over each
+// list: linear in what the lists hold rather than in that times the number
+// leaving. `removed(item, list)` then runs for each one found, in the order
+// of `leaving`. Each item may appear in `leaving` once.
+template <typename T, typename Removed>
+void RemoveFromFirstLists(const std::vector<std::vector<T*>*>& lists, const std::vector<T*>& leaving, Removed removed) {
+  constexpr uint32_t kWaiting = UINT32_MAX;
+  std::vector<T*> sorted = leaving;
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<uint32_t> foundIn(sorted.size(), kWaiting);
+  const auto indexOf = [&sorted](T* item) { return std::lower_bound(sorted.begin(), sorted.end(), item) - sorted.begin(); };
+  size_t waiting = sorted.size();
+  for (uint32_t l = 0; l < lists.size() && waiting > 0; ++l) {
+    std::vector<T*>& list = *lists[l];
+    const auto kept = std::remove_if(list.begin(), list.end(), [&](T* item) {
+      const auto at = indexOf(item);
+      if (at == static_cast<std::ptrdiff_t>(sorted.size()) || sorted[at] != item) return false;
+      if (foundIn[at] == kWaiting) {
+        foundIn[at] = l;
+        --waiting;
+      }
+      return foundIn[at] == l;
+    });
+    list.erase(kept, list.end());
+  }
+  for (T* item : leaving) {
+    const uint32_t l = foundIn[indexOf(item)];
+    if (l != kWaiting) removed(item, *lists[l]);
+  }
+}
