@@ -8,9 +8,9 @@ namespace {
 constexpr double kTimeSlack = 1e-9;
 }  // namespace
 
-VideoClip::VideoClip(std::mutex& lock, std::condition_variable& wake, std::condition_variable* progressed,
+VideoClip::VideoClip(std::mutex& lock, std::condition_variable& wake, std::condition_variable* workerIdle,
                      std::string fileName)
-    : lock(lock), wake(wake), progressed(progressed), fileName(std::move(fileName)) {}
+    : lock(lock), wake(wake), workerIdle(workerIdle), fileName(std::move(fileName)) {}
 
 const VideoFrame* VideoClip::NextFrame() {
   std::unique_lock<std::mutex> guard(lock);
@@ -64,12 +64,12 @@ void VideoClip::DropLate() {
 
 void VideoClip::CatchUp(std::unique_lock<std::mutex>& guard) {
   DropLate();
-  if (!progressed) return;
+  if (!workerIdle) return;
   // While the last decoded picture is already over, the frame due now (or the
   // end) is not known yet: the worker is behind the game's clock.
   while (!finished && endTime <= time + kTimeSlack) {
     wake.notify_all();
-    progressed->wait(guard);
+    workerIdle->wait(guard);
     DropLate();
   }
 }

@@ -34,7 +34,7 @@ class VideoClip {
 
  private:
   friend class VideoPlayer;
-  VideoClip(std::mutex& lock, std::condition_variable& wake, std::condition_variable* progressed, std::string fileName);
+  VideoClip(std::mutex& lock, std::condition_variable& wake, std::condition_variable* workerIdle, std::string fileName);
 
   bool Late(double frameTime, double now) const;
   // Drops late frames and, with a worker, waits until it has decoded up to the
@@ -48,9 +48,9 @@ class VideoClip {
 
   std::mutex& lock;
   std::condition_variable& wake;  // tells the workers a queue slot came free
-  // Signalled by a worker after each picture; null when the player has no
-  // worker and its update decodes ahead on the game thread.
-  std::condition_variable* progressed;
+  // The player's signal that a worker has put a clip down after a picture;
+  // null when it has no worker and its update decodes on the game thread.
+  std::condition_variable* workerIdle;
   std::string fileName;
   VideoDecoder decoder;
   int width = 0;

@@ -22,7 +22,7 @@ VideoPlayer::~VideoPlayer() {
 }
 
 VideoClip* VideoPlayer::CreateClip(const std::string& file) {
-  std::unique_ptr<VideoClip> clip(new VideoClip(lock, wake, workers.empty() ? nullptr : &progressed, file));
+  std::unique_ptr<VideoClip> clip(new VideoClip(lock, wake, workers.empty() ? nullptr : &idle, file));
   // The clip is not shared yet, so its headers are read without the lock.
   bool playable = false;
   const std::optional<std::string> path = PathResolver::Instance().Resolve(file);
@@ -131,6 +131,5 @@ void VideoPlayer::WorkerLoop() {
     } else {
       clip->finished = true;
     }
-    progressed.notify_all();
   }
 }

@@ -46,10 +46,9 @@ class VideoPlayer {
 
   mutable std::mutex lock;
   std::condition_variable wake;
-  std::condition_variable idle;  // a worker has put a clip down
+  std::condition_variable idle;  // a worker has put a clip down, with a picture more or at its end
   bool stopping = false;
   std::vector<std::unique_ptr<VideoClip>> clips;
   std::vector<std::thread> workers;
-  std::condition_variable progressed;  // a worker has decoded a picture or hit the end
   const std::function<void()> beforeDecode;
 };
