@@ -137,9 +137,12 @@ class GLRenderSystem : public RenderSystem {
     trimQuads = on;
     Changed();
   }
-  // Frames are drawn straight into the window while its drawable has the
-  // back buffer's size, and otherwise (or when switched off) into the back
-  // buffer, which Present copies to the window.
+  // Switched on, frames are drawn straight into the window while its
+  // drawable has the back buffer's size, and otherwise into the back buffer,
+  // which Present copies to the window. Off by default: on Mesa's software
+  // driver the window's surface breaks ties at edges that fall exactly on
+  // pixel centres the other way than an offscreen target, so about 1 % of
+  // the pixels (edges one pixel over) would differ from the picture shipped.
   void SetDrawToWindow(bool on) {
     drawToWindow = on;
     Changed();
@@ -319,7 +322,7 @@ class GLRenderSystem : public RenderSystem {
   bool ShowsAlready(const FramePlan& p) const;
   void Changed() { shownValid = false; }
   bool trimQuads = true;
-  bool drawToWindow = true;
+  bool drawToWindow = false;
   bool windowKeepsPicture = false;
   // Where the frames go: the last submitted one went into the window (and
   // whether it was swapped since), a repaint was asked after it, and the
