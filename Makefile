@@ -72,17 +72,19 @@ test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
 
 # The scripted player's chaos style, whole game, under the sanitizers: seeds
-# CHAOS_FIRST.. (CHAOS_SEEDS of them) at a CHAOS_SIZE window.
+# CHAOS_FIRST.. (CHAOS_SEEDS of them) at a CHAOS_SIZE window (empty: the
+# shipped size), drawn at CHAOS_SCALE of it (the same run, far less fill).
 CHAOS_FIRST := 1
 CHAOS_SEEDS := 8
-CHAOS_SIZE := 960x540
+CHAOS_SIZE :=
+CHAOS_SCALE := 0.125
 chaos: build-asan
-	tools/scripted/run_chaos.sh build-asan $(CHAOS_FIRST) $(CHAOS_SEEDS) $(JOBS) $(CHAOS_SIZE)
+	tools/scripted/run_chaos.sh build-asan $(CHAOS_FIRST) $(CHAOS_SEEDS) $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
 
 # The long runs CI leaves out: the flow soak and the chaos seeds after CI's.
 soak: build build-asan
 	ctest --test-dir build -L soak --output-on-failure --timeout 600
-	tools/scripted/run_chaos.sh build-asan 9 32 $(JOBS) $(CHAOS_SIZE)
+	tools/scripted/run_chaos.sh build-asan 9 32 $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_FUZZ=ON -DKIRIBANE_BENCH=OFF

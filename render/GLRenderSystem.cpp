@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -144,12 +145,23 @@ void GLRenderSystem::DestroyTarget(Target& t) {
 
 void GLRenderSystem::CreateEffectTarget() {
   if (!glReady) return;
-  MakeTarget(effectTarget, Global::gameWidth, Global::gameHeight, GL_R11F_G11F_B10F);
+  MakeTarget(effectTarget, Scaled(Global::gameWidth), Scaled(Global::gameHeight), GL_R11F_G11F_B10F);
 }
 
 int GLRenderSystem::CreateSwapChain(uint32_t width, uint32_t height) {
   if (!glReady) return -1;
-  return MakeTarget(backBuffer, width, height, GL_RGBA8) ? 0 : -1;
+  return MakeTarget(backBuffer, Scaled(width), Scaled(height), GL_RGBA8) ? 0 : -1;
+}
+
+uint32_t GLRenderSystem::Scaled(uint32_t size) const {
+  return drawScale >= 1.0f ? size : static_cast<uint32_t>(std::lround(static_cast<float>(size) * drawScale));
+}
+
+void GLRenderSystem::SetDrawScale(float scale) {
+  drawScale = std::clamp(scale, 0.01f, 1.0f);
+  if (!glReady) return;
+  CreateEffectTarget();
+  ResizeBackBuffer();
 }
 
 bool GLRenderSystem::CreateStates() {
@@ -191,12 +203,14 @@ bool GLRenderSystem::CreateStates() {
 
 void GLRenderSystem::SetViewport(uint32_t width, uint32_t height) {
   Changed();
-  const int32_t top = (static_cast<int32_t>(Global::backBufferHeight) - static_cast<int32_t>(height)) / 2;
+  const int32_t bufferH = static_cast<int32_t>(Scaled(Global::backBufferHeight));
+  const int32_t h = static_cast<int32_t>(Scaled(height));
+  const int32_t top = (bufferH - h) / 2;
   viewportX = 0;
   // GL counts from the bottom; the game area keeps the same distance from the top.
-  viewportY = static_cast<int32_t>(Global::backBufferHeight) - top - static_cast<int32_t>(height);
-  viewportW = width;
-  viewportH = height;
+  viewportY = bufferH - top - h;
+  viewportW = Scaled(width);
+  viewportH = static_cast<uint32_t>(h);
   ApplyViewport();
 }
 
@@ -212,7 +226,7 @@ void GLRenderSystem::ResizeBackBuffer() {
   if (!glReady) return;
   Changed();
   Repaint();
-  MakeTarget(backBuffer, Global::backBufferWidth, Global::backBufferHeight, GL_RGBA8);
+  MakeTarget(backBuffer, Scaled(Global::backBufferWidth), Scaled(Global::backBufferHeight), GL_RGBA8);
   SetViewport(Global::gameWidth, Global::gameHeight);
 }
 
@@ -313,7 +327,13 @@ void GLRenderSystem::Present() {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (dw > 0 && dh > 0) {
-      // Stretched to the window, as a presented swap chain would be.
+      // Stretched to the window, as a presented swap chain would be; a scaled
+      // run's picture keeps its drawn size (stretching it would cost the very
+      // window-sized fill the scale saves).
+      if (drawScale < 1.0f) {
+        dw = static_cast<int>(backBuffer.width);
+        dh = static_cast<int>(backBuffer.height);
+      }
       glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, 0, dw,
                         dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }

@@ -69,6 +69,11 @@ class GLRenderSystem : public RenderSystem {
   void CreateDebugBars();
   void LoadFonts();
   void ResizeBackBuffer();  // after a full-screen switch
+  // Draws every frame into targets `scale` (0 < scale <= 1) times the game's
+  // size and copies them to the window at that size: the same frames for a
+  // fraction of the fill, for long scripted runs. 1, the default, is the
+  // game's size.
+  void SetDrawScale(float scale);
   void WarmUp();  // once the programs are built: the driver's first-use work
 
   bool HasGL() const { return glReady; }
@@ -279,6 +284,8 @@ class GLRenderSystem : public RenderSystem {
   void ReserveStream(int kind, size_t bytes);
   float projection[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   float screenScale = 1.0f;
+  float drawScale = 1.0f;
+  uint32_t Scaled(uint32_t size) const;
   int32_t viewportX = 0, viewportY = 0;
   uint32_t viewportW = 0, viewportH = 0;
   const ShaderProgram* boundShader = nullptr;

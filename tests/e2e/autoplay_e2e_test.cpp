@@ -88,9 +88,9 @@ class GameRun {
     sink->levelMask = LOG_ERROR | LOG_WARNING;
     sink->file.open(work.File("log.txt"));
     Logger::Instance().AddSink(sink);
-    std::vector<std::string> args = {"kiribane_scripted", "--data",  data.Path(),
+    std::vector<std::string> args = {"kiribane_scripted", "--data",       data.Path(),
                                      "--frames",          std::to_string(frames), "--autoplay",
-                                     "--trace",           work.File("trace.txt")};
+                                     "--trace",           work.File("trace.txt"), "--draw-scale", drawScale};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     const std::string cwd = std::filesystem::current_path().string();
@@ -150,6 +150,7 @@ class GameRun {
 
   TempDir data;
   TempDir work;
+  std::string drawScale = "1";  // below 1: the same frames for less fill
   AutoPlayer player;
   std::vector<std::string> log;
   std::vector<std::string> trace;
@@ -355,6 +356,35 @@ TEST(ScriptedPlayer, RestartsFromThePauseMenuAndComesBackFromADeathOnTheShippedL
     EXPECT_EQ(c.style.pauseRestartEveryLevel,
               std::find(states.begin(), states.end(), "GameState PauseState") != states.end());
     EXPECT_TRUE(run.player.Done());
+  }
+}
+
+// A chaos run's trip to the main menu, at the design screen's size and at a
+// smaller window, where the menus are drawn scaled about the view centre.
+// Once Yes was chosen the player asked for the pause again over the closing
+// doors, and each pause held them: the pause opened and closed every 88
+// frames for ever (seed 1 from frame 2404). Below the design size it also
+// pointed beside the buttons and walked the strip with the keys instead.
+TEST(ScriptedPlayer, ChaosTripToTheMainMenuIsCarriedOutAtEveryWindowSize) {
+  if (kSanitized) GTEST_SKIP() << "the chaos seeds run under the sanitizers";
+  for (const auto& [width, height] : {std::pair{1920, 1080}, std::pair{960, 540}}) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    GameRun run(AutoPlayStyle{.chaos = true, .seed = 1});
+    std::ofstream(run.data.File("Setting.json"))
+        << R"({"width":)" << width << R"(,"height":)" << height
+        << R"(,"fullscreen":false,"draw_debug":false,"cheats_enable":true})";
+    run.drawScale = "0.125";
+    run.Play(3400);
+    const std::vector<std::string>& changes = run.player.StateChanges();
+    const auto menu = std::find_if(changes.begin() + 3, changes.end(),
+                                   [](const std::string& c) { return c.ends_with(" MainMenuState"); });
+    ASSERT_TRUE(menu != changes.end()) << "the main menu never came back";
+    // The pause the trip was chosen in, and the frame it closed.
+    const auto closed = menu - 1;
+    ASSERT_TRUE(closed > changes.begin() && (closed - 1)->ends_with(" GameState PauseState")) << *closed;
+    const long pauseFrames = std::stol(*closed) - std::stol(*(closed - 1));
+    // Strip, question and their closing take about 245 frames when pointed at.
+    EXPECT_LT(pauseFrames, 350) << "the choice was walked to with the keys";
   }
 }
 

@@ -152,6 +152,25 @@ TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
          EXPECT_EQ(run.Run(110), "") << "reported before its limit: " << run.checker.Describe();
          run.Run(20);
        }},
+      {"choice-carried-out",
+       [](CheckedGame& run) {
+         run.checker.choiceFrameLimit = 120;
+         run.Tap("ESCAPE");
+         run.Run(60);  // the menu takes keys once it is in place
+         ASSERT_TRUE(LiveGame::Paused());
+         run.Tap("RIGHT");  // Restart
+         run.Tap("RETURN");
+         for (int i = 0; i < 200 && !ScoreManager::Instance().reloadLevel && !run.checker.Broken(); ++i) {
+           if (i % 20 == 19) run.Tap("LEFT");  // Yes
+           if (i % 20 == 0) run.Tap("RETURN");
+           run.Run(1);
+         }
+         ASSERT_TRUE(ScoreManager::Instance().reloadLevel) << run.checker.Describe();
+         // The doors that would carry it out stop.
+         ScoreManager::Instance().enabled = false;
+         EXPECT_EQ(run.Run(100), "") << "reported before its limit: " << run.checker.Describe();
+         run.Run(30);
+       }},
   };
   for (const Fault& fault : faults) {
     SCOPED_TRACE(fault.invariant);
@@ -171,12 +190,19 @@ TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
   }
 }
 
-TEST(ChaosInvariants, ALevelPlayedPastItsLimitIsReportedAsNotFinished) {
-  CheckedGame run;
-  run.checker.playFrameLimit = 90;
-  ASSERT_TRUE(run.game.StartLevel());
-  EXPECT_EQ(run.Run(200), "level-finishes");
-  EXPECT_NE(run.checker.Describe().find("level1_1"), std::string::npos) << run.checker.Describe();
+// Played past the limit of play, and held in the pause menu past the limit
+// of all frames (a run caught in a menu never plays on).
+TEST(ChaosInvariants, ALevelPlayedOrHeldPastItsLimitIsReportedAsNotFinished) {
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "held in the pause menu" : "played");
+    CheckedGame run;
+    (paused ? run.checker.attemptFrameLimit : run.checker.playFrameLimit) = 90;
+    ASSERT_TRUE(run.game.StartLevel());
+    if (paused) run.Tap("ESCAPE");
+    EXPECT_EQ(run.Run(200), "level-finishes");
+    EXPECT_NE(run.checker.Describe().find("level1_1"), std::string::npos) << run.checker.Describe();
+    EXPECT_EQ(LiveGame::Paused(), paused);
+  }
 }
 
 }  // namespace

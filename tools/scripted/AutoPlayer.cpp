@@ -12,10 +12,12 @@
 #include "engine/Global.h"
 #include "engine/LevelFactory.h"
 #include "engine/ObjectTag.h"
+#include "engine/ScreenLayout.h"
 #include "flow/BaseState.h"
 #include "flow/GameState.h"
 #include "flow/ScoreManager.h"
 #include "flow/StateManager.h"
+#include "menus/PauseState.h"
 #include "gameplay/ArrowBehaviour.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/FireBallBehaviour.h"
@@ -226,6 +228,8 @@ void AutoPlayer::MoveMouseToScreen(Vector2D game) {
 
 void AutoPlayer::MoveMouseToWorld(Vector2D world) { MoveMouseToScreen(world + Camera()); }
 
+void AutoPlayer::MoveMouseToPicture(Vector2D design) { MoveMouseToScreen(ScreenLayout::ToView(design)); }
+
 void AutoPlayer::Flush(long frame) {
   for (auto it = releaseAt.begin(); it != releaseAt.end();) {
     if (it->second > frame) {
@@ -297,8 +301,12 @@ bool AutoPlayer::Chaos(long frame) {
   }
   if (frame < chaosBusyUntil) return true;
   const ChaosMoment moment = Moment();
-  // A restart or menu trip whose pause closed early asks for the pause again.
-  if ((restartPending || menuPending) && moment.inLevel && manager.subStates.empty()) Tap(VK::ESCAPE, frame);
+  // A restart or menu trip whose pause closed early asks for the pause again;
+  // once chosen, the doors carry it out (a pause over them only holds them).
+  const ScoreManager& score = ScoreManager::Instance();
+  const bool chosen = score.reloadLevel || score.returnToMenu;
+  if ((restartPending || menuPending) && !chosen && moment.inLevel && manager.subStates.empty())
+    Tap(VK::ESCAPE, frame);
   StartChaos(chaos.Next(frame, moment), frame);
   return frame < chaosBusyUntil;
 }
@@ -407,6 +415,7 @@ void AutoPlayer::MainMenu(long frame) {
 void AutoPlayer::Pause(long frame) {
   if (frame % 12 != 0) return;
   if (frame < pauseHoldUntil) return;
+  if (CloseStrayPage(frame)) return;
   if (!restartPending && !menuPending) {
     Tap(VK::ESCAPE, frame);  // paused by accident: back to the game
     return;
@@ -414,12 +423,30 @@ void AutoPlayer::Pause(long frame) {
   ChooseInPause(restartPending ? "PauseButtonRestart" : "PauseButtonMainMenu", frame);
 }
 
+// A page of the pause menu it does not want open (Escape does not close
+// one; Enter on the strip's button would work the page instead): its close
+// button, or No on a question, pointed at and pressed. True while one is open.
+bool AutoPlayer::CloseStrayPage(long frame) {
+  const StateManager& manager = StateManager::Instance();
+  const auto* pause = manager.subStates.empty() ? nullptr : dynamic_cast<const PauseState*>(manager.subStates.back());
+  if (!pause || !pause->currentPanel || pause->buttons.size() != PauseState::BUTTON_COUNT) return false;
+  const int wanted = restartPending ? PauseState::RESTART : menuPending ? PauseState::MAIN_MENU : -1;
+  if (wanted >= 0 && pause->currentPanel == pause->buttons[wanted].get()) return false;
+  const bool question = pause->currentPanel == pause->buttons[PauseState::RESTART].get() ||
+                        pause->currentPanel == pause->buttons[PauseState::MAIN_MENU].get();
+  GameObject* control = GameObjectFactory::Instance().FindByName(question ? "ConfirmationButtonNo" : "PanelButtonClose");
+  if (!control || !Visible(control)) return true;  // still opening or closing
+  MoveMouseToPicture(control->GetPosition());
+  if (Label(control) == "hover") Tap(VK::RETURN, frame);
+  return true;
+}
+
 // The pause menu's button of that name, then Yes on its question.
 void AutoPlayer::ChooseInPause(const char* buttonName, long frame) {
   GameObjectFactory& factory = GameObjectFactory::Instance();
   GameObject* yes = factory.FindByName("ConfirmationButtonYes");
   if (yes && Visible(yes)) {
-    MoveMouseToScreen(yes->GetPosition());
+    MoveMouseToPicture(yes->GetPosition());
     if (Label(yes) == "hover") {
       Tap(VK::RETURN, frame);
     } else {
@@ -433,7 +460,7 @@ void AutoPlayer::ChooseInPause(const char* buttonName, long frame) {
     if (style.chaos) Tap(VK::ESCAPE, frame);
     return;
   }
-  MoveMouseToScreen(button->GetPosition());
+  MoveMouseToPicture(button->GetPosition());
   if (Label(button) == "hover") {
     Tap(VK::RETURN, frame);
   } else {
@@ -446,7 +473,7 @@ void AutoPlayer::GameOver(GameState& game, long frame) {
   const bool toMenu = PlayingToDie();
   AnimationSpriteCom* want = toMenu ? game.menuButton : game.restartButton;
   // The pointer rests on the button chosen, so it is not left hovering the other.
-  if (want && want->GetOwner()) MoveMouseToScreen(want->GetOwner()->GetPosition());
+  if (want && want->GetOwner()) MoveMouseToPicture(want->GetOwner()->GetPosition());
   if (want && want->GetCurrentAnimationName() == "hover") {
     Tap(VK::RETURN, frame);
     if (toMenu) diedOnPurpose = true;

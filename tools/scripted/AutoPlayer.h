@@ -96,6 +96,8 @@ class AutoPlayer {
   void Hold(int key, bool on);
   void MoveMouseToWorld(Vector2D world);
   void MoveMouseToScreen(Vector2D game);
+  // A menu picture's point: laid out on the design screen, scaled to the view.
+  void MoveMouseToPicture(Vector2D design);
   void Flush(long frame);
 
   void Menus(long frame);
@@ -104,6 +106,7 @@ class AutoPlayer {
   void StartChaos(ChaosAction action, long frame);
   ChaosMoment Moment() const;
   void ChooseInPause(const char* buttonName, long frame);
+  bool CloseStrayPage(long frame);
   void Splash(long frame);
   void MainMenu(long frame);
   void Pause(long frame);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "ai/AkkorokamuiAI.h"
+#include "ai/TentacleAAI.h"
+#include "ai/TentacleMiniAI.h"
 #include "engine/AIComponent.h"
 #include "engine/AIManager.h"
 #include "engine/GameObject.h"
@@ -54,6 +56,12 @@ std::vector<std::pair<GameObject*, AIComponent*>> Enemies() {
     }
   }
   return found;
+}
+
+// Parts their controller drives (the boss's tentacles, the mini tentacles):
+// they are in no AI list, and their controller is an enemy checked itself.
+bool DrivenByController(const AIComponent* ai) {
+  return dynamic_cast<const TentacleAAI*>(ai) || dynamic_cast<const TentacleMiniAI*>(ai);
 }
 
 bool PauseOnTop() {
@@ -109,6 +117,7 @@ bool InvariantChecker::Check(long frame) {
   }
   CheckEnemies(frame);
   CheckLevel(frame, live ? game : nullptr);
+  CheckChoice(frame);
 
   player = live ? game->player : nullptr;
   level = live ? game->levelPath : "";
@@ -184,7 +193,7 @@ void InvariantChecker::CheckEnemies(long frame) {
                                           std::to_string(ai->state) + ") with no hit points");
     }
     if (dead && (before == enemyDead.end() || !before->second)) died = true;
-    if (running && !dead && !updated.count(ai)) {
+    if (running && !dead && !updated.count(ai) && !DrivenByController(ai)) {
       Break(frame, "enemies-updated",
             object->name + " at " + At(object->GetPosition()) + " is alive but in no AI list that is updated");
     }
@@ -202,13 +211,21 @@ void InvariantChecker::CheckEnemies(long frame) {
 void InvariantChecker::CheckLevel(long frame, GameState* game) {
   const ScoreManager& score = ScoreManager::Instance();
   const bool top = game && StateManager::Instance().subStates.empty();
-  if (game && (game->player != player || game->levelPath != level)) attemptPlayFrames = 0;
+  if (game && (game->player != player || game->levelPath != level)) attemptPlayFrames = attemptFrames = 0;
   // Play: the heroine is in the level and nothing is on top of it.
   if (top && score.step == SCORE_IDLE) ++attemptPlayFrames;
+  if (game) ++attemptFrames;
   if (game && attemptPlayFrames > playFrameLimit) {
     Break(frame, "level-finishes",
           game->levelPath + " not finished after " + std::to_string(playFrameLimit) + " frames of play, heroine at " +
               At(game->player->GetPosition()));
+  }
+  // Menus, doors and pauses included: a run caught in one never plays on.
+  if (game && attemptFrames > attemptFrameLimit) {
+    Break(frame, "level-finishes",
+          game->levelPath + " not finished after " + std::to_string(attemptFrameLimit) + " frames (" +
+              std::to_string(attemptPlayFrames) + " of play), " +
+              std::to_string(StateManager::Instance().subStates.size()) + " states on top of it");
   }
 
   const bool boardGone = scoreStep >= SCORE_BOARD_IN && scoreStep <= SCORE_BOARD_OUT && score.step > SCORE_BOARD_OUT;
@@ -228,5 +245,21 @@ void InvariantChecker::CheckLevel(long frame, GameState* game) {
     Break(frame, "next-level-loads",
           "the level after " + wonLevel + " was not live " + std::to_string(loadFrameLimit) +
               " frames after its score board left (score step " + std::to_string(score.step) + ")");
+  }
+}
+
+void InvariantChecker::CheckChoice(long frame) {
+  const ScoreManager& score = ScoreManager::Instance();
+  // Both flags stay up until the level is loaded again or the menu is in.
+  if (!score.reloadLevel && !score.returnToMenu) {
+    choiceAt = -1;
+    return;
+  }
+  if (choiceAt < 0) choiceAt = frame;
+  if (frame - choiceAt > choiceFrameLimit) {
+    Break(frame, "choice-carried-out",
+          std::string(score.reloadLevel ? "the restart" : "the trip to the main menu") + " chosen at frame " +
+              std::to_string(choiceAt) + " was not carried out " + std::to_string(choiceFrameLimit) +
+              " frames later (score step " + std::to_string(score.step) + ")");
   }
 }

@@ -22,12 +22,15 @@ struct BrokenInvariant {
 //   still-while-frozen   nor while the doors and the score board hold the world
 //   pause-keeps-freeze   closing the pause leaves the world as frozen as it was
 //   enemies-updated      a live enemy outside a pause is in an updated AI list
+//                        (the parts a controller drives excepted)
 //   dead-stays-dead      a dead enemy never comes back to life
 //   kill-once            the kill count rises only in a frame an enemy died
 //   level-finishes       an attempt at a level ends within `playFrameLimit`
-//                        frames of play
+//                        frames of play and `attemptFrameLimit` frames in all
 //   next-level-loads     after a won level's board the next level (or the
 //                        victory screen) is live within `loadFrameLimit`
+//   choice-carried-out   a restart or a trip to the main menu, once chosen,
+//                        is under way or done within `choiceFrameLimit`
 class InvariantChecker {
  public:
   // False once a rule is broken (the first one is kept).
@@ -36,7 +39,9 @@ class InvariantChecker {
   std::string Describe() const;
 
   long playFrameLimit = 12000;
+  long attemptFrameLimit = 30000;
   long loadFrameLimit = 900;
+  long choiceFrameLimit = 1800;
 
  private:
   // Which lists and updates a freeze or a pause stops, read off the managers.
@@ -54,6 +59,7 @@ class InvariantChecker {
   void CheckPauseFreeze(long frame, GameState& game);
   void CheckEnemies(long frame);
   void CheckLevel(long frame, GameState* game);
+  void CheckChoice(long frame);
 
   std::optional<BrokenInvariant> broken;
 
@@ -75,6 +81,8 @@ class InvariantChecker {
   int kills = 0;
 
   long attemptPlayFrames = 0;
+  long attemptFrames = 0;
   long boardGoneAt = -1;  // a won level's board left at this frame
+  long choiceAt = -1;     // a restart or a menu trip was chosen at this frame
   std::string wonLevel;
 };

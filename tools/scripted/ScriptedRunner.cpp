@@ -32,7 +32,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: kiribane_scripted --data DIR --frames N [--dt S] [--input FILE] [--autoplay] "
-    "[--autoplay-style focus,restart,die,chaos] [--seed N] [--trace FILE] [--shot FRAME:FILE.png]...\n";
+    "[--autoplay-style focus,restart,die,chaos] [--seed N] [--draw-scale S] [--trace FILE] "
+    "[--shot FRAME:FILE.png]...\n";
 
 // Without --frames, an autoplayed run ends at the main menu after the
 // victory screen or after this many frames.
@@ -49,6 +50,7 @@ struct Options {
   std::vector<std::pair<long, std::string>> shots;
   bool autoplay = false;
   AutoPlayStyle style;
+  float drawScale = 1.0f;
 };
 
 // The frame under way, for a crash or sanitizer report to name.
@@ -137,6 +139,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (!ParseStyle(value, o.style))
         return Fail("--autoplay-style takes focus, restart, die and chaos, comma-separated");
       o.autoplay = true;
+    } else if (arg == "--draw-scale") {
+      if (!ParseNumber(value, number) || !(number >= 0.01 && number <= 1))
+        return Fail("--draw-scale needs a number from 0.01 to 1");
+      o.drawScale = static_cast<float>(number);
     } else if (arg == "--seed") {
       if (!ParseNumber(value, number) || number < 0 || number > 4294967295.0 || number != static_cast<long>(number))
         return Fail("--seed needs a whole number from 0 to 4294967295");
@@ -207,6 +213,8 @@ int Run(const Options& o, const ScriptedInput& input, std::ostream* trace, AutoP
   StartupSettings settings = ReadStartupSettings();
   Engine& engine = Engine::Instance();
   engine.Init(settings.width, settings.height, false);
+  if (o.drawScale < 1.0f && engine.renderer && engine.renderer->renderSystem)
+    engine.renderer->renderSystem->SetDrawScale(o.drawScale);
   // The scripted player takes over after the input file's last event.
   const long handOver = input.byFrame.empty() ? 0 : input.byFrame.rbegin()->first + 1;
   InvariantChecker checker;

@@ -4,11 +4,12 @@
 # folder). A run passes when it reaches the main menu after the victory screen
 # with no broken invariant, crash or sanitizer report. Prints one line a seed
 # and exits non-zero when any seed failed; the failed runs' logs are kept.
-#   usage: run_chaos.sh <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT]
+# A draw scale below 1 plays the same frames with a fraction of the fill.
+#   usage: run_chaos.sh <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT] [draw scale]
 set -u
 
 if [ $# -lt 3 ]; then
-  echo "usage: $0 <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT]" >&2
+  echo "usage: $0 <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT] [draw scale]" >&2
   exit 2
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -18,8 +19,9 @@ first=$2
 count=$3
 jobs=${4:-4}
 size=${5:-}
+scale=${6:-1}
 logs=$(mktemp -d /tmp/kiribane-chaos.XXXXXX)
-export root runner size logs
+export root runner size scale logs
 
 run_seed() {
   local seed=$1 data log code
@@ -31,7 +33,8 @@ run_seed() {
       "$data/Setting.json"
   fi
   ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0} UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1} \
-    "$runner" --data "$data" --autoplay-style chaos --seed "$seed" >"$log" 2>&1
+    "$runner" --data "$data" --autoplay-style chaos --seed "$seed" \
+    --draw-scale "$scale" >"$log" 2>&1
   code=$?
   rm -rf "$data"
   if [ $code -eq 0 ] && grep -q "victory reached" "$log"; then
