@@ -56,8 +56,9 @@ int Differing(const Frame& a, const Frame& b) {
   return n + static_cast<int>(a.rgba.size() != b.rgba.size());
 }
 
-// The frame as shipped against it without the cuts; its fills are returned.
-double SamePicture(const char* what) {
+// The frame as shipped against it without the cuts (which shade fewer
+// fragments where a see-through picture shows); its fills are returned.
+double SamePicture(const char* what, bool seeThrough = true) {
   SCOPED_TRACE(what);
   Draw(true);  // what the frame asks for first is made: pictures, mipmaps
   Draw(true);
@@ -65,7 +66,11 @@ double SamePicture(const char* what) {
   EXPECT_EQ(Differing(shipped, again), 0) << "the frame changed by itself";
   EXPECT_FALSE(shipped.rgba.empty());
   EXPECT_LE(Differing(shipped, whole), 4);
-  EXPECT_LT(shipped.fills, whole.fills);
+  if (seeThrough) {
+    EXPECT_LT(shipped.fills, whole.fills);
+  } else {
+    EXPECT_EQ(shipped.fills, whole.fills);
+  }
   return shipped.fills;
 }
 
@@ -117,7 +122,7 @@ TEST_P(ShippedFills, CutSpritesAndDrawingIntoTheWindowKeepThePicture) {
       game->Frames(5);
       ASSERT_NE(Victory(), nullptr);
       // The sunset shore is opaque: the level under it is not drawn.
-      EXPECT_LE(SamePicture("the shore"), 1.2);
+      EXPECT_LE(SamePicture("the shore", false), 1.2);
       game->Tap("RETURN");
       game->Frames(25);
       EXPECT_LE(SamePicture("the heroes fading in"), 1.5);
