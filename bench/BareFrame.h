@@ -1,8 +1,8 @@
 #pragma once
 // A bare GL frame of a given overdraw, for the whole-game figures: full-screen
-// textured, blended quads into an offscreen target of the game's size (the
-// last one cut to the fraction left), then the copy to the window and the
-// swap, as the game's frame does. The figures weigh a screen's frame against
+// textured, blended quads (the last one cut to the fraction left) straight
+// into the window, or into an offscreen target of the game's size copied to
+// the window, as the game's frame was drawn; then the swap. The figures weigh a screen's frame against
 // it, measured in the same process at the same moment.
 #include <epoxy/gl.h>
 
@@ -68,23 +68,26 @@ void main() { fragColor = texture(uTexture, vUV) * vec4(1.0, 1.0, 1.0, 0.5); })"
   BareFrame(const BareFrame&) = delete;
   BareFrame& operator=(const BareFrame&) = delete;
 
-  // `fills` screens of fragments, the copy to the window (one of them) included.
-  void Draw(double fills, int windowWidth, int windowHeight) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  // `fills` screens of fragments, the copy to the window (one of them) included when not `direct`.
+  void Draw(double fills, int windowWidth, int windowHeight, bool direct) {
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : framebuffer);
     glViewport(0, 0, width, height);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (!direct) fills -= 1.0;
     glUseProgram(program);
     glBindVertexArray(vao);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, 0);
     glBindTexture(GL_TEXTURE_2D, picture);
-    for (double left = fills - 1.0; left > 0.0; left -= 1.0) {
+    for (double left = fills; left > 0.0; left -= 1.0) {
       glUniform1f(top, static_cast<float>(std::fmin(left, 1.0) * 2.0 - 1.0));
       glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!direct) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     glUseProgram(0);

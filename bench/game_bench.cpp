@@ -30,6 +30,7 @@
 #include "engine/PluginSystem.h"
 #include "engine/TransformComponent.h"
 #include "flow/GameState.h"
+#include "flow/ScoreManager.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
@@ -38,6 +39,7 @@
 #include "bench/BareFrame.h"
 #include "bench/BenchClock.h"
 #include "render/GLRenderSystem.h"
+#include "render/CameraManager.h"
 #include "render/GLRenderWindow.h"
 #include "render/Renderer.h"
 
@@ -86,6 +88,13 @@ double MedianFrameMs(int frames, bool drawing) {
 }
 
 GameState* Gameplay() { return dynamic_cast<GameState*>(StateManager::Instance().mainState); }
+
+// The level's doors have opened and the heroine has control.
+bool InPlay() {
+  const GameState* game = Gameplay();
+  return game && game->levelLive && ScoreManager::Instance().step == SCORE_IDLE &&
+         CameraManager::Instance().inputEnabled;
+}
 
 // The CPU of the frames that enter the level: the request, the frame that
 // loads it and the first that draws it.
@@ -211,8 +220,9 @@ double Percentile(std::vector<double> v, double p) {
 }
 
 // A screen's frames, each followed by a bare frame of the overdraw the last
-// drawn frame had: fragments a pixel of the game area (the copy to the window
-// counted as one), and wall times up to the finished picture.
+// drawn frame had: fragments a pixel of the game area (with the copy to the
+// window, one more, when the frame was drawn into the back buffer), and wall
+// times up to the finished picture.
 void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFrame& bare) {
   Renderer& renderer = *engine().renderer;
   GLRenderWindow* window = renderer.renderSystem->RenderWindow();
@@ -233,12 +243,14 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
     game.push_back(WallMs() - start);
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
-    if (samples) last = static_cast<double>(samples) / pixels + 1.0;  // an unchanged frame fills nothing
+    const bool direct = renderer.renderSystem->DrewToWindow();
+    // An unchanged frame fills nothing.
+    if (samples) last = static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0);
     if (samples) fills.push_back(last);
     if (samples) drawnMs.push_back(game.back());
     if (!(last > 0.0)) continue;
     start = WallMs();
-    bare.Draw(last, dw, dh);
+    bare.Draw(last, dw, dh, direct);
     window->SwapBuffers();
     glFinish();
     bareMs.push_back(WallMs() - start);
@@ -264,6 +276,26 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
   Figure(what, p95, "ms", "<= 16.7 quiet", p95 <= 16.7);
 }
 
+// The median overdraw of a few frames, printed without a goal (how a level's
+// entry behind its doors compares with its play).
+void OverdrawOnly(const std::string& what, int frames) {
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  std::vector<double> fills;
+  const double pixels = static_cast<double>(Global::gameWidth) * static_cast<double>(Global::gameHeight);
+  for (int i = 0; i < frames; ++i) {
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    engine().RunFrameWithDt(kDt);
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+    const bool direct = engine().renderer->renderSystem->DrewToWindow();
+    if (samples) fills.push_back(static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0));
+  }
+  glDeleteQueries(1, &query);
+  std::printf("%-58s %10.3f x\n", (what + ": overdraw, median").c_str(), Median(fills));
+}
+
 // Every screen as a player meets it, drawn at 1920x1080.
 void FillFigures(int frames) {
   std::printf("Fills at %ux%u, %d frames a screen (wall; the p95 goal is for a quiet machine)\n", Global::gameWidth,
@@ -276,6 +308,10 @@ void FillFigures(int frames) {
   states.ChangeState(StateFactory::Instance().Create("GameState"));
   for (size_t l = 0; l < std::size(kLevels) && Gameplay(); ++l) {
     if (l > 0) EnterLevel(kLevels[l]);
+    for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
+    OverdrawOnly(std::string(kLevels[l]) + " entering, behind its doors", 20);
+    // The level as it is played: its doors open and gone.
+    for (int i = 0; i < 900 && !InPlay(); ++i) engine().RunFrameWithDt(kDt);
     for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
     const bool boss = l + 1 == std::size(kLevels);
     ScreenFigures(kLevels[l], frames, boss ? 4.0 : 3.5, bare);

@@ -154,6 +154,7 @@ void GLRenderSystem::WriteProjection(const float matrix[16]) {
 
 void GLRenderSystem::WriteScreenScale(float scale) {
   screenScale = scale;
+  Changed();
   if (!glReady) return;
   auto write = [this](const ShaderProgram& p) {
     if (!p.program || p.screenScale < 0) return;

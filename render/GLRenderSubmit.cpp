@@ -4,10 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/Global.h"
 #include "platform/DebugBars.h"
+#include "render/QuadTrim.h"
 #include "render/Texture.h"
 
 namespace {
@@ -36,34 +38,131 @@ void GLRenderSystem::PackSprites(const FramePlan& p) {
                         {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
   }
   tintedBefore[records.size()] = tinted;
+  spriteCuts.assign(records.size(), PixelRect{});
+  if (!trimQuads) return;
+  for (const DrawCommand& c : p.commands) {
+    if (!IsSpriteDraw(c.kind) || !c.texture) continue;
+    for (uint32_t r = c.first; r < c.first + c.count && r < packedSprites.size(); ++r)
+      spriteCuts[r] = ContentRect(packedSprites[r], *c.texture);
+  }
 }
 
-bool GLRenderSystem::CoversGameArea(const PackedSprite& s) const {
-  // The corners as the sprite program places them, in normalised device
-  // coordinates; the quad must be upright and reach past every side.
+bool GLRenderSystem::QuadPixels(const PackedSprite& s, const float corners[4], float lo[2], float hi[2]) const {
+  // As the sprite program places the quad, then to the viewport's pixels.
   const float* cam = plan.camera;
   const float* P = projection;
-  float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
-  for (const float cx : {-0.5f, 0.5f}) {
-    for (const float cy : {-0.5f, 0.5f}) {
-      const float px = s.axes[0] * cx + s.axes[1] * cy + s.origin[0];
-      const float py = s.axes[2] * cx + s.axes[3] * cy + s.origin[1];
+  const float scale = s.origin[2] == 0.0f ? screenScale : 1.0f;
+  lo[0] = lo[1] = 1e30f;
+  hi[0] = hi[1] = -1e30f;
+  for (const float cx : {corners[0], corners[2]}) {
+    for (const float cy : {corners[1], corners[3]}) {
+      const float px = (s.axes[0] * cx + s.axes[1] * cy + s.origin[0]) * scale;
+      const float py = (s.axes[2] * cx + s.axes[3] * cy + s.origin[1]) * scale;
       const float q[3] = {cam[0] * px + cam[1] * py + cam[3] * s.origin[2],
                           cam[4] * px + cam[5] * py + cam[7] * s.origin[2],
                           cam[8] * px + cam[9] * py + cam[11] * s.origin[2]};
       const float w = P[12] * q[0] + P[13] * q[1] + P[14] * q[2] + P[15];
       if (!(w > 0.0f)) return false;
-      const float nx = (P[0] * q[0] + P[1] * q[1] + P[2] * q[2] + P[3]) / w;
-      const float ny = (P[4] * q[0] + P[5] * q[1] + P[6] * q[2] + P[7]) / w;
-      lo[0] = std::min(lo[0], nx);
-      hi[0] = std::max(hi[0], nx);
-      lo[1] = std::min(lo[1], ny);
-      hi[1] = std::max(hi[1], ny);
+      const float x = ((P[0] * q[0] + P[1] * q[1] + P[2] * q[2] + P[3]) / w + 1.0f) * 0.5f * static_cast<float>(viewportW);
+      const float y = ((P[4] * q[0] + P[5] * q[1] + P[6] * q[2] + P[7]) / w + 1.0f) * 0.5f * static_cast<float>(viewportH);
+      lo[0] = std::min(lo[0], x);
+      hi[0] = std::max(hi[0], x);
+      lo[1] = std::min(lo[1], y);
+      hi[1] = std::max(hi[1], y);
     }
   }
+  return true;
+}
+
+float GLRenderSystem::TexelsAPixel(const PackedSprite& s, const Texture& texture) const {
+  // The quad's two sides in pixels, through the camera and the projection.
+  const float* cam = plan.camera;
+  const float* P = projection;
+  const float scale = s.origin[2] == 0.0f ? screenScale : 1.0f;
+  auto pixels = [&](float x, float y) {
+    x *= scale;
+    y *= scale;
+    const float q[3] = {cam[0] * x + cam[1] * y, cam[4] * x + cam[5] * y, cam[8] * x + cam[9] * y};
+    const float nx = P[0] * q[0] + P[1] * q[1] + P[2] * q[2];
+    const float ny = P[4] * q[0] + P[5] * q[1] + P[6] * q[2];
+    return std::hypot(nx * static_cast<float>(viewportW) / 2.0f, ny * static_cast<float>(viewportH) / 2.0f);
+  };
+  const float across = pixels(s.axes[0], s.axes[2]), down = pixels(s.axes[1], s.axes[3]);
+  const float texelsAcross = static_cast<float>(texture.Width()) * std::fabs(s.uv[2]);
+  const float texelsDown = static_cast<float>(texture.Height()) * std::fabs(s.uv[3]);
+  float most = 0.0f;
+  if (across > 0.0f) most = std::max(most, texelsAcross / across);
+  if (down > 0.0f) most = std::max(most, texelsDown / down);
+  return most;
+}
+
+GLRenderSystem::PixelRect GLRenderSystem::ContentRect(const PackedSprite& s, const Texture& texture) const {
+  PixelRect cut;
+  const float* content = texture.Content();
+  if (content[0] <= 0.0f && content[1] <= 0.0f && content[2] >= 1.0f && content[3] >= 1.0f) return cut;
+  if (texture.Width() <= 0 || texture.Height() <= 0) return cut;
+  // What a pixel may sample around its texture coordinates, in full-size
+  // texels: the bilinear filter's neighbour at the mip level chosen for the
+  // quad's scale (or the coarser level the texture is kept at), and the
+  // texels that level was averaged from. Generous: a wider margin only
+  // shades a few more see-through pixels.
+  const float texels = std::max({1.0f, TexelsAPixel(s, texture), static_cast<float>(1 << texture.StoredLevel())});
+  const float reach = 4.0f * texels + 4.0f;
+  float corners[4];
+  if (!TrimQuadToContent(s.uv, content, reach / static_cast<float>(texture.Width()),
+                         reach / static_cast<float>(texture.Height()), corners))
+    return cut;
+  // A pixel is shaded when its centre is inside: one more on every side.
+  const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  auto bounds = [&](const float* c, int32_t box[4]) {
+    float lo[2], hi[2];
+    if (!QuadPixels(s, c, lo, hi)) return false;
+    const float limit[2] = {static_cast<float>(viewportW), static_cast<float>(viewportH)};
+    for (int a = 0; a < 2; ++a) {
+      if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) return false;
+      box[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a]) - 1.0f, 0.0f, limit[a]));
+      box[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a]) + 1.0f, 0.0f, limit[a]));
+    }
+    return true;
+  };
+  int32_t whole[4], part[4];
+  if (!bounds(all, whole) || !bounds(corners, part)) return cut;
+  const bool empty = !(corners[0] < corners[2]) || !(corners[1] < corners[3]);
+  if (empty) part[2] = part[0];
+  auto area = [](const int32_t* b) { return static_cast<int64_t>(b[2] - b[0]) * static_cast<int64_t>(b[3] - b[1]); };
+  if (area(whole) - area(part) < kLeastPixelsCut) return cut;
+  cut = {part[0], part[1], part[2] - part[0], part[3] - part[1], true};
+  return cut;
+}
+
+void GLRenderSystem::DrawSprites(const Texture* texture, uint32_t first, uint32_t count) {
+  uint32_t run = first;
+  const uint32_t end = first + count;
+  for (uint32_t r = first; r < end; ++r) {
+    const PixelRect& cut = spriteCuts[r];
+    if (!cut.used) continue;
+    if (r > run) DrawQuads(Layout::Sprite, texture, run, r - run);
+    run = r + 1;
+    if (cut.w <= 0 || cut.h <= 0) continue;  // nothing of it shows
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(drawOrigin[0] + cut.x, drawOrigin[1] + cut.y, cut.w, cut.h);
+    DrawQuads(Layout::Sprite, texture, r, 1);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  if (end > run) DrawQuads(Layout::Sprite, texture, run, end - run);
+}
+
+bool GLRenderSystem::CoversGameArea(const PackedSprite& s) const {
+  // Upright, and reaching past every side of the viewport where the sprite
+  // program places it (screen-fixed quads scaled to the window).
+  const float* cam = plan.camera;
+  const float* P = projection;
   const bool upright = s.axes[1] == 0.0f && s.axes[2] == 0.0f && cam[1] == 0.0f && cam[4] == 0.0f &&
                        P[1] == 0.0f && P[4] == 0.0f && P[12] == 0.0f && P[13] == 0.0f;
-  return upright && lo[0] <= -1.0f && hi[0] >= 1.0f && lo[1] <= -1.0f && hi[1] >= 1.0f;
+  const float whole[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  float lo[2], hi[2];
+  return upright && QuadPixels(s, whole, lo, hi) && lo[0] <= 0.0f && lo[1] <= 0.0f &&
+         hi[0] >= static_cast<float>(viewportW) && hi[1] >= static_cast<float>(viewportH);
 }
 
 size_t GLRenderSystem::FirstShownCommand(const FramePlan& p, uint32_t& firstRecord) const {
@@ -217,12 +316,14 @@ void GLRenderSystem::BindTexture(const Texture* texture) {
 }
 
 void GLRenderSystem::DrawEffect(float amount) {
-  glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
   BindProgram(Program::Effect);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, effectTarget.colour);
   glBindSampler(0, sampler);
   SetViewport(Global::gameWidth, Global::gameHeight);
+  drawOrigin[0] = viewportX;
+  drawOrigin[1] = viewportY;
   const ShaderProgram* sp = programTable[static_cast<int>(Program::Effect)];
   if (sp && sp->amount >= 0) glUniform1f(sp->amount, amount);
   BindRecords(Layout::None, 0);
@@ -233,7 +334,16 @@ void GLRenderSystem::DrawEffect(float amount) {
 void GLRenderSystem::Submit(const FramePlan& p) {
   if (!glReady) return;
   Changed();  // a plan submitted by hand is not the one Render last showed
-  Repaint();  // the back buffer gets a new picture
+  presentPending = true;  // a new picture to show
+  repaintAsked = false;
+  // Into the window when it takes the picture as it is; a redraw for a
+  // read-back goes to the back buffer and leaves the window's state alone.
+  const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
+  frameTarget = direct ? 0 : backBuffer.framebuffer;
+  if (!redrawing) {
+    shownDirect = direct;
+    swappedSinceDrawn = false;
+  }
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
   boundShader = nullptr;
@@ -245,14 +355,16 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   shownFirst = firstShown;
   // Every picture this frame shows for the first time is decoded side by
   // side on the workers; each draw then waits only for its own.
-  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+  for (size_t i = firstShown; i < p.commands.size() && !redrawing; ++i) {
     const DrawCommand& c = p.commands[i];
     if (!c.texture) continue;
     if (!IsSpriteDraw(c.kind)) c.texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
     KeepFineEnough(const_cast<Texture*>(c.texture));
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, backBuffer.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
   ApplyViewport();
+  drawOrigin[0] = viewportX;
+  drawOrigin[1] = viewportY;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 
@@ -267,6 +379,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
       case CommandKind::BeginEffectTarget:
         glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
         glViewport(0, 0, static_cast<GLsizei>(effectTarget.width), static_cast<GLsizei>(effectTarget.height));
+        drawOrigin[0] = drawOrigin[1] = 0;
         glClear(GL_COLOR_BUFFER_BIT);
         break;
       case CommandKind::EndEffectTarget:
@@ -284,7 +397,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
           count += p.commands[++i].count;
         const bool tinted = tintedBefore[c.first + count] != tintedBefore[c.first];
         BindShader(tinted && tintedSprite.program ? &tintedSprite : programTable[static_cast<int>(Program::Sprite)]);
-        DrawQuads(Layout::Sprite, c.texture, c.first, count);
+        DrawSprites(c.texture, c.first, count);
         break;
       }
       case CommandKind::Tiles: {

@@ -108,6 +108,7 @@ GLRenderWindow* GLRenderSystem::CreateRenderWindow(bool fullscreen) {
     return nullptr;
   }
   glReady = true;
+  windowKeepsPicture = window->KeepsPictureAfterSwap();
   baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
   LoadFonts();  // the device's fonts were made before there was a context to upload them to
   KB_LOG(LOG_INFO, "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
@@ -236,7 +237,10 @@ void GLRenderSystem::Render() {
   if (videoUpload) videoUpload(*this);
   BuildFrame(plan);
   if (glReady) {
-    if (ShowsAlready(plan)) {
+    // The window's buffers are undefined after a swap: a frame drawn there
+    // is drawn again when the window needs it again.
+    const bool redrawWindow = shownDirect && (repaintAsked || !WindowIsBackBufferSized());
+    if (ShowsAlready(plan) && !redrawWindow) {
       ++framesReused;
     } else {
       Submit(plan);
@@ -295,42 +299,75 @@ void GLRenderSystem::BuildFrame(FramePlan& out) {
   builder.BuildFrame(out, FrameContext::FromGlobals(), layerDraws, rectDraws, circles, outlines, lines);
 }
 
+bool GLRenderSystem::WindowIsBackBufferSized() const {
+  if (!window) return false;
+  int dw = 0, dh = 0;
+  window->DrawableSize(dw, dh);
+  return dw > 0 && dh > 0 && static_cast<uint32_t>(dw) == backBuffer.width &&
+         static_cast<uint32_t>(dh) == backBuffer.height;
+}
+
 void GLRenderSystem::Present() {
   if (!glReady || !window) return;
   int dw = 0, dh = 0;
   window->DrawableSize(dw, dh);
   // An unchanged picture stays on the window: neither copied nor swapped.
-  // After a swap the back buffer's content is undefined, but each copy
+  // After a swap the window's back buffer is undefined, but each frame
   // covers the whole drawable, so skipping never shows an older frame.
   if (!presentPending && dw == presentedW && dh == presentedH) return;
+  // A frame drawn into the window and swapped already cannot be shown
+  // again: the next Render draws it again.
+  if (shownDirect && swappedSinceDrawn) return;
   presentPending = false;
+  repaintAsked = false;
   presentedW = dw;
   presentedH = dh;
   ++framesPresented;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  if (dw > 0 && dh > 0) {
-    // Stretched to the window, as a presented swap chain would be; a scaled
-    // run's picture keeps its drawn size (stretching it would cost the very
-    // window-sized fill the scale saves).
-    if (drawScale < 1.0f) {
-      dw = static_cast<int>(backBuffer.width);
-      dh = static_cast<int>(backBuffer.height);
+  if (!shownDirect) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    if (dw > 0 && dh > 0) {
+      // Stretched to the window, as a presented swap chain would be; a scaled
+      // run's picture keeps its drawn size (stretching it would cost the very
+      // window-sized fill the scale saves).
+      if (drawScale < 1.0f) {
+        dw = static_cast<int>(backBuffer.width);
+        dh = static_cast<int>(backBuffer.height);
+      }
+      glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, 0, dw,
+                        dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
-    glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, 0, dw,
-                      dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   window->SwapBuffers();
+  swappedSinceDrawn = true;
+}
+
+bool GLRenderSystem::RedrawOffscreen() {
+  if (!shownValid) return false;
+  const bool pending = presentPending, asked = repaintAsked;
+  redrawing = true;
+  Submit(shownPlan);
+  redrawing = false;
+  shownValid = true;
+  presentPending = pending;
+  repaintAsked = asked;
+  return true;
 }
 
 bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) {
   if (!glReady || !backBuffer.framebuffer) return false;
+  uint32_t source = backBuffer.framebuffer;
+  if (shownDirect) {
+    const bool lost = swappedSinceDrawn && !windowKeepsPicture;
+    if (lost && !RedrawOffscreen()) return false;
+    if (!lost) source = 0;
+  }
   width = static_cast<int>(backBuffer.width);
   height = static_cast<int>(backBuffer.height);
   const size_t row = static_cast<size_t>(width) * 4;
   std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   rgba.resize(bottomUp.size());

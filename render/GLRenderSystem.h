@@ -122,15 +122,42 @@ class GLRenderSystem : public RenderSystem {
   void Render();
   void BuildFrame(FramePlan& plan);  // CPU only: sort, gather, build
   void Submit(const FramePlan& plan);
-  // Copies the back buffer to the window and swaps, unless the window shows
-  // it already (nothing drawn since, same drawable size, no repaint asked).
+  // Shows the frame: swaps (after copying the back buffer to the window when
+  // the frame was drawn there), unless the window shows it already (nothing
+  // drawn since, same drawable size, no repaint asked).
   void Present();
   // The window's picture was lost or may be stale (exposed, focus changed):
-  // the next Present copies and swaps again.
-  void Repaint() { presentPending = true; }
+  // the next frame shows it again (drawing it again when it was drawn
+  // straight into the window, whose buffers a swap leaves undefined).
+  void Repaint() {
+    presentPending = true;
+    repaintAsked = true;
+  }
 
-  // The back buffer as RGBA rows, top row first. False without GL.
+  // The last frame's picture as RGBA rows, top row first. False without GL.
   bool ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height);
+
+  // Sprite quads are cut to what their pictures show (on unless switched
+  // off, to compare).
+  void SetQuadTrimming(bool on) {
+    trimQuads = on;
+    Changed();
+  }
+  // Switched on, frames are drawn straight into the window while its
+  // drawable has the back buffer's size, and otherwise into the back buffer,
+  // which Present copies to the window. Off by default: on Mesa's software
+  // driver the window's surface breaks ties at edges that fall exactly on
+  // pixel centres the other way than an offscreen target, so about 1 % of
+  // the pixels (edges one pixel over) would differ from the picture shipped.
+  void SetDrawToWindow(bool on) {
+    drawToWindow = on;
+    Changed();
+  }
+  bool DrewToWindow() const { return shownDirect; }
+  // Whether the window's picture stays readable after a swap (an offscreen
+  // surface, whose swap does nothing); otherwise reading it back after a
+  // swap draws the frame again into the back buffer.
+  void SetWindowKeepsPicture(bool keeps) { windowKeepsPicture = keeps; }
 
   // Draw lists (filled and emptied by the registry, the components and the states).
   std::vector<std::vector<SpriteComponent*>*> spriteLayers;
@@ -208,8 +235,25 @@ class GLRenderSystem : public RenderSystem {
     float uv[4];      // offset u, v, size u, v
     float tint[4];    // r, g, b (0..255), amount
   };
-  // Trimmed to what their textures show, where that is known.
   void PackSprites(const FramePlan& plan);
+  // A sprite whose picture is mostly see-through is drawn on its own, with
+  // the scissor cut to the pixels where its picture shows: the quad and its
+  // sampling stay exactly as they were, and no fragment is shaded outside.
+  struct PixelRect {
+    int32_t x = 0, y = 0, w = 0, h = 0;  // from the viewport's lower left corner
+    bool used = false;
+  };
+  static constexpr int64_t kLeastPixelsCut = 16384;  // worth a draw of its own
+  PixelRect ContentRect(const PackedSprite& s, const Texture& texture) const;
+  // The bounds of the quad's corners in viewport pixels (lower left origin),
+  // as the sprite program places them; false behind the eye.
+  bool QuadPixels(const PackedSprite& s, const float corners[4], float lo[2], float hi[2]) const;
+  // How many texels of the texture's full size a pixel of this quad spans, at most.
+  float TexelsAPixel(const PackedSprite& s, const Texture& texture) const;
+  // A run of records of one texture: the cut ones drawn one by one.
+  void DrawSprites(const Texture* texture, uint32_t first, uint32_t count);
+  std::vector<PixelRect> spriteCuts;  // by record
+  int32_t drawOrigin[2] = {0, 0};     // the bound viewport's lower left corner
   bool CoversGameArea(const PackedSprite& s) const;
   // The command (and its record) from which the frame shows: everything
   // under an opaque picture that fills the game area is not drawn.
@@ -285,6 +329,21 @@ class GLRenderSystem : public RenderSystem {
   uint64_t framesPresented = 0;
   bool ShowsAlready(const FramePlan& p) const;
   void Changed() { shownValid = false; }
+  bool trimQuads = true;
+  bool drawToWindow = false;
+  bool windowKeepsPicture = false;
+  // Where the frames go: the last submitted one went into the window (and
+  // whether it was swapped since), a repaint was asked after it, and the
+  // framebuffer the frame being submitted draws into.
+  bool shownDirect = false;
+  bool swappedSinceDrawn = false;
+  bool repaintAsked = false;
+  bool redrawing = false;  // the shown frame drawn again for a read-back
+  uint32_t frameTarget = 0;
+  bool WindowIsBackBufferSized() const;
+  // Draws the shown frame again into the back buffer; false when what it
+  // drew from may have changed since.
+  bool RedrawOffscreen();
   // The world matrices the activity pass worked out, layer by layer, and the
   // transform change count they were made at.
   struct SpriteWorld {

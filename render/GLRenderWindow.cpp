@@ -94,6 +94,11 @@ void GLRenderWindow::SwapBuffers() {
   if (window && context) SDL_GL_SwapWindow(window->Handle());
 }
 
+bool GLRenderWindow::KeepsPictureAfterSwap() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return window && driver && SDL_strcmp(driver, "offscreen") == 0;
+}
+
 void GLRenderWindow::DrawableSize(int& width, int& height) const {
   width = 0;
   height = 0;

@@ -39,6 +39,9 @@ class GLRenderWindow : public RenderWindow {
   void SetFullscreen(bool fullscreen);
   void SwapBuffers();
   void DrawableSize(int& width, int& height) const;
+  // SDL's offscreen driver draws into an offscreen surface, whose swap does
+  // nothing: its picture stays readable after a swap.
+  bool KeepsPictureAfterSwap() const;
   // Re-reads the client size and publishes the sizes.
   void PublishSizes();
 

@@ -190,6 +190,30 @@ TEST(ChaosInvariants, EachRuleBrokenInTheShippedLevelIsReportedWithItsFrame) {
   }
 }
 
+// The boss level won, a pause while the doors open onto the way to the
+// victory screen, then resumed. With no checkpoint lit, those doors let the
+// world go once they pass the walk-in mark, as at a scene start: she walks
+// under the cover, and that breaks no rule; nothing else may move her.
+TEST(ChaosInvariants, APauseWhileTheDoorsOpenAfterTheBossBoardBreaksNoRule) {
+  CheckedGame run;
+  std::filesystem::copy_file(run.game.data.File("prefab/level_boss.json"), run.game.data.File("prefab/level1_1.json"),
+                             std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(run.game.StartLevel());
+  run.Tap("O");  // the level is won
+  for (int i = 0; i < 1500 && ScoreManager::Instance().step != SCORE_OPEN_LEVEL && !run.checker.Broken(); ++i) {
+    if (i % 20 == 0) run.Tap("SPACE");
+    run.Run(1);
+  }
+  ASSERT_EQ(ScoreManager::Instance().step, SCORE_OPEN_LEVEL) << run.checker.Describe();
+  run.Run(20);
+  run.Tap("ESCAPE");
+  run.Run(60);
+  ASSERT_TRUE(LiveGame::Paused());
+  run.Tap("ESCAPE");
+  run.RunUntilResumed();
+  EXPECT_EQ(run.Run(300), "") << run.checker.Describe();
+}
+
 // Played past the limit of play, and held in the pause menu past the limit
 // of all frames (a run caught in a menu never plays on).
 TEST(ChaosInvariants, ALevelPlayedOrHeldPastItsLimitIsReportedAsNotFinished) {

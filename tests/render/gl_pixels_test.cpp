@@ -550,6 +550,40 @@ TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
   registry.ReleaseTextures();
 }
 
+// A screen-fixed cover is scaled to the window with the screen: one larger
+// than the view at the design size but smaller once scaled hides nothing.
+TEST(GLPixels, ScreenFixedCoverIsJudgedAtTheScreenScale) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("cover.png"), 16, 16, red, red);
+  WriteTwoColourPng(dir.File("under.png"), 16, 16, blue, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent under, cover;
+  under.SetTexture("under.png");
+  cover.SetTexture("cover.png");
+  under.modelView.m[0] = under.modelView.m[5] = 64.0f;
+  under.modelView.m[11] = 0.5f;  // drawn first
+  cover.modelView.m[0] = cover.modelView.m[5] = 100.0f;
+  cover.modelView.m[10] = 0.0f;  // screen-fixed: 50 pixels at half scale
+  std::vector<SpriteComponent*> layer{&under, &cover};
+  registry.AddLayer(layer);
+  rs.WriteScreenScale(0.5f);
+  rs.Render();  // the cover's picture is learnt as it is first drawn
+  rs.Render();
+  ASSERT_TRUE(cover.texture->Opaque());
+  EXPECT_TRUE(Near(ReadPixel(rs, 32, 32), 255, 0, 0));
+  EXPECT_TRUE(Near(ReadPixel(rs, 2, 2), 0, 0, 255));  // beside the scaled cover
+  rs.WriteScreenScale(1.0f);  // 100 pixels: it covers the view
+  rs.Render();
+  EXPECT_TRUE(Near(ReadPixel(rs, 2, 2), 255, 0, 0));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
 namespace {
 // Pixel (x, y) of the window's own framebuffer, y from the top.
 Pixel WindowPixel(int x, int y, int height) {
@@ -600,6 +634,59 @@ TEST(GLPixels, UnchangedFrameLeavesTheWindowAloneUntilAskedToRepaint) {
   r->Render();
   EXPECT_EQ(rs.FramesPresented(), presented + 2);
   EXPECT_TRUE(Near(WindowPixel(32, 32, 64), 0, 0, 255));
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
+
+// Drawn straight into the window: an unchanged frame is neither drawn nor
+// swapped; a repaint draws it again (a swap leaves the window's buffer
+// undefined); and the picture reads back right after a swap whether or not
+// the window's buffer kept it.
+TEST(GLPixels, FramesDrawnIntoTheWindowRepaintAndReadBack) {
+  auto r = MakeGLRenderer(64, 64);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  rs.SetDrawToWindow(true);
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("rb.png"), 8, 8, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  SpriteComponent square;
+  square.SetTexture("rb.png");
+  square.modelView.m[0] = square.modelView.m[5] = 32.0f;
+  std::vector<SpriteComponent*> layer{&square};
+  registry.AddLayer(layer);
+  r->Render();
+  r->Render();
+  ASSERT_TRUE(rs.DrewToWindow());
+  EXPECT_TRUE(Near(WindowPixel(32, 24, 64), 255, 0, 0));
+  const uint64_t presented = rs.FramesPresented(), reused = rs.FramesReused();
+  for (int i = 0; i < 3; ++i) r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented);
+  EXPECT_EQ(rs.FramesReused(), reused + 3);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);  // the window's picture lost
+  glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  r->Repaint();
+  r->Render();
+  EXPECT_EQ(rs.FramesPresented(), presented + 1);
+  EXPECT_EQ(rs.FramesReused(), reused + 3);  // drawn again, not reused
+  EXPECT_TRUE(Near(WindowPixel(32, 24, 64), 255, 0, 0));
+
+  for (const bool keeps : {true, false}) {
+    rs.SetWindowKeepsPicture(keeps);
+    if (!keeps) {  // a swap that leaves the buffer undefined: here, green
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 24), 255, 0, 0)) << keeps;
+    EXPECT_TRUE(Near(ReadPixel(rs, 32, 40), 0, 0, 255)) << keeps;
+    EXPECT_TRUE(Near(ReadPixel(rs, 2, 2), 0, 0, 0)) << keeps;
+  }
+  r->Render();  // the read-back changed nothing the window shows
+  EXPECT_EQ(rs.FramesPresented(), presented + 1);
   registry.RemoveLayer(layer);
   registry.ReleaseTextures();
 }

@@ -1660,10 +1660,12 @@ def ending_scene(dusk):
     sea = hill_layer(W, 400, 30, 6, (30, 50, 96, 255) if dusk else (40, 90, 140, 255), 41, freq=6)
     c.img.alpha_composite(sea.final(), (0, 720))
     R = rng(73)
-    for k in range(40):  # the light's path on the water
+    path = Canvas(W, H, ss=1)  # the light's path on the water, laid over it: the picture stays opaque
+    for k in range(40):
         x = 1380 + R.uniform(-200, 200) * (1 + k / 40)
         y = 760 + k * 5
-        c.rect(x, y, x + R.uniform(20, 60), y + 2, (255, 190, 150, 150) if dusk else (255, 236, 190, 200))
+        path.rect(x, y, x + R.uniform(20, 60), y + 2, (255, 190, 150, 150) if dusk else (255, 236, 190, 200))
+    c.img.alpha_composite(path.img)
     sand = hill_layer(W, 300, 60, 30, (150, 120, 110, 255) if dusk else (226, 206, 150, 255), 42, freq=2)
     c.img.alpha_composite(sand.final(), (0, 880))
     return c

@@ -138,7 +138,10 @@ void InvariantChecker::CheckStill(long frame, GameState& game) {
     Break(frame, "still-while-paused", "the heroine moved from " + At(playerAt) + " to " + At(now) + " under the pause menu");
   }
   const int step = ScoreManager::Instance().step;
-  if (frozen && step >= SCORE_CLOSE_LEVEL && step <= SCORE_OPEN_LEVEL) {
+  // The doors opening onto the next scene let the world go for the walk-in
+  // when no checkpoint is lit, as every scene start does.
+  const bool doorsLetGo = step == SCORE_OPEN_LEVEL && PhysicsManager::Instance().startIndex == 0;
+  if (frozen && step >= SCORE_CLOSE_LEVEL && step <= SCORE_OPEN_LEVEL && !doorsLetGo) {
     Break(frame, "still-while-frozen",
           "the heroine moved from " + At(playerAt) + " to " + At(now) + " at score step " + std::to_string(step));
   }
@@ -233,6 +236,9 @@ void InvariantChecker::CheckLevel(long frame, GameState* game) {
     boardGoneAt = frame;
     wonLevel = game->levelPath;
   }
+  // A restart or a trip to the menu chosen after the board is the player's
+  // own way out: no next level is owed.
+  if (score.reloadLevel || score.returnToMenu) boardGoneAt = -1;
   if (boardGoneAt < 0) return;
   const bool victory = std::any_of(StateManager::Instance().subStates.begin(), StateManager::Instance().subStates.end(),
                                    [](const BaseState* s) { return s && s->name == "VictoryState"; });
