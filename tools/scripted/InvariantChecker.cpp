@@ -214,19 +214,24 @@ void InvariantChecker::CheckEnemies(long frame) {
 void InvariantChecker::CheckLevel(long frame, GameState* game) {
   const ScoreManager& score = ScoreManager::Instance();
   const bool top = game && StateManager::Instance().subStates.empty();
-  if (game && (game->player != player || game->levelPath != level)) attemptPlayFrames = attemptFrames = 0;
+  if (game && (game->player != player || game->levelPath != level)) attemptPlayFrames = 0;
+  // Deaths and restarts stay in the count: a run revived into the same death
+  // over and over never gets out of the level either.
+  GameState* inGame = dynamic_cast<GameState*>(StateManager::Instance().mainState);
+  if (!inGame || inGame->levelPath != framesLevel) attemptFrames = 0;
+  framesLevel = inGame ? inGame->levelPath : "";
   // Play: the heroine is in the level and nothing is on top of it.
   if (top && score.step == SCORE_IDLE) ++attemptPlayFrames;
-  if (game) ++attemptFrames;
+  if (inGame) ++attemptFrames;
   if (game && attemptPlayFrames > playFrameLimit) {
     Break(frame, "level-finishes",
           game->levelPath + " not finished after " + std::to_string(playFrameLimit) + " frames of play, heroine at " +
               At(game->player->GetPosition()));
   }
-  // Menus, doors and pauses included: a run caught in one never plays on.
-  if (game && attemptFrames > attemptFrameLimit) {
+  // Menus, doors, pauses and deaths included: a run caught in one never plays on.
+  if (inGame && attemptFrames > attemptFrameLimit) {
     Break(frame, "level-finishes",
-          game->levelPath + " not finished after " + std::to_string(attemptFrameLimit) + " frames (" +
+          inGame->levelPath + " not finished after " + std::to_string(attemptFrameLimit) + " frames (" +
               std::to_string(attemptPlayFrames) + " of play), " +
               std::to_string(StateManager::Instance().subStates.size()) + " states on top of it");
   }

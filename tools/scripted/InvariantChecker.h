@@ -26,7 +26,8 @@ struct BrokenInvariant {
 //   dead-stays-dead      a dead enemy never comes back to life
 //   kill-once            the kill count rises only in a frame an enemy died
 //   level-finishes       an attempt at a level ends within `playFrameLimit`
-//                        frames of play and `attemptFrameLimit` frames in all
+//                        frames of play, and a level is left within
+//                        `attemptFrameLimit` frames in all (deaths included)
 //   next-level-loads     after a won level's board the next level (or the
 //                        victory screen) is live within `loadFrameLimit`
 //   choice-carried-out   a restart or a trip to the main menu, once chosen,
@@ -82,6 +83,7 @@ class InvariantChecker {
 
   long attemptPlayFrames = 0;
   long attemptFrames = 0;
+  std::string framesLevel;  // the level `attemptFrames` counts in, live or not
   long boardGoneAt = -1;  // a won level's board left at this frame
   long choiceAt = -1;     // a restart or a menu trip was chosen at this frame
   std::string wonLevel;
