@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds, and runs every test
 #   make test-whole  runs every suite's binary whole (in order and shuffled)
 #   make test-engine builds and tests the engine library without the game
-#   make soak   long runs: the flow soak and 32 chaos seeds of the whole game
+#   make soak   long runs: the flow soak and chaos seeds 1-40 of the whole game
 # What the game needs to build and run (`make play`, a packager's build).
 PLAY_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
@@ -71,20 +71,19 @@ test-engine: deps
 test-sanitize: build-asan
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j $(JOBS) --output-on-failure --timeout 600
 
-# The scripted player's chaos style, whole game, under the sanitizers: seeds
-# CHAOS_FIRST.. (CHAOS_SEEDS of them) at a CHAOS_SIZE window (empty: the
-# shipped size), drawn at CHAOS_SCALE of it (the same run, far less fill).
-CHAOS_FIRST := 1
-CHAOS_SEEDS := 8
+# The scripted player's chaos style, whole game, under the sanitizers: the
+# seeds CHAOS_SEEDS ("A,B,C" or "FIRST-LAST") at a CHAOS_SIZE window (empty:
+# the shipped size), drawn at CHAOS_SCALE of it (the same run, far less fill).
+CHAOS_SEEDS := 2,3,4,7,8
 CHAOS_SIZE :=
 CHAOS_SCALE := 0.125
 chaos: build-asan
-	tools/scripted/run_chaos.sh build-asan $(CHAOS_FIRST) $(CHAOS_SEEDS) $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
+	tools/scripted/run_chaos.sh build-asan $(CHAOS_SEEDS) $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
 
-# The long runs CI leaves out: the flow soak and the chaos seeds after CI's.
+# The long runs CI leaves out: the flow soak and 40 chaos seeds.
 soak: build build-asan
 	ctest --test-dir build -L soak --output-on-failure --timeout 600
-	tools/scripted/run_chaos.sh build-asan 9 32 $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
+	tools/scripted/run_chaos.sh build-asan 1-40 $(JOBS) "$(CHAOS_SIZE)" $(CHAOS_SCALE)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIRIBANE_FUZZ=ON -DKIRIBANE_BENCH=OFF

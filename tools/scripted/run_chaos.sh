@@ -5,21 +5,25 @@
 # with no broken invariant, crash or sanitizer report. Prints one line a seed
 # and exits non-zero when any seed failed; the failed runs' logs are kept.
 # A draw scale below 1 plays the same frames with a fraction of the fill.
-#   usage: run_chaos.sh <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT] [draw scale]
+#   usage: run_chaos.sh <builddir> <seeds> [jobs] [WIDTHxHEIGHT] [draw scale]
+# where <seeds> is a range "FIRST-LAST" or a list "A,B,C".
 set -u
 
-if [ $# -lt 3 ]; then
-  echo "usage: $0 <builddir> <first seed> <count> [jobs] [WIDTHxHEIGHT] [draw scale]" >&2
+if [ $# -lt 2 ]; then
+  echo "usage: $0 <builddir> <seeds: FIRST-LAST or A,B,C> [jobs] [WIDTHxHEIGHT] [draw scale]" >&2
   exit 2
 fi
 root=$(cd "$(dirname "$0")/../.." && pwd)
 runner=$(cd "$1" && pwd)/kiribane_scripted
 [ -x "$runner" ] || { echo "no $runner" >&2; exit 2; }
-first=$2
-count=$3
-jobs=${4:-4}
-size=${5:-}
-scale=${6:-1}
+case $2 in
+  *-*) seeds=$(seq "${2%-*}" "${2#*-}") ;;
+  *) seeds=$(echo "$2" | tr ',' ' ') ;;
+esac
+count=$(echo $seeds | wc -w)
+jobs=${3:-4}
+size=${4:-}
+scale=${5:-1}
 logs=$(mktemp -d /tmp/kiribane-chaos.XXXXXX)
 export root runner size scale logs
 
@@ -50,7 +54,7 @@ run_seed() {
 export -f run_seed
 
 start=$(date +%s)
-seq "$first" $((first + count - 1)) | xargs -P "$jobs" -I{} bash -c 'run_seed {}'
+printf '%s\n' $seeds | xargs -P "$jobs" -I{} bash -c 'run_seed {}'
 status=$?
 echo "$count seeds in $(( $(date +%s) - start )) s"
 [ $status -eq 0 ] && rmdir "$logs" 2>/dev/null
