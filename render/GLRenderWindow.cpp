@@ -50,7 +50,11 @@ bool GLRenderWindow::Create(const std::string& caption, unsigned width, unsigned
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Unused, but on Mesa's software driver a window surface without one takes
+  // another rasterising path, whose texture coordinates differ in their last
+  // bit from an offscreen target's: with it, a frame drawn straight into the
+  // window has the pixels of the same frame drawn offscreen and copied.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   window = new PlatformWindow();
