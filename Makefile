@@ -74,7 +74,7 @@ test-sanitize: build-asan
 # The scripted player's chaos style, whole game, under the sanitizers: the
 # seeds CHAOS_SEEDS ("A,B,C" or "FIRST-LAST") at a CHAOS_SIZE window (empty:
 # the shipped size), drawn at CHAOS_SCALE of it (the same run, far less fill).
-CHAOS_SEEDS := 2,3,4,7,8,9,11,13,14,16
+CHAOS_SEEDS := 1-15
 CHAOS_SIZE :=
 CHAOS_SCALE := 0.125
 chaos: build-asan
