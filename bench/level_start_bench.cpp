@@ -1,17 +1,21 @@
 // What a player feels when a level starts, on a copy of the shipped data at
 // 1920x1080 on the GL path (SDL's offscreen driver): the wall time from each
 // level's load call to the end of its third drawn frame, and the longest
-// frame of its first second against its median frame; then the peak resident
+// frame of its first second against its median frame (and the same from the
+// load to a second after the doors have opened, when the level first shows);
+// then the peak resident
 // memory of a whole drawn run of the scripted player (a child process,
 // `--autoplay-style die`: the first level, the main menu, then the whole game
 // again). Frames end with glFinish, so the pixels the driver's threads shade
 // are counted in the frame that asked for them. These are wall times: on a
 // loaded machine they grow, so the load average is printed beside them, and
-// each level's start is also given in its own median frames.
+// each level's start is also given in its own median frames. Exits 1 when a
+// figure misses its goal.
 //   level_start_bench [starts|memory]   (default: both)
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,10 +33,13 @@
 #include "engine/EngineServices.h"
 #include "engine/Global.h"
 #include "flow/GameState.h"
+#include "flow/ScoreManager.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "render/GLRenderSystem.h"
+#include "render/Renderer.h"
 #include "bench/ShippedCopy.h"
 #include "bench/BenchClock.h"
 
@@ -41,8 +48,11 @@ namespace {
 namespace fs = std::filesystem;
 constexpr float kDt = 1.0f / 60.0f;
 
+bool allMet = true;
+
 void Figure(const char* what, double value, const char* unit, const char* goal, bool met) {
   std::printf("%-62s %10.3f %-3s goal %-12s %s\n", what, value, unit, goal, met ? "met" : "NOT MET");
+  allMet = allMet && met;
 }
 
 double WallMs() { return static_cast<double>(PerfCounter()) * 1000.0 / static_cast<double>(PerfFrequency()); }
@@ -67,22 +77,37 @@ struct Start {
   std::string level;
   double toThirdFrame = 0.0;  // ms, from the load call
   double longestFirstSecond = 0.0;
+  double longestToOpen = 0.0;  // up to a second after the doors have opened
+  int openFrame = 0;           // the frame the player has control in
   double median = 0.0;
 };
 
 // From the load call (already made) to the end of the third drawn frame, then
-// the rest of the first second and two more to find the level's median.
+// on until a second after the doors have opened (the level's pictures first
+// show then), and 120 drawn frames more to find the level's median.
 Start Measure(const std::string& level, double loadCall) {
   Start s;
   s.level = level;
-  std::vector<double> firstSecond;
-  for (int i = 0; i < 60; ++i) {
-    firstSecond.push_back(DrawnFrame());
+  std::vector<double> start;
+  constexpr int kMostFrames = 900;
+  int open = -1;
+  for (int i = 0; i < kMostFrames && (open < 0 || i < open + 60); ++i) {
+    start.push_back(DrawnFrame());
     if (i == 2) s.toThirdFrame = WallMs() - loadCall;
+    if (open < 0 && i >= 2 && ScoreManager::Instance().step == SCORE_IDLE) open = i;
   }
+  // The median of drawn frames: one that shows what the last one showed
+  // is not drawn again (a still scene).
   std::vector<double> later;
-  for (int i = 0; i < 120; ++i) later.push_back(DrawnFrame());
-  s.longestFirstSecond = *std::max_element(firstSecond.begin(), firstSecond.end());
+  GLRenderSystem* gl = engine().renderer ? engine().renderer->renderSystem : nullptr;
+  for (int i = 0; i < 600 && later.size() < 120; ++i) {
+    const uint64_t reused = gl ? gl->FramesReused() : 0;
+    const double ms = DrawnFrame();
+    if (!gl || gl->FramesReused() == reused) later.push_back(ms);
+  }
+  s.longestFirstSecond = *std::max_element(start.begin(), start.begin() + std::min<std::ptrdiff_t>(60, std::ssize(start)));
+  s.longestToOpen = *std::max_element(start.begin(), start.end());
+  s.openFrame = open;
   s.median = Median(later);
   return s;
 }
@@ -126,6 +151,9 @@ void StartFigures() {
     what = name + ": longest frame of the first second / median";
     const double ratio = s.median > 0.0 ? s.longestFirstSecond / s.median : 0.0;
     Figure(what.c_str(), ratio, "x", "<= 3", ratio <= 3.0);
+    what = name + ": the same up to 1 s after the doors open (frame " + std::to_string(s.openFrame) + ")";
+    const double toOpen = s.median > 0.0 && s.openFrame >= 0 ? s.longestToOpen / s.median : 0.0;
+    Figure(what.c_str(), toOpen, "x", "<= 3", s.openFrame >= 0 && toOpen <= 3.0);
   }
   std::printf("(load average %.1f at the end)\n", LoadAverage());
 }
@@ -145,6 +173,7 @@ void MemoryFigure(const std::string& scripted, const fs::path& data) {
   const double start = WallMs();
   if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::printf("%-62s %s\n", "whole drawn run", "FAILED (the scripted player did not finish)");
+    allMet = false;
     return;
   }
   std::printf("%-62s %10.1f s\n", "whole drawn run, the first level twice (wall)", (WallMs() - start) / 1000.0);
@@ -181,5 +210,5 @@ int main(int argc, char** argv) {
     fs::current_path(source);
   }
   fs::remove_all(data);
-  return 0;
+  return allMet ? 0 : 1;
 }

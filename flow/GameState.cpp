@@ -296,7 +296,21 @@ void GameState::InitLevel() {
     if (result != AUDIO_OK) std::printf("Audio error! %s\n", AudioErrorString(result));
     audio.musicMuted = true;
   }
+  PrepareLevelPictures();
   levelLive = true;
+}
+
+void GameState::PrepareLevelPictures() {
+  GLRenderSystem* renderer = SpriteRegistry::Instance().renderer;
+  if (!renderer) return;
+  std::vector<Texture*> soon;
+  if (player) {
+    for (SpriteComponent* sprite : player->GetSpriteComponents()) soon.push_back(sprite->texture);
+  }
+  renderer->PrepareUnderCover(std::move(soon));
+  if (GameObject* cover = ScoreManager::Instance().loadFront) {
+    for (SpriteComponent* sprite : cover->GetSpriteComponents()) renderer->Prefetch(sprite->texture);
+  }
 }
 
 void GameState::UnloadLevel() {

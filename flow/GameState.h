@@ -46,6 +46,10 @@ class GameState : public BaseState {
   virtual bool Save(const std::string& path);
 
   void InitLevel();
+  // The level is built behind the doors' cover: the cover's picture is
+  // decoded first, and the level's (and the heroine's, who shows once the
+  // doors have opened) are made ready under it.
+  void PrepareLevelPictures();
   void UnloadLevel();
   // Switches to `pendingLevel` when one is set; true when the frame's update
   // must end here.

@@ -104,6 +104,12 @@ enum class CommandKind : uint8_t {
   Lines,
 };
 
+// The kinds that draw sprite records with the sprite programs.
+inline bool IsSpriteDraw(CommandKind kind) {
+  return kind == CommandKind::Sprites || kind == CommandKind::AfterEffectSprites || kind == CommandKind::ReplaySprites ||
+         kind == CommandKind::DebugSprites;
+}
+
 // One step of the frame. Record ranges index the plan's array for the kind.
 struct DrawCommand {
   CommandKind kind = CommandKind::Sprites;

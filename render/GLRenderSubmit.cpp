@@ -14,11 +14,6 @@
 
 namespace {
 enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
-
-bool IsSpriteDraw(CommandKind kind) {
-  return kind == CommandKind::Sprites || kind == CommandKind::AfterEffectSprites || kind == CommandKind::ReplaySprites ||
-         kind == CommandKind::DebugSprites;
-}
 }  // namespace
 
 void GLRenderSystem::PackSprites(const FramePlan& p) {
@@ -305,11 +300,7 @@ void GLRenderSystem::BindShader(const ShaderProgram* sp) {
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
   if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
-  // Mipmaps once a draw leaves the kept level (about 1.41 texels of it a pixel).
-  constexpr float kLevelZeroLimit = 1.3f;
-  if (texture && texture->MostTexelsAPixel() > kLevelZeroLimit * static_cast<float>(1 << texture->StoredLevel()))
-    texture->RequestMipmaps();
-  if (texture && texture->WantsMipmaps()) MakeMipmaps(texture);
+  if (texture) MipmapsAsDrawn(texture);
   glBindSampler(0, texture && texture->StoredLevel() > 0 ? coarseSampler : sampler);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, texture && texture->GLName() ? texture->GLName() : nullTexture);
@@ -322,6 +313,16 @@ void GLRenderSystem::BindTarget(uint32_t framebuffer, uint32_t height) {
   if (topFirst == targetTopFirst) return;
   targetTopFirst = topFirst;
   glClipControl(topFirst ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
+bool GLRenderSystem::MipmapsAsDrawn(const Texture* texture) {
+  // Mipmaps once a draw leaves the kept level (about 1.41 texels of it a pixel).
+  constexpr float kLevelZeroLimit = 1.3f;
+  if (texture->MostTexelsAPixel() > kLevelZeroLimit * static_cast<float>(1 << texture->StoredLevel()))
+    texture->RequestMipmaps();
+  if (!texture->WantsMipmaps()) return false;
+  MakeMipmaps(texture);
+  return true;
 }
 
 void GLRenderSystem::DrawEffect(float amount) {
@@ -360,8 +361,10 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   glBindSampler(0, sampler);
   UploadRecords(p);
   uint32_t firstRecord = 0;
+  const bool coverUploaded = !redrawing && RestoreCovers(p);
   const size_t firstShown = FirstShownCommand(p, firstRecord);
   shownFirst = firstShown;
+  if (!redrawing) PrepareHidden(p, firstShown, coverUploaded);
   // Every picture this frame shows for the first time is decoded side by
   // side on the workers; each draw then waits only for its own.
   for (size_t i = firstShown; i < p.commands.size() && !redrawing; ++i) {

@@ -106,6 +106,13 @@ class GLRenderSystem : public RenderSystem {
   static constexpr uint64_t kHiddenFrames = 300;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
+  // A scene was just built under a full-screen cover (a level behind the
+  // doors): for the next kPrepareFrames drawn frames, what the cover hides
+  // and the pictures named here (shown only as it goes) are made ready, one
+  // upload and one mipmap build a frame, so that nothing waits when the
+  // cover goes.
+  void PrepareUnderCover(std::vector<Texture*> showingSoon);
+  static constexpr uint64_t kPrepareFrames = kHiddenFrames / 2;
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
   // The texture a video entry's frames go to; logs "CREATE VIDEO TEXTURE FAIL!" on failure.
@@ -220,6 +227,8 @@ class GLRenderSystem : public RenderSystem {
   void BindTexture(const Texture* texture);
   uint32_t UploadPixels(int width, int height, const uint8_t* rgba, bool mipmaps);  // a GL name or 0
   void MakeMipmaps(const Texture* texture);
+  // Makes the mipmaps a draw at the texture's noted scale needs; true when it made them.
+  bool MipmapsAsDrawn(const Texture* texture);
   void DrawEffect(float amount);
   void ApplyViewport();
   void UploadRecords(const FramePlan& plan);
@@ -256,6 +265,19 @@ class GLRenderSystem : public RenderSystem {
   // The command (and its record) from which the frame shows: everything
   // under an opaque picture that fills the game area is not drawn.
   size_t FirstShownCommand(const FramePlan& plan, uint32_t& firstRecord) const;
+  // Makes ready the pictures that may hide the whole game area, before the
+  // frame judges what they hide (they show unless a later one hides them).
+  // True when it uploaded one.
+  bool RestoreCovers(const FramePlan& plan);
+  // What PrepareUnderCover asked for, in a frame whose commands before
+  // `firstShown` are hidden (no upload when the frame `uploaded` a cover).
+  void PrepareHidden(const FramePlan& plan, size_t firstShown, bool uploaded);
+  // Starts or keeps the picture's decoding; uploads it (and notes it shown)
+  // when `upload` and its decoding is done. True when it was uploaded.
+  bool PrepareOne(Texture* texture, bool upload);
+  bool DecodeDone(const Texture* texture) const;
+  uint64_t prepareUntil = 0;  // the drawn frame preparing ends at
+  std::vector<Texture*> showingSoon;
   const float* PixelsPerUnit();  // null without GL
 
   GLRenderWindow* window = nullptr;

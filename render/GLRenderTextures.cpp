@@ -132,6 +132,7 @@ void GLRenderSystem::ReleaseTexture(Texture* texture) {
   Changed();
   if (!texture) return;
   DropDecode(texture);
+  std::erase(showingSoon, texture);
   if (glReady && texture->GLName()) {
     const GLuint name = texture->GLName();
     glDeleteTextures(1, &name);

@@ -1372,11 +1372,12 @@ def ui():
         c.circle(hx, 540, 14, WOOD)
         save(c, "Resources/Textures/UI/Door%s.png" % side)
     c = Canvas(1920, 1080, ss=1)
-    c.img = vgradient(1920, 1080, [(0, (24, 18, 40, 255)), (1, (60, 36, 70, 255))])
-    c.d = ImageDraw.Draw(c.img)
+    # The stars are laid over the sky, so the cover stays opaque and nothing
+    # behind it shows through.
     for k in range(30):
         c.circle(R.uniform(0, 1920), R.uniform(0, 1080), R.uniform(2, 5), (240, 170, 190, 160))
-    save(c, "Resources/Textures/UI/LoadBack.png")
+    sky = vgradient(1920, 1080, [(0, (24, 18, 40, 255)), (1, (60, 36, 70, 255))])
+    save(Image.alpha_composite(sky, c.img), "Resources/Textures/UI/LoadBack.png")
 
     # score board: a scroll that unrolls over 8 frames
     bw, bh = UI.BOARD_CELL_W, UI.BOARD_CELL_H

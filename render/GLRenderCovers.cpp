@@ -1,0 +1,76 @@
+// Full-screen covers: their pictures made ready first, and what they hide made
+// ready under them a little at a time.
+#include <chrono>
+#include <future>
+#include <utility>
+#include <vector>
+
+#include "render/GLRenderSystem.h"
+#include "render/Texture.h"
+
+bool GLRenderSystem::RestoreCovers(const FramePlan& p) {
+  // From the last command down, as FirstShownCommand judges: the first
+  // opaque cover ends the search; everything restored here is drawn.
+  bool restored = false;
+  for (size_t i = p.commands.size(); i-- > 0;) {
+    const DrawCommand& c = p.commands[i];
+    if (!IsSpriteDraw(c.kind) || !c.texture) continue;
+    bool covers = false;
+    for (uint32_t r = c.first; r < c.first + c.count && !covers; ++r) {
+      covers = packedSprites[r].origin[3] >= 1.0f && CoversGameArea(packedSprites[r]);
+    }
+    if (!covers) continue;
+    auto* texture = const_cast<Texture*>(c.texture);
+    if (!texture->Resident()) {
+      KeepFineEnough(texture);
+      restored = Restore(texture) || restored;
+    }
+    if (texture->Opaque() && texture->GLName()) break;
+  }
+  return restored;
+}
+
+bool GLRenderSystem::DecodeDone(const Texture* texture) const {
+  const auto pending = pendingDecodes.find(texture);
+  return pending != pendingDecodes.end() &&
+         pending->second.picture.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+void GLRenderSystem::PrepareUnderCover(std::vector<Texture*> soon) {
+  prepareUntil = drawnFrames + kPrepareFrames;
+  showingSoon = std::move(soon);
+}
+
+bool GLRenderSystem::PrepareOne(Texture* texture, bool upload) {
+  KeepFineEnough(texture);  // starts its decoding, or keeps it wanted
+  if (!upload || !DecodeDone(texture)) return false;
+  const bool made = Restore(texture);
+  // Counted as shown now, so that being hidden does not let it go again.
+  texture->NoteShown(drawnFrames);
+  return made;
+}
+
+void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {
+  if (drawnFrames >= prepareUntil) {
+    showingSoon.clear();
+    return;
+  }
+  bool mipmapped = false;
+  for (size_t i = 0; i < firstShown; ++i) {
+    const DrawCommand& c = p.commands[i];
+    auto* texture = const_cast<Texture*>(c.texture);
+    if (!texture) continue;
+    if (!IsSpriteDraw(c.kind)) texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
+    if (!texture->Resident()) {
+      uploaded = PrepareOne(texture, !uploaded) || uploaded;
+      continue;
+    }
+    if (mipmapped || !texture->GLName()) continue;
+    // The draws of tiles and particles always sample mipmaps.
+    if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles) texture->RequestMipmaps();
+    mipmapped = MipmapsAsDrawn(texture);
+  }
+  for (Texture* texture : showingSoon) {
+    if (texture && !texture->Resident()) uploaded = PrepareOne(texture, !uploaded) || uploaded;
+  }
+}

@@ -1,0 +1,73 @@
+// A shipped level starts behind the doors' cover: its first frame waits for
+// none of the level's pictures, and while the doors close and open over it
+// the level's pictures and the heroine's are made ready, so the frame that
+// first shows the level has every picture it draws (none blank, none waited
+// for).
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "render/GLRenderSystem.h"
+#include "render/Renderer.h"
+#include "render/SpriteComponent.h"
+#include "render/Texture.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/LiveGame.h"
+
+namespace {
+
+GLRenderSystem* GL() {
+  Renderer* renderer = Engine::Instance().renderer;
+  return renderer ? renderer->renderSystem : nullptr;
+}
+
+// The pictures of the last frame's plan: how many there are, how many have
+// their storage, and how many of the level's scenery (its forest pictures).
+struct PlanPictures {
+  int all = 0, ready = 0, scenery = 0, sceneryReady = 0;
+};
+
+PlanPictures Pictures(const GLRenderSystem& gl) {
+  PlanPictures p;
+  for (const DrawCommand& c : gl.plan.commands) {
+    if (!c.texture || c.texture->Source().empty()) continue;
+    const bool ready = c.texture->Resident() && c.texture->GLName();
+    const bool scenery = c.texture->Source().find("/Forest/") != std::string::npos;
+    p.all += 1;
+    p.ready += ready;
+    p.scenery += scenery;
+    p.sceneryReady += scenery && ready;
+  }
+  return p;
+}
+
+TEST(LevelStartPictures, NoPictureIsWaitedForAndEveryOneIsReadyWhenTheDoorsOpen) {
+  SetPlatformHeadless(false);
+  PinGLDriver();
+  LiveGame game(640, 360, LiveGame::Start::Gameplay);
+  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
+  for (int i = 0; i < 10 && !(LiveGame::Game() && LiveGame::Game()->levelLive); ++i) game.Frames(1);
+  ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
+  game.Frames(1);  // the level's first drawn frame: the cover and the open doors
+  const PlanPictures first = Pictures(*GL());
+  ASSERT_GE(first.scenery, 2);
+  EXPECT_LE(first.sceneryReady, 1) << "the first frame waited for the level's pictures";
+
+  ScoreManager& score = ScoreManager::Instance();
+  PlanPictures lastCovered = first;
+  int frames = 0;
+  while (score.step == SCORE_DOORS_CLOSE && frames++ < 600) {
+    lastCovered = Pictures(*GL());
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));  // time for the workers
+    game.Frames(1);
+  }
+  ASSERT_EQ(score.step, SCORE_DOORS_OPEN);
+  EXPECT_EQ(lastCovered.ready, lastCovered.all) << "pictures left to wait for as the doors open";
+  const GameObject* player = GameObjectFactory::Instance().FindByName("Player");
+  ASSERT_NE(player, nullptr);
+  for (const SpriteComponent* sprite : player->GetSpriteComponents()) {
+    EXPECT_TRUE(sprite->texture && sprite->texture->Resident()) << sprite->textureName;
+  }
+}
+
+}  // namespace
