@@ -121,6 +121,24 @@ std::vector<Outcome> Record(const ColliderManager::List& list) {
   return out;
 }
 
+// Where every collider's owner stands and how it moves, so that a frame can
+// be run again from the same start.
+struct Start {
+  std::vector<Vector2D> positions, velocities;
+  explicit Start(const ColliderManager::List& list) {
+    for (const ColliderComponent* c : list) {
+      positions.push_back(c->owner->GetPosition());
+      velocities.push_back(c->physics ? c->physics->velocity : Vector2D());
+    }
+  }
+  void Restore(const ColliderManager::List& list) const {
+    for (size_t i = 0; i < list.size(); ++i) {
+      list[i]->owner->SetPosition(positions[i]);
+      if (list[i]->physics) list[i]->physics->velocity = velocities[i];
+    }
+  }
+};
+
 }  // namespace
 
 TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
@@ -134,18 +152,11 @@ TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
     ColliderManager::List list = world.colliders;
     std::stable_partition(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
     for (int frame = 0; frame < 12; ++frame) {
-      std::vector<Vector2D> positions, velocities;
-      for (ColliderComponent* c : list) {
-        positions.push_back(c->owner->GetPosition());
-        velocities.push_back(c->physics ? c->physics->velocity : Vector2D());
-      }
+      const Start start(list);
       PlaceShapes(list);
       ColliderManager::Instance().TestEveryPair(list, kDt);
       const std::vector<Outcome> expected = Record(list);
-      for (size_t i = 0; i < list.size(); ++i) {
-        list[i]->owner->SetPosition(positions[i]);
-        if (list[i]->physics) list[i]->physics->velocity = velocities[i];
-      }
+      start.Restore(list);
       PlaceShapes(list);
       ColliderManager::Instance().TestPairs(list, kDt);
       const std::vector<Outcome> got = Record(list);
@@ -213,18 +224,11 @@ TEST(CollisionBroadPhase, TheFramePassMatchesTheWalkWhileTheSceneChanges) {
       }
       ColliderManager::List list = live;
       std::stable_partition(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
-      std::vector<Vector2D> positions, velocities;
-      for (ColliderComponent* c : list) {
-        positions.push_back(c->owner->GetPosition());
-        velocities.push_back(c->physics ? c->physics->velocity : Vector2D());
-      }
+      const Start start(list);
       PlaceShapes(list);
       ColliderManager::Instance().TestEveryPair(list, kDt);
       const std::vector<Outcome> expected = Record(list);
-      for (size_t i = 0; i < list.size(); ++i) {
-        list[i]->owner->SetPosition(positions[i]);
-        if (list[i]->physics) list[i]->physics->velocity = velocities[i];
-      }
+      start.Restore(list);
       if (written) written->min += Vector2D(nudge(rng), nudge(rng));
       ColliderManager::Instance().Update(kDt);
       const std::vector<Outcome> got = Record(list);
