@@ -74,6 +74,19 @@ bool GLRenderSystem::QuadPixels(const PackedSprite& s, const float corners[4], f
   return true;
 }
 
+bool GLRenderSystem::CommandOnScreen(const DrawCommand& c) const {
+  if (!IsSpriteDraw(c.kind)) return true;  // tiles, particles, text: taken as shown
+  const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  const float w = static_cast<float>(viewportW), h = static_cast<float>(viewportH);
+  for (uint32_t r = c.first; r < c.first + c.count && r < packedSprites.size(); ++r) {
+    float lo[2], hi[2];
+    // Behind the eye or not finite: taken as shown. A pixel of margin.
+    if (!QuadPixels(packedSprites[r], all, lo, hi)) return true;
+    if (!(hi[0] < -1.0f || lo[0] > w + 1.0f || hi[1] < -1.0f || lo[1] > h + 1.0f)) return true;
+  }
+  return false;
+}
+
 float GLRenderSystem::TexelsAPixel(const PackedSprite& s, const Texture& texture) const {
   // The quad's two sides in pixels, through the camera and the projection.
   const float* cam = plan.camera;
@@ -304,7 +317,7 @@ void GLRenderSystem::BindShader(const ShaderProgram* sp) {
 }
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
-  if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
+  if (texture && !texture->Resident() && texture->OnScreen()) Restore(const_cast<Texture*>(texture));
   // Mipmaps once a draw leaves the kept level (about 1.41 texels of it a pixel).
   constexpr float kLevelZeroLimit = 1.3f;
   if (texture && texture->MostTexelsAPixel() > kLevelZeroLimit * static_cast<float>(1 << texture->StoredLevel()))
@@ -353,14 +366,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   uint32_t firstRecord = 0;
   const size_t firstShown = FirstShownCommand(p, firstRecord);
   shownFirst = firstShown;
-  // Every picture this frame shows for the first time is decoded side by
-  // side on the workers; each draw then waits only for its own.
-  for (size_t i = firstShown; i < p.commands.size() && !redrawing; ++i) {
-    const DrawCommand& c = p.commands[i];
-    if (!c.texture) continue;
-    if (!IsSpriteDraw(c.kind)) c.texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
-    KeepFineEnough(const_cast<Texture*>(c.texture));
-  }
+  if (!redrawing) PrepareTextures(p, firstShown);
   glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
   ApplyViewport();
   drawOrigin[0] = viewportX;

@@ -103,6 +103,13 @@ class GLRenderSystem : public RenderSystem {
   // (the level under the victory screen) lets its storage go; it is made
   // again from its file's bytes when it shows.
   static constexpr uint64_t kHiddenFrames = 300;
+  // A picture of at least this size that no drawn frame has shown on screen,
+  // nor had a world sprite of near the view, for this many drawn frames (a
+  // pause panel after the pause, a board after the level, the props and foes
+  // of a part of the level left behind) lets its storage go; it is decoded
+  // again as a sprite of it comes near the view, or when it is next drawn.
+  static constexpr size_t kLetGoBytes = 2u << 20;
+  static constexpr uint64_t kUnusedFrames = 120;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
@@ -317,6 +324,13 @@ class GLRenderSystem : public RenderSystem {
   void DropUndrawnDecodes();
   size_t shownFirst = 0;  // the first command the last submitted plan showed
   void LetHiddenPicturesGo(const FramePlan& p);
+  // Notes which pictures the plan puts in the view, from its first shown
+  // command, and starts decoding those without storage, side by side.
+  void PrepareTextures(const FramePlan& p, size_t firstShown);
+  bool CommandOnScreen(const DrawCommand& c) const;
+  // Lets large pictures go that no frame has shown nor had near the view for
+  // a while, and decodes ahead those coming into it.
+  void LetUnusedPicturesGo();
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

@@ -13,6 +13,7 @@
 #include "engine/Logger.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "render/SpriteRegistry.h"
 #include "render/Texture.h"
 #include "render/TextureDecoder.h"
 
@@ -235,11 +236,43 @@ void GLRenderSystem::KeepFineEnough(Texture* texture) {
   if (!texture->Resident()) Prefetch(texture);
 }
 
+void GLRenderSystem::PrepareTextures(const FramePlan& p, size_t firstShown) {
+  for (const DrawCommand& c : p.commands) {
+    if (c.texture) c.texture->SetOnScreen(false);
+  }
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
+    if (c.texture && !c.texture->OnScreen() && CommandOnScreen(c)) c.texture->SetOnScreen(true);
+  }
+  // Every picture this frame shows for the first time is decoded side by
+  // side on the workers; each draw then waits only for its own.
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
+    if (!c.texture || !c.texture->OnScreen()) continue;
+    if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles || c.kind == CommandKind::Glyphs)
+      c.texture->NoteDraw(0, 0.0f);  // full size
+    KeepFineEnough(const_cast<Texture*>(c.texture));
+  }
+}
+
+void GLRenderSystem::LetUnusedPicturesGo() {
+  for (const auto& [name, texture] : SpriteRegistry::Instance().textures) {
+    if (!texture || texture->Source().empty()) continue;
+    const uint64_t used = std::max(texture->ShownFrame(), texture->NearFrame());
+    if (texture->Resident()) {
+      if (texture->StoredBytes() >= kLetGoBytes && used + kUnusedFrames < drawnFrames) EvictTexture(texture);
+    } else if (texture->ComingFrame() == drawnFrames) {
+      Prefetch(texture);
+    }
+  }
+}
+
 void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {
   const size_t first = std::min(shownFirst, p.commands.size());
   for (size_t i = first; i < p.commands.size(); ++i) {
-    if (p.commands[i].texture) p.commands[i].texture->NoteShown(drawnFrames);
+    if (p.commands[i].texture && p.commands[i].texture->OnScreen()) p.commands[i].texture->NoteShown(drawnFrames);
   }
+  LetUnusedPicturesGo();
   for (size_t i = 0; i < first; ++i) {
     auto* texture = const_cast<Texture*>(p.commands[i].texture);
     if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + kHiddenFrames < drawnFrames)
