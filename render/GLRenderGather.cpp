@@ -164,8 +164,7 @@ void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std
       // Pictures near the view still learn how they will be drawn.
       if (scale && sprite.texture && activity <= 1) {
         NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
-        // Screen-fixed pictures have no nearness: only world ones are kept or decoded ahead.
-        if (layerWorlds[i].m[10] == 1.0f) sprite.texture->NoteNear(drawnFrames, activity == 1 && sprite.visible);
+        if (layerWorlds[i].m[10] == 1.0f) NoteNear(sprite, activity);
       }
       if (batchOpen && sprite.texture != batchTexture) {
         SpriteDraw& stand = draws.emplace_back();

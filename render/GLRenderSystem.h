@@ -108,7 +108,7 @@ class GLRenderSystem : public RenderSystem {
   // pause panel after the pause, a board after the level, the props and foes
   // of a part of the level left behind) lets its storage go; it is decoded
   // again as a sprite of it comes near the view, or when it is next drawn.
-  static constexpr size_t kLetGoBytes = 2u << 20;
+  static constexpr size_t kLetGoBytes = 4u << 20;
   static constexpr uint64_t kUnusedFrames = 120;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
@@ -331,6 +331,10 @@ class GLRenderSystem : public RenderSystem {
   // Lets large pictures go that no frame has shown nor had near the view for
   // a while, and decodes ahead those coming into it.
   void LetUnusedPicturesGo();
+  // A world sprite near the view that is not drawn: its picture is decoded
+  // ahead when it is shown but just out of view, and kept while another
+  // sprite of its owner shows (a sheet the owner may switch to any moment).
+  void NoteNear(const SpriteComponent& sprite, int32_t activity) const;
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Logger.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 #include "render/Texture.h"
 #include "render/TextureDecoder.h"
@@ -265,6 +267,16 @@ void GLRenderSystem::LetUnusedPicturesGo() {
       Prefetch(texture);
     }
   }
+}
+
+void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity) const {
+  const bool coming = activity == 1 && FrameBuilder::Shown(sprite.visible, sprite.alpha, 0, false);
+  bool kept = coming;
+  if (!kept && sprite.GetOwner()) {
+    for (const SpriteComponent* other : sprite.GetOwner()->GetSpriteComponents())
+      kept = kept || (other != &sprite && FrameBuilder::Shown(other->visible, other->alpha, 0, false));
+  }
+  if (kept) sprite.texture->NoteNear(drawnFrames, coming);
 }
 
 void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {

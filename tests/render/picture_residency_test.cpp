@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,8 @@
 namespace {
 
 constexpr int kScreenW = 1024, kScreenH = 768;
-// At its own size on this screen: 2 MB of storage, the size that may go.
-constexpr int kBigW = 1024, kBigH = 512;
+// At its own size on this screen: 4 MB of storage, the size that may go.
+constexpr int kBigW = 1024, kBigH = 1024;
 
 // A picture of stripes, so that a wrong or missing picture shows.
 void WriteStripes(const std::string& path, int w, int h, uint8_t shade) {
@@ -51,23 +53,31 @@ class PictureResidency : public ::testing::Test {
     WriteStripes(dir.File("big.png"), kBigW, kBigH, 230);
     WriteStripes(dir.File("small.png"), 256, 256, 120);
     PathResolver::Instance().SetDataRoot(dir.Path());
+    registry.AddLayer(layer);
   }
   void TearDown() override {
     if (!r) return;
     registry.RemoveLayer(layer);
     registry.ReleaseTextures();
   }
-  // A sprite of the picture at its own size, in the middle of the view.
-  SpriteComponent& Add(const std::string& file, float w, float h) {
-    sprites.push_back(std::make_unique<SpriteComponent>());
-    SpriteComponent& s = *sprites.back();
-    s.SetTexture(file);
-    s.modelView.m[0] = w;
-    s.modelView.m[5] = h;
-    s.modelView.m[11] = 0.5f - 0.01f * static_cast<float>(sprites.size());
-    layer.push_back(&s);
-    if (layer.size() == 1) registry.AddLayer(layer);
-    return s;
+  // A sprite of the picture in the middle of the view, of `owner` if given.
+  SpriteComponent& Add(const std::string& file, float w, float h, GameObject* owner = nullptr) {
+    SpriteComponent* s = new SpriteComponent();
+    if (owner) {
+      owner->AddComponent(s);  // the owner deletes it
+    } else {
+      sprites.emplace_back(s);
+    }
+    s->SetTexture(file);
+    s->modelView.m[0] = w;
+    s->modelView.m[5] = h;
+    s->modelView.m[11] = 0.5f - 0.01f * static_cast<float>(layer.size());
+    layer.push_back(s);
+    return *s;
+  }
+  // Takes the owner's sprites out of the layer before it deletes them.
+  void Drop(std::unique_ptr<GameObject> owner) {
+    for (SpriteComponent* s : owner->GetSpriteComponents()) layer.erase(std::find(layer.begin(), layer.end(), s));
   }
   void Frames(uint64_t n) {
     for (uint64_t i = 0; i < n; ++i) rs->Render();
@@ -94,40 +104,44 @@ TEST_F(PictureResidency, LargePicturesOutOfUseLetTheirStorageGoAndDrawTheSameWhe
     const char* file;
     bool screenFixed;
     int32_t activity;  // of the owner while out of use (the sprite hidden at 0)
+    bool otherShows;   // another sprite of the owner shows meanwhile
     bool letGo;
   };
   const Case cases[] = {
-      {"a hidden screen-fixed panel", "big.png", true, 0, true},
-      {"a foe far from the view", "big.png", false, 2, true},
-      {"a foe in view, this sheet hidden", "big.png", false, 0, false},
-      {"a foe just out of view", "big.png", false, 1, false},
-      {"a small hidden panel", "small.png", true, 0, false},
+      {"a hidden screen-fixed panel", "big.png", true, 0, false, true},
+      {"a foe far from the view", "big.png", false, 2, false, true},
+      {"a foe in view showing another sheet", "big.png", false, 0, true, false},
+      {"a foe in view showing nothing", "big.png", false, 0, false, true},
+      {"a foe just out of view", "big.png", false, 1, false, false},
+      {"a small hidden panel", "small.png", true, 0, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    GameObject owner;
-    SpriteComponent& s = Add(c.file, 600.0f, 400.0f);
-    s.owner = &owner;
+    auto owner = std::make_unique<GameObject>();
+    SpriteComponent& s = Add(c.file, 600.0f, 400.0f, owner.get());
+    SpriteComponent& other = Add("small.png", 10.0f, 10.0f, owner.get());
+    other.visible = false;
     if (c.screenFixed) s.modelView.m[10] = 0.0f;
     Frames(2);
     const std::vector<uint8_t> shown = BackBuffer(*rs);
     ASSERT_TRUE(s.texture->Resident());
     ASSERT_NE(s.texture->GLName(), 0u);
 
-    owner.activity = c.activity;
+    owner->activity = c.activity;
     if (c.activity == 0) s.visible = false;
+    other.visible = c.otherShows;
     Frames(GLRenderSystem::kUnusedFrames - 1);
     EXPECT_NE(s.texture->GLName(), 0u) << "not out of use long enough yet";
     Frames(3);
     EXPECT_EQ(s.texture->GLName() == 0, c.letGo);
 
-    owner.activity = 0;
+    owner->activity = 0;
     s.visible = true;
+    other.visible = false;
     Frames(1);
     EXPECT_NE(s.texture->GLName(), 0u);
     EXPECT_EQ(BackBuffer(*rs), shown);
-    s.owner = nullptr;
-    s.visible = false;
+    Drop(std::move(owner));
   }
 }
 
@@ -137,7 +151,7 @@ TEST_F(PictureResidency, PictureOfASpriteComingIntoViewIsDecodedAhead) {
   REQUIRE_GL(r);
   GameObject owner;
   SpriteComponent& s = Add("big.png", 600.0f, 400.0f);
-  s.owner = &owner;
+  s.owner = &owner;  // not its component: the fixture deletes the sprite
   Frames(2);
   const std::vector<uint8_t> shown = BackBuffer(*rs);
   owner.activity = 2;
