@@ -103,13 +103,15 @@ class GLRenderSystem : public RenderSystem {
   // (the level under the victory screen) lets its storage go; it is made
   // again from its file's bytes when it shows.
   static constexpr uint64_t kHiddenFrames = 300;
-  // A picture of at least this size that no drawn frame has shown on screen,
-  // nor had a world sprite of near the view, for this many drawn frames (a
-  // pause panel after the pause, a board after the level, the props and foes
-  // of a part of the level left behind) lets its storage go; it is decoded
-  // again as a sprite of it comes near the view, or when it is next drawn.
+  // A picture of at least this size that no drawn frame has shown on screen
+  // for this many drawn frames (a pause panel after the pause, a board after
+  // the level, the props and foes of a part of the level left behind) lets
+  // its storage go, unless a sprite of it is coming into view; it is decoded
+  // again as one does, or when it is next drawn. A hidden sheet of an owner
+  // that shows another is kept longer.
   static constexpr size_t kLetGoBytes = 4u << 20;
   static constexpr uint64_t kUnusedFrames = 120;
+  static constexpr uint64_t kUnusedSheetFrames = 600;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
@@ -332,8 +334,8 @@ class GLRenderSystem : public RenderSystem {
   // a while, and decodes ahead those coming into it.
   void LetUnusedPicturesGo();
   // A world sprite near the view that is not drawn: its picture is decoded
-  // ahead when it is shown but just out of view, and kept while another
-  // sprite of its owner shows (a sheet the owner may switch to any moment).
+  // ahead when it is shown but just out of view, and noted as a sheet while
+  // another sprite of its owner shows.
   void NoteNear(const SpriteComponent& sprite, int32_t activity) const;
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).

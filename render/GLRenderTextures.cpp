@@ -258,25 +258,32 @@ void GLRenderSystem::PrepareTextures(const FramePlan& p, size_t firstShown) {
 }
 
 void GLRenderSystem::LetUnusedPicturesGo() {
+  const auto within = [this](uint64_t frame, uint64_t frames) { return frame + frames >= drawnFrames; };
   for (const auto& [name, texture] : SpriteRegistry::Instance().textures) {
     if (!texture || texture->Source().empty()) continue;
-    const uint64_t used = std::max(texture->ShownFrame(), texture->NearFrame());
-    if (texture->Resident()) {
-      if (texture->StoredBytes() >= kLetGoBytes && used + kUnusedFrames < drawnFrames) EvictTexture(texture);
-    } else if (texture->ComingFrame() == drawnFrames) {
-      Prefetch(texture);
+    const bool coming = texture->ComingFrame() == drawnFrames;
+    if (!texture->Resident()) {
+      if (coming) Prefetch(texture);
+      continue;
     }
+    const bool used = within(texture->ShownFrame(), kUnusedFrames) || within(texture->ComingFrame(), kUnusedFrames) ||
+                      (within(texture->SheetFrame(), kUnusedFrames) && within(texture->ShownFrame(), kUnusedSheetFrames));
+    if (!used && texture->StoredBytes() >= kLetGoBytes) EvictTexture(texture);
   }
 }
 
 void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity) const {
-  const bool coming = activity == 1 && FrameBuilder::Shown(sprite.visible, sprite.alpha, 0, false);
-  bool kept = coming;
-  if (!kept && sprite.GetOwner()) {
-    for (const SpriteComponent* other : sprite.GetOwner()->GetSpriteComponents())
-      kept = kept || (other != &sprite && FrameBuilder::Shown(other->visible, other->alpha, 0, false));
+  if (activity == 1 && FrameBuilder::Shown(sprite.visible, sprite.alpha, 0, false)) {
+    sprite.texture->NoteComing(drawnFrames);
+    return;
   }
-  if (kept) sprite.texture->NoteNear(drawnFrames, coming);
+  if (!sprite.GetOwner()) return;
+  for (const SpriteComponent* other : sprite.GetOwner()->GetSpriteComponents()) {
+    if (other != &sprite && FrameBuilder::Shown(other->visible, other->alpha, 0, false)) {
+      sprite.texture->NoteSheet(drawnFrames);
+      return;
+    }
+  }
 }
 
 void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {

@@ -57,16 +57,14 @@ class Texture {
   // nor every quad of it outside the view).
   uint64_t ShownFrame() const { return shownFrame; }
   void NoteShown(uint64_t frame) const { shownFrame = frame; }
-  // The last drawn frame in which a world sprite of it was hidden or just out
-  // of view while its owner was near the view (it may be drawn any moment:
-  // its storage is kept), and the last in which a shown one was just out of
-  // view (coming into it: its picture is decoded ahead).
-  uint64_t NearFrame() const { return nearFrame; }
+  // The last drawn frame in which a shown world sprite of it was just out of
+  // view (coming into it: its picture is decoded ahead and kept), and the
+  // last in which a hidden one belonged to an owner showing another sprite
+  // (a sheet the owner may switch to: kept a while after it last showed).
   uint64_t ComingFrame() const { return comingFrame; }
-  void NoteNear(uint64_t frame, bool coming) const {
-    nearFrame = frame;
-    if (coming) comingFrame = frame;
-  }
+  void NoteComing(uint64_t frame) const { comingFrame = frame; }
+  uint64_t SheetFrame() const { return sheetFrame; }
+  void NoteSheet(uint64_t frame) const { sheetFrame = frame; }
   // Whether the frame being drawn puts any of its quads in the view; a
   // picture only drawn outside it is neither made nor kept for it.
   bool OnScreen() const { return onScreen; }
@@ -123,8 +121,8 @@ class Texture {
   float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   bool opaque = false;
   mutable uint64_t shownFrame = 0;
-  mutable uint64_t nearFrame = 0;
   mutable uint64_t comingFrame = 0;
+  mutable uint64_t sheetFrame = 0;
   mutable bool onScreen = true;
   mutable int finestDrawn = -1;
   mutable float mostTexelsAPixel = 0.0f;

@@ -105,15 +105,16 @@ TEST_F(PictureResidency, LargePicturesOutOfUseLetTheirStorageGoAndDrawTheSameWhe
     bool screenFixed;
     int32_t activity;  // of the owner while out of use (the sprite hidden at 0)
     bool otherShows;   // another sprite of the owner shows meanwhile
-    bool letGo;
+    uint64_t goesAfter;  // drawn frames out of use; 0: stays
   };
+  const uint64_t kWhile = GLRenderSystem::kUnusedFrames, kSheetWhile = GLRenderSystem::kUnusedSheetFrames;
   const Case cases[] = {
-      {"a hidden screen-fixed panel", "big.png", true, 0, false, true},
-      {"a foe far from the view", "big.png", false, 2, false, true},
-      {"a foe in view showing another sheet", "big.png", false, 0, true, false},
-      {"a foe in view showing nothing", "big.png", false, 0, false, true},
-      {"a foe just out of view", "big.png", false, 1, false, false},
-      {"a small hidden panel", "small.png", true, 0, false, false},
+      {"a hidden screen-fixed panel", "big.png", true, 0, false, kWhile},
+      {"a foe far from the view", "big.png", false, 2, false, kWhile},
+      {"a foe in view showing another sheet", "big.png", false, 0, true, kSheetWhile},
+      {"a foe in view showing nothing", "big.png", false, 0, false, kWhile},
+      {"a foe just out of view", "big.png", false, 1, false, 0},
+      {"a small hidden panel", "small.png", true, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,10 +131,10 @@ TEST_F(PictureResidency, LargePicturesOutOfUseLetTheirStorageGoAndDrawTheSameWhe
     owner->activity = c.activity;
     if (c.activity == 0) s.visible = false;
     other.visible = c.otherShows;
-    Frames(GLRenderSystem::kUnusedFrames - 1);
+    Frames(c.goesAfter ? c.goesAfter - 1 : kSheetWhile);
     EXPECT_NE(s.texture->GLName(), 0u) << "not out of use long enough yet";
     Frames(3);
-    EXPECT_EQ(s.texture->GLName() == 0, c.letGo);
+    EXPECT_EQ(s.texture->GLName() == 0, c.goesAfter > 0);
 
     owner->activity = 0;
     s.visible = true;
