@@ -80,9 +80,11 @@ bool GLRenderSystem::CommandOnScreen(const DrawCommand& c) const {
   const float w = static_cast<float>(viewportW), h = static_cast<float>(viewportH);
   for (uint32_t r = c.first; r < c.first + c.count && r < packedSprites.size(); ++r) {
     float lo[2], hi[2];
-    // Behind the eye or not finite: taken as shown. A pixel of margin.
+    // Behind the eye or not finite: taken as shown. Otherwise shown when its bounds reach
+    // past the first or last pixel centre (with a quarter pixel to spare).
     if (!QuadPixels(packedSprites[r], all, lo, hi)) return true;
-    if (!(hi[0] < -1.0f || lo[0] > w + 1.0f || hi[1] < -1.0f || lo[1] > h + 1.0f)) return true;
+    if (!std::isfinite(lo[0] + lo[1] + hi[0] + hi[1])) return true;
+    if (hi[0] > 0.25f && lo[0] < w - 0.25f && hi[1] > 0.25f && lo[1] < h - 0.25f) return true;
   }
   return false;
 }

@@ -195,11 +195,11 @@ TEST_F(PictureResidency, PicturesDrawnOnlyOutsideTheViewAreNotKept) {
   const std::vector<uint8_t> shown = BackBuffer(*rs);
   ASSERT_NE(parked.texture->GLName(), 0u);
   ASSERT_NE(door.texture->GLName(), 0u);
-  // Half a pixel over the edge still shows; the whole quad past it does not.
+  // 0.6 pixels over the edge still shows a column; up to the edge, nothing.
   door.modelView.m[3] = -(kScreenW / 2.0f + 300.0f) + 0.6f;
   Frames(GLRenderSystem::kUnusedFrames + 2);
   EXPECT_NE(door.texture->GLName(), 0u);
-  door.modelView.m[3] = -(kScreenW / 2.0f + 300.0f) - 2.0f;
+  door.modelView.m[3] = -(kScreenW / 2.0f + 300.0f);  // its edge on the view's edge: no pixel
   parked.modelView.m[7] = 900.0f;  // above the view
   Frames(GLRenderSystem::kUnusedFrames + 2);
   EXPECT_EQ(door.texture->GLName(), 0u);
