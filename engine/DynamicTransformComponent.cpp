@@ -4,10 +4,10 @@
 #include "engine/PropertyRegistration.h"
 
 DynamicTransformComponent::~DynamicTransformComponent() {
-  if (DynamicTransformSystem::Alive()) DynamicTransformSystem::Instance().Remove(this);
+  if (DynamicTransformSystem::Alive()) DynamicTransformSystem::Instance().Remove(this, true);
 }
 
-void DynamicTransformComponent::Initialize() { DynamicTransformSystem::Instance().components.push_back(this); }
+void DynamicTransformComponent::Initialize() { DynamicTransformSystem::Instance().Add(this); }
 
 void DynamicTransformComponent::Shutdown() { DynamicTransformSystem::Instance().Remove(this); }
 

@@ -22,6 +22,7 @@ class DynamicTransformComponent : public Component<DynamicTransformComponent>, p
 
   Vector2D scaleRate;
   float angleRate = 0.0f;
+  bool leaving = false;  // its removal waits for an open RemovalBatch to close
 };
 
 int RegisterDynamicTransformComponentProperties();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/DynamicTransformComponent.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 
 DynamicTransformSystem& DynamicTransformSystem::Instance() {
@@ -19,11 +20,37 @@ DynamicTransformSystem::DynamicTransformSystem() { alive = true; }
 DynamicTransformSystem::~DynamicTransformSystem() { alive = false; }
 bool DynamicTransformSystem::Alive() { return alive; }
 
-void DynamicTransformSystem::Remove(DynamicTransformComponent* component) {
+void DynamicTransformSystem::Add(DynamicTransformComponent* component) {
+  ApplyRemovals();
+  components.push_back(component);
+}
+
+void DynamicTransformSystem::Remove(DynamicTransformComponent* component, bool deleting) {
+  if (RemovalBatch::Open() && !deleting && component && !component->leaving) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    component->leaving = true;
+    leaving.push_back(component);
+    return;
+  }
+  ApplyRemovals();
   components.erase(std::remove(components.begin(), components.end(), component), components.end());
 }
 
+void DynamicTransformSystem::ApplyRemovals() {
+  if (leaving.empty()) return;
+  std::vector<DynamicTransformComponent*> batch;
+  batch.swap(leaving);
+  for (DynamicTransformComponent* c : batch) c->leaving = false;
+  std::sort(batch.begin(), batch.end());
+  components.erase(std::remove_if(components.begin(), components.end(),
+                                  [&batch](DynamicTransformComponent* c) {
+                                    return std::binary_search(batch.begin(), batch.end(), c);
+                                  }),
+                   components.end());
+}
+
 void DynamicTransformSystem::Update(float dt) {
+  ApplyRemovals();
   for (size_t i = 0; i < components.size(); ++i) {
     DynamicTransformComponent* d = components[i];
     TransformComponent* t = d->transform;

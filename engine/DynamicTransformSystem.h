@@ -13,8 +13,13 @@ class DynamicTransformSystem : public Plugin, public Singleton<DynamicTransformS
   static DynamicTransformSystem& Instance();
 
   void Update(float dt) override;
-  // Takes out every entry of the component.
-  void Remove(DynamicTransformComponent* component);
+  // Appends the component.
+  void Add(DynamicTransformComponent* component);
+  // Takes out every entry of the component. While a RemovalBatch is open a
+  // component shut down waits for it to close, and all that left go in one
+  // pass; the list is read or changed here only once they have. One being
+  // deleted goes at once.
+  void Remove(DynamicTransformComponent* component, bool deleting = false);
 
   // False once the instance is gone at exit, for components deleted later.
   static bool Alive();
@@ -25,4 +30,7 @@ class DynamicTransformSystem : public Plugin, public Singleton<DynamicTransformS
   friend class Singleton<DynamicTransformSystem>;
   DynamicTransformSystem();
   ~DynamicTransformSystem() override;
+  void ApplyRemovals();  // those waiting for a batch
+
+  std::vector<DynamicTransformComponent*> leaving;  // removals waiting for the open batch
 };

@@ -22,8 +22,13 @@ void GameEventManager::Update(float) {
     auto topChanged = [&] { return factory.nameIndexes.empty() || factory.nameIndexes.back() != index; };
     auto it = index->begin();
     while (it != index->end()) {
-      const std::string name = it->first;
       GameObject* object = it->second;
+      // Nothing queued, nothing to run: most objects of a big level.
+      if (object->events.empty() && object->messages.empty()) {
+        ++it;
+        continue;
+      }
+      const std::string name = it->first;
       // A handler may change the scene under the walk: stop when another
       // state is on top. Entries filed meanwhile leave `it` valid; only when
       // entries left the index is the object's entry looked up again, and

@@ -17,9 +17,9 @@ AABB::AABB(const AABB& other)
       max(other.max),
       center(other.center),
       dimension(other.dimension),
+      contactSides(other.contactSides),
       debugRect(nullptr),
       typeName(other.typeName),
-      contactSides(other.contactSides),
       hitPoint(other.hitPoint) {}
 
 void AABB::SyncDebugRect() {

@@ -7,8 +7,9 @@
 class DebugRectComponent;
 
 // Axis-aligned box. min and max follow centre and dimension through
-// SetPosition, Move and the "Dimension" setter.
-class AABB : public ShapeT<AABB> {
+// SetPosition, Move and the "Dimension" setter. Aligned so what the collision
+// pass reads and writes each frame lies in one cache line.
+class alignas(64) AABB : public ShapeT<AABB> {
  public:
   AABB();
   AABB(const Vector2D& minCorner, const Vector2D& maxCorner);
@@ -27,9 +28,9 @@ class AABB : public ShapeT<AABB> {
   Vector2D max;
   Vector2D center;
   Vector2D dimension;
+  uint8_t contactSides = 0;
   DebugRectComponent* debugRect = nullptr;
   std::string typeName;
-  uint8_t contactSides = 0;
   // Where a line segment last crossed the box in the collision pass.
   Vector2D hitPoint;
 

@@ -14,8 +14,9 @@ class PhysicsCom;
 
 // The collision outline of an object: shapes placed on its transform, its
 // layer bits and the layers it meets, the faces that stop other boxes, and
-// the switches for static colliders and push-out.
-class ColliderComponent : public Component<ColliderComponent>, public Layer {
+// the switches for static colliders and push-out. Aligned so the fields the
+// collision pass reads each frame share two cache lines with the owner link.
+class alignas(64) ColliderComponent : public Component<ColliderComponent>, public Layer {
  public:
   ColliderComponent() = default;
   ~ColliderComponent() override;
@@ -33,25 +34,30 @@ class ColliderComponent : public Component<ColliderComponent>, public Layer {
   std::vector<GameObject*> GetContacts() const { return contacts; }
   AABB* GetFirstAABB() const;
 
+  // What the collision pass reads of every collider each frame, side by side.
   PhysicsCom* physics = nullptr;
+  std::vector<Shape*> shapes;  // owned
+  uint32_t collideMask = 0;
+  uint32_t collisionIndex = 0;
+  bool active = false;
+  bool isStatic = false;
+  bool flipped = false;
+  bool autoSplit = false;
+  bool leaving = false;  // its removal waits for an open RemovalBatch to close
+  // Set when a pass recorded contacts, touches or impact times here, so the
+  // next pass clears only the colliders that hold some.
+  bool holdsResults = false;
+  int32_t faceBits = 15;
+
   std::vector<GameObject*> contacts;
   // The colliders whose contacts name this one's owner because of it, this
   // pass: a collider that leaves clears its owner from just those.
   std::vector<ColliderComponent*> touchedBy;
-  std::vector<Shape*> shapes;  // owned
   std::vector<float> xImpactTimes;
   std::vector<float> yImpactTimes;
-  uint32_t collideMask = 0;
-  int32_t faceBits = 15;
-  bool flipped = false;
   std::unordered_map<int32_t, int32_t> contactTimers;  // one-way tile cell -> passes left
-  uint32_t collisionIndex = 0;
   std::vector<uint32_t> collideWithVector;
   std::vector<uint32_t> collisionOPCodeVector;
-  bool active = false;
-  bool autoSplit = false;
-  bool isStatic = false;
-  bool leaving = false;  // its removal waits for an open RemovalBatch to close
 
  private:
   void ShowDebugRects(bool on);

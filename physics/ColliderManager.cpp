@@ -1,6 +1,7 @@
 #include "physics/ColliderManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/AssertReport.h"
@@ -41,10 +42,8 @@ constexpr size_t kPrefetchAhead = 12;
 constexpr size_t kPrefetchLinksAhead = 6;
 
 void Prefetch(const ColliderComponent& c) {
+  __builtin_prefetch(&c.owner);
   __builtin_prefetch(&c.active);
-  __builtin_prefetch(&c.shapes);
-  __builtin_prefetch(&c.contacts);
-  __builtin_prefetch(&c.physics);
 }
 
 void PrefetchLinks(const ColliderComponent& c) {
@@ -52,6 +51,25 @@ void PrefetchLinks(const ColliderComponent& c) {
   if (c.physics) __builtin_prefetch(&c.physics->velocity);
   if (c.transform) __builtin_prefetch(&c.transform->position);
   if (!c.shapes.empty()) __builtin_prefetch(c.shapes.front());
+}
+
+bool SameBits(const Vector2D& a, const Vector2D& b) {
+  return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) && std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y);
+}
+
+// Whether SetPosition(at) would leave the box as it is: most boxes in a big
+// level stand still, and a line left unwritten stays out of the write-back.
+bool PlacedAt(const AABB& box, const Vector2D& at) {
+  return SameBits(box.center, at) && SameBits(box.min, at - box.dimension * 0.5f) &&
+         SameBits(box.max, at + box.dimension * 0.5f);
+}
+
+void ClearResults(ColliderComponent& c) {
+  c.contacts.clear();
+  c.touchedBy.clear();
+  c.xImpactTimes.clear();
+  c.yImpactTimes.clear();
+  c.holdsResults = false;
 }
 
 void EraseAll(std::vector<GameObject*>& v, GameObject* value) { v.erase(std::remove(v.begin(), v.end(), value), v.end()); }
@@ -144,7 +162,15 @@ bool ColliderManager::PlaceShapes(ColliderComponent& c) {
                                  : Vector2D(c.parentMatrix->m[3], c.parentMatrix->m[7]);
   for (Shape* s : c.shapes) {
     const float ox = c.flipped ? -s->offset.x : s->offset.x;
-    s->SetPosition(Vector2D(p.x + ox, p.y + s->offset.y));
+    const Vector2D at(p.x + ox, p.y + s->offset.y);
+    if (s->type != SHAPE_BOX) {
+      s->SetPosition(at);
+      continue;
+    }
+    // The pass clears last frame's sides here, where the box is placed.
+    auto* box = static_cast<AABB*>(s);
+    if (box->contactSides) box->contactSides = 0;
+    if (!PlacedAt(*box, at)) box->SetPosition(at);
   }
   return true;
 }
@@ -153,29 +179,81 @@ void ColliderManager::Update(float dt) {
   if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
   ApplyRemovals();
   const int64_t start = BeginTiming();
-  for (size_t l = startIndex; l < lists.size() && !StopRequest::Pending(); ++l) {
-    // One sweep places, clears and gathers every collider, statics first.
-    scratch.clear();
-    movers.clear();
-    entries.clear();
-    moverEntries.clear();
-    const List& list = *lists[l];
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
-      if (i + kPrefetchLinksAhead < list.size()) PrefetchLinks(*list[i + kPrefetchLinksAhead]);
-      ColliderComponent& c = *list[i];
-      // A collider that cannot be placed has no position to test; it stays
-      // out of this pass after the report.
-      if (!PlaceShapes(c)) continue;
-      (c.isStatic ? scratch : movers).push_back(&c);
-      Gather(c, dt, (c.isStatic ? entries : moverEntries).emplace_back());
-    }
-    const size_t statics = scratch.size();
-    scratch.insert(scratch.end(), movers.begin(), movers.end());
-    entries.insert(entries.end(), moverEntries.begin(), moverEntries.end());
-    TestGathered(scratch, statics, dt);
-  }
+  for (size_t l = startIndex; l < lists.size() && !StopRequest::Pending(); ++l) PassList(*lists[l], dt);
   EndTiming(start);
+}
+
+// A collider that cannot be placed has no position to test; it stays out of
+// the pass after the report.
+bool ColliderManager::Sweep(ColliderComponent& c, float dt) {
+  if (!PlaceShapes(c)) return false;
+  if (c.holdsResults) ClearResults(c);
+  scratch.push_back(&c);
+  GatherEntry(c, dt, entries.emplace_back());
+  marked.push_back(0);
+  return true;
+}
+
+// The statics are placed and filed first; then each moving collider is
+// placed and at once tested against them while its lines are in the caches
+// (placing one collider changes no other: each has its own owner, so its own
+// transform and body). An object with several colliders takes the old
+// order: every collider placed, then the gathered pass.
+void ColliderManager::PassList(const List& list, float dt) {
+  scratch.clear();
+  entries.clear();
+  marked.clear();
+  moverAt.clear();
+  ClearOwners(list.size());
+  bool shared = false;  // two colliders of one owner, live or not
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
+    if (i + kPrefetchLinksAhead < list.size()) PrefetchLinks(*list[i + kPrefetchLinksAhead]);
+    ColliderComponent& c = *list[i];
+    if (!shared && c.owner) shared = OwnerSeen(c.owner);
+    if (!c.isStatic) {
+      moverAt.push_back(static_cast<uint32_t>(i));
+      continue;
+    }
+    Sweep(c, dt);
+  }
+  const size_t statics = scratch.size();
+  if (shared) {
+    for (const uint32_t i : moverAt) Sweep(*list[i], dt);
+    TestGathered(scratch, statics, dt);
+    return;
+  }
+  PrepareStatics(statics);
+  for (size_t m = 0; m < moverAt.size(); ++m) {
+    // A stop request ends the pass here; checked now and then, as it is cheap but not free.
+    if ((m & 1023) == 0 && StopRequest::Pending()) return;
+    if (m + kPrefetchAhead < moverAt.size()) Prefetch(*list[moverAt[m + kPrefetchAhead]]);
+    if (m + kPrefetchLinksAhead < moverAt.size()) PrefetchLinks(*list[moverAt[m + kPrefetchLinksAhead]]);
+    if (Sweep(*list[moverAt[m]], dt)) TestAgainstStatics(scratch, scratch.size() - 1, statics, dt);
+  }
+  ApplyRepeatedScales(tails);
+  TestDynamicPairs(scratch, statics, dt);
+  FinishMarked(scratch);
+}
+
+// The open-addressed table of owners OwnersShared and PassList use, so a
+// pass need not look into each object's components.
+void ColliderManager::ClearOwners(size_t count) {
+  size_t size = 16;
+  while (size < count * 2) size *= 2;
+  ownerSlots.assign(size, nullptr);
+}
+
+bool ColliderManager::OwnerSeen(const GameObject* owner) {
+  const size_t mask = ownerSlots.size() - 1;
+  uint64_t h = reinterpret_cast<uintptr_t>(owner);
+  h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
+  for (size_t s = static_cast<size_t>(h >> 32) & mask;; s = (s + 1) & mask) {
+    if (ownerSlots[s] == owner) return true;
+    if (ownerSlots[s]) continue;
+    ownerSlots[s] = owner;
+    return false;
+  }
 }
 
 void ColliderManager::TestPairs(List& list, float dt) {
@@ -200,13 +278,14 @@ void ColliderManager::StartPass(List& list) {
 }
 
 void ColliderManager::Gather(ColliderComponent& c, float dt, Entry& entry) {
-  c.contacts.clear();
-  c.touchedBy.clear();
-  c.xImpactTimes.clear();
-  c.yImpactTimes.clear();
+  ClearResults(c);
   for (Shape* s : c.shapes) {
     if (s->type == SHAPE_BOX) static_cast<AABB*>(s)->contactSides = 0;
   }
+  GatherEntry(c, dt, entry);
+}
+
+void ColliderManager::GatherEntry(const ColliderComponent& c, float dt, Entry& entry) {
   entry.collisionIndex = c.collisionIndex;
   entry.collideMask = c.collideMask;
   entry.live = c.active && !FarOffScreen(c);
@@ -231,24 +310,12 @@ void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
   FinishMarked(list);
 }
 
-// Found from the entries alone, by an open-addressed table of the owners, so
-// the pass need not look into each object's components. A collider that is
-// not live makes no pair, so only live ones count.
+// Found from the entries alone: a collider that is not live makes no pair,
+// so only live ones count.
 bool ColliderManager::OwnersShared() {
-  size_t size = 16;
-  while (size < entries.size() * 2) size *= 2;
-  ownerSlots.assign(size, nullptr);
-  const size_t mask = size - 1;
+  ClearOwners(entries.size());
   for (const Entry& e : entries) {
-    if (!e.owner) continue;
-    uint64_t h = reinterpret_cast<uintptr_t>(e.owner);
-    h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
-    for (size_t s = static_cast<size_t>(h >> 32) & mask;; s = (s + 1) & mask) {
-      if (ownerSlots[s] == e.owner) return true;
-      if (ownerSlots[s]) continue;
-      ownerSlots[s] = e.owner;
-      break;
-    }
+    if (e.owner && OwnerSeen(e.owner)) return true;
   }
   return false;
 }
@@ -363,41 +430,50 @@ void ColliderManager::GroupStatics(size_t statics) {
 // walked. A moving collider no static can reach is not touched at all: with
 // no pair it collects no times, so its clamps change nothing.
 void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
+  PrepareStatics(statics);
+  for (size_t b = statics; b < list.size(); ++b) {
+    // A stop request ends the pass here; checked now and then, as it is cheap but not free.
+    if ((b & 1023) == 0 && StopRequest::Pending()) return;
+    TestAgainstStatics(list, b, statics, dt);
+  }
+  ApplyRepeatedScales(tails);
+}
+
+void ColliderManager::PrepareStatics(size_t statics) {
   tails.clear();  // a pass a stop request ended may have left some
   grid.Clear();
   GroupStatics(statics);
   for (size_t a = 0; a < statics; ++a) {
     if (entries[a].filed) grid.Insert(static_cast<uint32_t>(a), entries[a].bounds);
   }
-  for (size_t b = statics; b < list.size(); ++b) {
-    // A stop request ends the pass here; checked now and then, as it is cheap but not free.
-    if ((b & 1023) == 0 && StopRequest::Pending()) return;
-    Entry& mover = entries[b];
-    if (!mover.live) continue;
-    grid.Query(mover.bounds, candidates);
-    ColliderComponent& k = *list[b];
-    size_t next = 0;  // the first static whose clamp is still to come
-    bool moved = false;
-    for (size_t at = 0; at < candidates.size(); ++at) {
-      const uint32_t a = candidates[at];
-      if (a < next || !EntriesWanted(entries[a], mover)) continue;
-      ClampStatic(k, ClampsBetween(k, next, a));
-      TestMarkedPair(list, a, b, dt);
-      next = a + 1;
-      moved = true;
-      // A push out of a static box moves it: look again from where it is now.
-      bool empty = false;
-      grid.Query(CollisionGrid::Of(k, dt, empty), candidates);
-      at = static_cast<size_t>(std::lower_bound(candidates.begin(), candidates.end(), next) - candidates.begin()) - 1;
-    }
-    if (!moved) continue;
-    ClampTail(k, ClampsBetween(k, next, statics));
-    // Where it stands for the pairs with other moving colliders (the speed
-    // only shrinks from here, so these bounds hold all it can reach).
+  grid.Build();
+}
+
+void ColliderManager::TestAgainstStatics(List& list, size_t b, size_t statics, float dt) {
+  Entry& mover = entries[b];
+  if (!mover.live) return;
+  grid.Query(mover.bounds, candidates);
+  ColliderComponent& k = *list[b];
+  size_t next = 0;  // the first static whose clamp is still to come
+  bool moved = false;
+  for (size_t at = 0; at < candidates.size(); ++at) {
+    const uint32_t a = candidates[at];
+    if (a < next || !EntriesWanted(entries[a], mover)) continue;
+    ClampStatic(k, ClampsBetween(k, next, a));
+    TestMarkedPair(list, a, b, dt);
+    next = a + 1;
+    moved = true;
+    // A push out of a static box moves it: look again from where it is now.
     bool empty = false;
-    mover.bounds = CollisionGrid::Of(k, dt, empty);
+    grid.Query(CollisionGrid::Of(k, dt, empty), candidates);
+    at = static_cast<size_t>(std::lower_bound(candidates.begin(), candidates.end(), next) - candidates.begin()) - 1;
   }
-  ApplyRepeatedScales(tails);
+  if (!moved) return;
+  ClampTail(k, ClampsBetween(k, next, statics));
+  // Where it stands for the pairs with other moving colliders (the speed
+  // only shrinks from here, so these bounds hold all it can reach).
+  bool empty = false;
+  mover.bounds = CollisionGrid::Of(k, dt, empty);
 }
 
 // The clamps of the statics after a moving collider's last pair. Its speed
@@ -441,6 +517,7 @@ void ColliderManager::TestDynamicPairs(List& list, size_t statics, float dt) {
   for (size_t b = statics; b < list.size(); ++b) {
     if (entries[b].filed) grid.Insert(static_cast<uint32_t>(b), entries[b].bounds);
   }
+  grid.Build();
   for (size_t a = statics; a < list.size(); ++a) {
     if (!entries[a].filed) continue;
     grid.Query(entries[a].bounds, candidates);
@@ -451,6 +528,8 @@ void ColliderManager::TestDynamicPairs(List& list, size_t statics, float dt) {
 }
 
 void ColliderManager::TestShapes(ColliderComponent& i, ColliderComponent& k, float dt) {
+  i.holdsResults = true;
+  k.holdsResults = true;
   bool any = false;
   for (Shape* a : i.shapes) {
     for (Shape* b : k.shapes) {

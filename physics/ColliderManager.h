@@ -76,6 +76,8 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   void FinishPass(List& list);  // the last clamps, every collider by all it collected
   // StartPass's clearing for one collider, and its entry.
   static void Gather(ColliderComponent& c, float dt, Entry& entry);
+  // The entry alone, for a collider already placed and cleared.
+  static void GatherEntry(const ColliderComponent& c, float dt, Entry& entry);
   // The static-first pass over `list` (its first `statics` are the static
   // ones) once every collider is gathered into `entries`.
   void TestGathered(List& list, size_t statics, float dt);
@@ -97,15 +99,25 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   size_t ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const;
   void GroupStatics(size_t statics);
   void TestStaticPairs(List& list, size_t statics, float dt);
+  // TestStaticPairs in parts: the statics filed, then one moving collider.
+  void PrepareStatics(size_t statics);
+  void TestAgainstStatics(List& list, size_t mover, size_t statics, float dt);
+  // Update's pass over one list.
+  void PassList(const List& list, float dt);
+  // Places, clears and gathers one collider onto the pass's arrays; false
+  // when it cannot be placed.
+  bool Sweep(ColliderComponent& c, float dt);
+  void ClearOwners(size_t count);
+  // Files the owner; true when it was filed already.
+  bool OwnerSeen(const GameObject* owner);
   void TestDynamicPairs(List& list, size_t statics, float dt);
   // FinishPass for the colliders a pair was tested with; the rest have no times.
   void FinishMarked(List& list);
 
   List leaving;  // removals waiting for the open batch
   List scratch;
-  List movers;
+  std::vector<uint32_t> moverAt;  // where the moving colliders stand in the list
   std::vector<Entry> entries;
-  std::vector<Entry> moverEntries;
   std::vector<uint8_t> marked;
   CollisionGrid grid;
   std::vector<StaticGroup> staticGroups;

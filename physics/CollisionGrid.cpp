@@ -66,6 +66,8 @@ void CollisionGrid::Clear() {
   everywhere.clear();
   filed.clear();
   boundsById.clear();
+  waiting.clear();
+  flat = false;
 }
 
 size_t CollisionGrid::SlotOf(uint64_t key) const {
@@ -117,6 +119,56 @@ void CollisionGrid::Insert(uint32_t id, const Bounds& bounds) {
     everywhere.push_back(id);
     return;
   }
+  waiting.emplace_back(id, r);
+}
+
+void CollisionGrid::Build() {
+  if (waiting.empty()) return;
+  CellRange all = waiting.front().second;
+  double cells = 0.0;
+  for (const auto& [id, r] : waiting) {
+    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1), std::max(all.y1, r.y1)};
+    cells += static_cast<double>(r.x1 - r.x0 + 1) * static_cast<double>(r.y1 - r.y0 + 1);
+  }
+  const double area = (static_cast<double>(all.x1) - static_cast<double>(all.x0) + 1.0) *
+                      (static_cast<double>(all.y1) - static_cast<double>(all.y0) + 1.0);
+  flat = area <= 4.0 * cells + 4096.0 && area <= static_cast<double>(kMaxFlatCells);
+  if (!flat) {
+    for (const auto& [id, r] : waiting) InsertHashed(id, r);
+    waiting.clear();
+    return;
+  }
+  // Counted, then filled in the order inserted, so each cell's ids stay in it.
+  flatCells = all;
+  flatRows = all.y1 - all.y0 + 1;
+  const size_t size = static_cast<size_t>(area) + 1;
+  if (flatStart.capacity() > kMaxSlotsKept && size * 8 < flatStart.capacity()) std::vector<uint32_t>().swap(flatStart);
+  flatStart.assign(size, 0);
+  for (const auto& [id, r] : waiting) {
+    for (int64_t x = r.x0; x <= r.x1; ++x) {
+      const int64_t column = (x - all.x0) * flatRows - all.y0;
+      for (int64_t y = r.y0; y <= r.y1; ++y) ++flatStart[static_cast<size_t>(column + y) + 1];
+    }
+  }
+  for (size_t c = 1; c < flatStart.size(); ++c) flatStart[c] += flatStart[c - 1];
+  flatIds.resize(flatStart.back());
+  flatNext.assign(flatStart.begin(), flatStart.end() - 1);
+  for (const auto& [id, r] : waiting) {
+    for (int64_t x = r.x0; x <= r.x1; ++x) {
+      const int64_t column = (x - all.x0) * flatRows - all.y0;
+      for (int64_t y = r.y0; y <= r.y1; ++y) flatIds[flatNext[static_cast<size_t>(column + y)]++] = id;
+    }
+  }
+  waiting.clear();
+}
+
+bool CollisionGrid::FlatRange(const CellRange& r, CellRange& clipped) const {
+  clipped = {std::max(r.x0, flatCells.x0), std::max(r.y0, flatCells.y0), std::min(r.x1, flatCells.x1),
+             std::min(r.y1, flatCells.y1)};
+  return clipped.x0 <= clipped.x1 && clipped.y0 <= clipped.y1;
+}
+
+void CollisionGrid::InsertHashed(uint32_t id, const CellRange& r) {
   for (int64_t x = r.x0; x <= r.x1; ++x) {
     for (int64_t y = r.y0; y <= r.y1; ++y) {
       if ((usedSlots.size() + 1) * 2 > slots.size()) GrowTable();
@@ -139,6 +191,19 @@ void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) cons
     for (const auto& [id, b] : filed) {
       if (Overlap(bounds, b)) out.push_back(id);
     }
+  } else if (flat) {
+    CellRange c{};
+    if (FlatRange(r, c)) {
+      for (int64_t x = c.x0; x <= c.x1; ++x) {
+        const int64_t column = (x - flatCells.x0) * flatRows - flatCells.y0;
+        for (uint32_t at = flatStart[static_cast<size_t>(column + c.y0)],
+                      end = flatStart[static_cast<size_t>(column + c.y1) + 1];
+             at < end; ++at) {
+          if (Overlap(bounds, boundsById[flatIds[at]])) out.push_back(flatIds[at]);
+        }
+      }
+    }
+    out.insert(out.end(), everywhere.begin(), everywhere.end());
   } else {
     for (int64_t x = r.x0; x <= r.x1; ++x) {
       for (int64_t y = r.y0; y <= r.y1; ++y) {

@@ -24,6 +24,10 @@ class CollisionGrid {
 
   void Clear();
   void Insert(uint32_t id, const Bounds& bounds);
+  // Files what was inserted since Clear; Query needs it. Where the cells in
+  // use cover a compact range, they are one flat table in column order (a
+  // query walks neighbouring memory); spread out, a hashed table.
+  void Build();
   // The ids filed whose bounds overlap `bounds` (edges touching count), in
   // increasing order, each once.
   void Query(const Bounds& bounds, std::vector<uint32_t>& out) const;
@@ -31,6 +35,7 @@ class CollisionGrid {
   static constexpr float kCellSize = 256.0f;
   static constexpr int64_t kMaxCellsFiled = 4096;  // a larger bound goes on the list for every query
   static constexpr size_t kMaxSlotsKept = 1 << 18;  // a larger table is let go when a frame needs far less
+  static constexpr int64_t kMaxFlatCells = int64_t{1} << 24;
 
  private:
   struct CellRange {
@@ -42,6 +47,9 @@ class CollisionGrid {
   // The table slot of a cell, or of the empty slot where it would go.
   size_t SlotOf(uint64_t key) const;
   void GrowTable();
+  void InsertHashed(uint32_t id, const CellRange& r);
+  // The flat table's cells of the range, within the table; false when none.
+  bool FlatRange(const CellRange& r, CellRange& clipped) const;
 
   // The cells in use, by open addressing; each slot heads a chain of the
   // ids filed there. Rebuilt every pass in time linear in what is filed.
@@ -60,4 +68,14 @@ class CollisionGrid {
   std::vector<uint32_t> everywhere;
   std::vector<std::pair<uint32_t, Bounds>> filed;  // every id, for queries too large to walk cell by cell
   std::vector<Bounds> boundsById;
+
+  // Filed cell by cell until Build.
+  std::vector<std::pair<uint32_t, CellRange>> waiting;
+  // The flat table: the ids of cell c are flatIds[flatStart[c] .. flatStart[c + 1]).
+  bool flat = false;
+  CellRange flatCells{};
+  int64_t flatRows = 0;
+  std::vector<uint32_t> flatStart;
+  std::vector<uint32_t> flatIds;
+  std::vector<uint32_t> flatNext;  // Build's next free place of each cell
 };

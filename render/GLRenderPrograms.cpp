@@ -103,10 +103,12 @@ void GLRenderSystem::LinkProgram(ShaderProgram& p, const std::string& name) {
   p.grid = glGetUniformLocation(p.program, "uGrid");
   p.amount = glGetUniformLocation(p.program, "uAmount");
   p.screenScale = glGetUniformLocation(p.program, "uScreenScale");
+  p.sourceTopFirst = glGetUniformLocation(p.program, "uSourceTopFirst");
   glUseProgram(p.program);
   if (p.texture >= 0) glUniform1i(p.texture, 0);
   if (p.projection >= 0) glUniformMatrix4fv(p.projection, 1, GL_TRUE, projection);
   if (p.screenScale >= 0) glUniform1f(p.screenScale, screenScale);
+  if (p.sourceTopFirst >= 0) glUniform1f(p.sourceTopFirst, clipControl ? 1.0f : 0.0f);
 }
 
 void GLRenderSystem::BuildProgramTable() {

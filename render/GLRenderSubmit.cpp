@@ -160,7 +160,7 @@ void GLRenderSystem::DrawSprites(const Texture* texture, uint32_t first, uint32_
     run = r + 1;
     if (cut.w <= 0 || cut.h <= 0) continue;  // nothing of it shows
     glEnable(GL_SCISSOR_TEST);
-    glScissor(drawOrigin[0] + cut.x, drawOrigin[1] + cut.y, cut.w, cut.h);
+    glScissor(drawOrigin[0] + cut.x, TargetRow(drawOrigin[1] + cut.y, cut.h), cut.w, cut.h);
     DrawQuads(Layout::Sprite, texture, r, 1);
     glDisable(GL_SCISSOR_TEST);
   }
@@ -330,8 +330,17 @@ void GLRenderSystem::BindTexture(const Texture* texture) {
   glBindTexture(GL_TEXTURE_2D, texture && texture->GLName() ? texture->GLName() : nullTexture);
 }
 
+void GLRenderSystem::BindTarget(uint32_t framebuffer, uint32_t height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  targetHeight = height;
+  const bool topFirst = TopRowFirst(framebuffer);
+  if (topFirst == targetTopFirst) return;
+  targetTopFirst = topFirst;
+  glClipControl(topFirst ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
 void GLRenderSystem::DrawEffect(float amount) {
-  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+  BindTarget(frameTarget, backBuffer.height);
   BindProgram(Program::Effect);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, effectTarget.colour);
@@ -369,7 +378,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   const size_t firstShown = FirstShownCommand(p, firstRecord);
   shownFirst = firstShown;
   if (!redrawing) PrepareTextures(p, firstShown);
-  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+  BindTarget(frameTarget, backBuffer.height);
   ApplyViewport();
   drawOrigin[0] = viewportX;
   drawOrigin[1] = viewportY;
@@ -385,7 +394,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
     }
     switch (c.kind) {
       case CommandKind::BeginEffectTarget:
-        glBindFramebuffer(GL_FRAMEBUFFER, effectTarget.framebuffer);
+        BindTarget(effectTarget.framebuffer, effectTarget.height);
         glViewport(0, 0, static_cast<GLsizei>(effectTarget.width), static_cast<GLsizei>(effectTarget.height));
         drawOrigin[0] = drawOrigin[1] = 0;
         glClear(GL_COLOR_BUFFER_BIT);
@@ -448,6 +457,10 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   BindRecords(Layout::None, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindSampler(0, sampler);
+  if (targetTopFirst) {  // other GL users draw from the lower left
+    glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+    targetTopFirst = false;
+  }
   for (const DrawCommand& c : p.commands) {
     if (c.texture) c.texture->ClearDraws();
   }

@@ -110,6 +110,7 @@ GLRenderWindow* GLRenderSystem::CreateRenderWindow(bool fullscreen) {
   glReady = true;
   windowKeepsPicture = window->KeepsPictureAfterSwap();
   baseInstance = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+  clipControl = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   LoadFonts();  // the device's fonts were made before there was a context to upload them to
   KB_LOG(LOG_INFO, "OpenGL " << reinterpret_cast<const char*>(glGetString(GL_VERSION)) << " on "
                              << reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -215,7 +216,9 @@ void GLRenderSystem::SetViewport(uint32_t width, uint32_t height) {
 }
 
 void GLRenderSystem::ApplyViewport() {
-  if (glReady) glViewport(viewportX, viewportY, static_cast<GLsizei>(viewportW), static_cast<GLsizei>(viewportH));
+  if (!glReady) return;
+  const int32_t y = TargetRow(viewportY, static_cast<int32_t>(viewportH));
+  glViewport(viewportX, y, static_cast<GLsizei>(viewportW), static_cast<GLsizei>(viewportH));
 }
 
 void GLRenderSystem::LoadFonts() {
@@ -334,8 +337,10 @@ void GLRenderSystem::Present() {
         dw = static_cast<int>(backBuffer.width);
         dh = static_cast<int>(backBuffer.height);
       }
-      glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0, 0, dw,
-                        dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      // A target drawn top row first is turned the right way up.
+      const bool turn = TopRowFirst(backBuffer.framebuffer);
+      glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0,
+                        turn ? dh : 0, dw, turn ? 0 : dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
@@ -366,14 +371,19 @@ bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int&
   width = static_cast<int>(backBuffer.width);
   height = static_cast<int>(backBuffer.height);
   const size_t row = static_cast<size_t>(width) * 4;
-  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(height));
+  rgba.resize(row * static_cast<size_t>(height));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  rgba.resize(bottomUp.size());
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(rgba.data() + row * static_cast<size_t>(y),
-                bottomUp.data() + row * static_cast<size_t>(height - 1 - y), row);
+  if (TopRowFirst(source)) return true;
+  // GL's rows come bottom first: swap them in place.
+  std::vector<uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = rgba.data() + row * static_cast<size_t>(y);
+    uint8_t* b = rgba.data() + row * static_cast<size_t>(height - 1 - y);
+    std::memcpy(swap.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, swap.data(), row);
   }
   return true;
 }

@@ -34,6 +34,7 @@ struct ShaderProgram {
   int grid = -1;
   int amount = -1;
   int screenScale = -1;
+  int sourceTopFirst = -1;  // the effect's target was drawn top row first
 };
 
 // The OpenGL 3.3 render system: the draw lists, the frame's update and
@@ -152,12 +153,9 @@ class GLRenderSystem : public RenderSystem {
     trimQuads = on;
     Changed();
   }
-  // Switched on, frames are drawn straight into the window while its
-  // drawable has the back buffer's size, and otherwise into the back buffer,
-  // which Present copies to the window. Off by default: on Mesa's software
-  // driver the window's surface breaks ties at edges that fall exactly on
-  // pixel centres the other way than an offscreen target, so about 1 % of
-  // the pixels (edges one pixel over) would differ from the picture shipped.
+  // On (the default), frames are drawn straight into the window while its
+  // drawable has the back buffer's size, and otherwise into the back
+  // buffer, which Present copies to the window; both give the same pixels.
   void SetDrawToWindow(bool on) {
     drawToWindow = on;
     Changed();
@@ -350,7 +348,7 @@ class GLRenderSystem : public RenderSystem {
   bool ShowsAlready(const FramePlan& p) const;
   void Changed() { shownValid = false; }
   bool trimQuads = true;
-  bool drawToWindow = false;
+  bool drawToWindow = true;
   bool windowKeepsPicture = false;
   // Where the frames go: the last submitted one went into the window (and
   // whether it was swapped since), a repaint was asked after it, and the
@@ -360,6 +358,22 @@ class GLRenderSystem : public RenderSystem {
   bool repaintAsked = false;
   bool redrawing = false;  // the shown frame drawn again for a read-back
   uint32_t frameTarget = 0;
+  // Offscreen targets are drawn top row first (the clip origin at the upper
+  // left), as the window's surface is laid out on Mesa: the rasteriser then
+  // works with the same numbers for both, and a frame has the same pixels
+  // in either. (From the lower left, interpolated texture coordinates differ
+  // in their last bit, and a nearest-filtered texel boundary lying on a
+  // pixel centre falls the other way.) Needs clip control (GL 4.5 or its
+  // extension); without it every target is drawn from the lower left.
+  bool clipControl = false;
+  bool targetTopFirst = false;  // the bound target's rows
+  uint32_t targetHeight = 0;
+  void BindTarget(uint32_t framebuffer, uint32_t height);
+  bool TopRowFirst(uint32_t framebuffer) const { return clipControl && framebuffer != 0; }
+  // Row `y` from the bottom of the picture, `h` rows high, in the bound target.
+  int32_t TargetRow(int32_t y, int32_t h) const {
+    return targetTopFirst ? static_cast<int32_t>(targetHeight) - y - h : y;
+  }
   bool WindowIsBackBufferSized() const;
   // Draws the shown frame again into the back buffer; false when what it
   // drew from may have changed since.

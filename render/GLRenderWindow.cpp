@@ -50,20 +50,34 @@ bool GLRenderWindow::Create(const std::string& caption, unsigned width, unsigned
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  // The depth buffer is unused, but on Mesa's software driver a window
+  // surface without one takes another rasterising path, whose texture
+  // coordinates differ in their last bit from an offscreen target's: with
+  // it, a frame drawn straight into the window has the pixels of the same
+  // frame drawn offscreen and copied. A display that has no such surface
+  // gets one without.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  if (Open(caption, width, height, fullscreen, false)) return true;
+  KB_LOG(LOG_INFO, "No window with a depth buffer (" << SDL_GetError() << "); one without");
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  return Open(caption, width, height, fullscreen, true);
+}
 
+bool GLRenderWindow::Open(const std::string& caption, unsigned width, unsigned height, bool fullscreen, bool last) {
   window = new PlatformWindow();
   if (!window->Create(caption, static_cast<int>(width), static_cast<int>(height), fullscreen, true)) {
-    KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
+    if (last) KB_LOG(LOG_ERROR, "Window creation failed: " << SDL_GetError());
     delete window;
     window = nullptr;
     return false;
   }
   SDL_GLContext ctx = SDL_GL_CreateContext(window->Handle());
   if (!ctx) {
-    SetLastWindowError(std::string("no OpenGL 3.3 context could be made (") + SDL_GetError() + ")");
-    KB_LOG(LOG_ERROR, "OpenGL 3.3 core context creation failed: " << SDL_GetError());
+    if (last) {
+      SetLastWindowError(std::string("no OpenGL 3.3 context could be made (") + SDL_GetError() + ")");
+      KB_LOG(LOG_ERROR, "OpenGL 3.3 core context creation failed: " << SDL_GetError());
+    }
     delete window;
     window = nullptr;
     return false;

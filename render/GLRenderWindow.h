@@ -53,6 +53,9 @@ class GLRenderWindow : public RenderWindow {
   uint32_t clientHeight = 0;
 
  private:
+  // The window and its context with the GL attributes set; `last`: the
+  // failure is reported (SetLastWindowError and the log).
+  bool Open(const std::string& caption, unsigned width, unsigned height, bool fullscreen, bool last);
   PlatformWindow* window = nullptr;
   void* context = nullptr;
   std::string className;  // the caption given at creation; kept when the caption changes

@@ -62,6 +62,7 @@ class SpriteComponent : public Component<SpriteComponent>, public Layer {
   bool visible = true;
   std::string textureName;
   bool afterEffect = false;
+  bool leaving = false;  // its removal waits for an open RemovalBatch to close
 };
 
 // The sprite keys, under `key`: the animated and multi-frame sprites register

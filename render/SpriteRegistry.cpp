@@ -11,6 +11,8 @@
 #include "engine/GameObjectFactory.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
+#include "physics/ListRemoval.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystemManager.h"
@@ -23,11 +25,13 @@ SpriteRegistry& SpriteRegistry::Instance() {
 }
 
 void SpriteRegistry::AddSprite(SpriteComponent* sprite) {
+  ApplyRemovals();
   if (!renderer || renderer->spriteLayers.empty() || !renderer->spriteLayers.back()) return;
   renderer->spriteLayers.back()->push_back(sprite);
 }
 
 void SpriteRegistry::AddLayer(SpriteList& list) {
+  ApplyRemovals();
   if (renderer) renderer->spriteLayers.push_back(&list);
 }
 
@@ -39,6 +43,13 @@ void SpriteRegistry::SetLayerStart(uint32_t index) {
 
 void SpriteRegistry::RemoveSprite(SpriteComponent* sprite) {
   if (!renderer) return;
+  if (RemovalBatch::Open() && sprite && !sprite->leaving) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    sprite->leaving = true;
+    leaving.push_back(sprite);
+    return;
+  }
+  ApplyRemovals();
   for (SpriteList* layer : renderer->spriteLayers) {
     if (!layer || std::find(layer->begin(), layer->end(), sprite) == layer->end()) continue;
     layer->erase(std::remove(layer->begin(), layer->end(), sprite), layer->end());
@@ -46,11 +57,25 @@ void SpriteRegistry::RemoveSprite(SpriteComponent* sprite) {
   }
 }
 
+void SpriteRegistry::ApplyRemovals() {
+  if (leaving.empty()) return;
+  std::vector<SpriteComponent*> batch;
+  batch.swap(leaving);
+  for (SpriteComponent* sprite : batch) sprite->leaving = false;
+  if (!renderer) return;
+  std::vector<SpriteList*> layers;
+  for (SpriteList* layer : renderer->spriteLayers) {
+    if (layer) layers.push_back(layer);
+  }
+  RemoveFromFirstLists(layers, batch, [](SpriteComponent*, SpriteList&) {});
+}
+
 std::vector<SpriteRegistry::SpriteList*> SpriteRegistry::GetLayers() const {
   return renderer ? renderer->spriteLayers : std::vector<SpriteList*>();
 }
 
 void SpriteRegistry::RemoveLayer(SpriteList& list) {
+  ApplyRemovals();
   list.clear();
   if (!renderer) return;
   auto& layers = renderer->spriteLayers;
@@ -60,6 +85,7 @@ void SpriteRegistry::RemoveLayer(SpriteList& list) {
 }
 
 void SpriteRegistry::ReleaseUnusedTextures() {
+  ApplyRemovals();
   if (!renderer) return;
   std::unordered_set<const Texture*> used;
   for (const SpriteList* layer : renderer->spriteLayers) {

@@ -29,7 +29,10 @@ class SpriteRegistry : public Singleton<SpriteRegistry> {
   // Layers below the index stop animating (they are still drawn); a state
   // that freezes the ones below sets it to LayerCount() before AddLayer.
   void SetLayerStart(uint32_t index);
-  // Every occurrence, from the first layer that holds it.
+  // Every occurrence, from the first layer that holds it. While a
+  // RemovalBatch is open this waits for it to close, and all that left go in
+  // one pass over each layer; the layers are read or changed here only once
+  // they have.
   void RemoveSprite(SpriteComponent* sprite);
   // A copy of the layer pointers, oldest state first; empty without a renderer.
   std::vector<SpriteList*> GetLayers() const;
@@ -59,4 +62,7 @@ class SpriteRegistry : public Singleton<SpriteRegistry> {
   friend class Singleton<SpriteRegistry>;
   SpriteRegistry() = default;
   ~SpriteRegistry() = default;
+  void ApplyRemovals();  // those waiting for a batch
+
+  std::vector<SpriteComponent*> leaving;  // removals waiting for the open batch
 };

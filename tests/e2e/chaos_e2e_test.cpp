@@ -19,6 +19,7 @@
 #include "engine/ObjectTag.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
+#include "physics/PhysicsManager.h"
 #include "render/CameraManager.h"
 #include "tests/support/LiveGame.h"
 #include "tools/scripted/InvariantChecker.h"
@@ -212,6 +213,32 @@ TEST(ChaosInvariants, APauseWhileTheDoorsOpenAfterTheBossBoardBreaksNoRule) {
   run.Tap("ESCAPE");
   run.RunUntilResumed();
   EXPECT_EQ(run.Run(300), "") << run.checker.Describe();
+}
+
+// The sigh after an ambush freezes the world for a few frames and thaws it at
+// its end. A pause opened at any moment of it and resumed gives the freeze
+// back; a sigh that ends on the resume frame then thaws it at once, which is
+// no fault. The world is never left frozen.
+TEST(ChaosInvariants, APauseDuringTheSighAfterAnAmbushBreaksNoRule) {
+  for (int offset = 0; offset < 8; ++offset) {
+    SCOPED_TRACE("paused " + std::to_string(offset) + " frames into the sigh");
+    CheckedGame run;
+    ASSERT_TRUE(run.game.StartLevel());
+    GameState* game = LiveGame::Game();
+    ASSERT_TRUE(CameraManager::Instance().sighRequest);
+    CameraManager::Instance().sighRequest();
+    for (int i = 0; i < 60 && !InvariantChecker::Sighing(*game); ++i) run.Run(1);
+    ASSERT_TRUE(InvariantChecker::Sighing(*game));
+    run.Run(offset);
+    run.Tap("ESCAPE");
+    run.Run(60);
+    ASSERT_TRUE(LiveGame::Paused());
+    run.Tap("ESCAPE");
+    run.RunUntilResumed();
+    EXPECT_EQ(run.Run(60), "") << run.checker.Describe();
+    EXPECT_FALSE(InvariantChecker::Sighing(*game));
+    EXPECT_EQ(PhysicsManager::Instance().startIndex, 0u);
+  }
 }
 
 // Played past the limit of play, and held in the pause menu past the limit

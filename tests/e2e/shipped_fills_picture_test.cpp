@@ -1,8 +1,9 @@
 // The shipped screens drawn with fewer fills look the same: at 640x360,
 // 1280x720 and 1920x1080, the main menu, 1-1, the boss level and the victory
 // screen's cross-fades give the same frame with their sprites cut to their
-// pictures' content as without, and shade fewer fragments; the victory
-// screen's opaque shore hides the level under it.
+// pictures' content as without, and shade fewer fragments; drawn straight
+// into the window as drawn offscreen and copied; the victory screen's opaque
+// shore hides the level under it.
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -29,10 +30,12 @@ GLRenderSystem* GL() {
   return renderer ? renderer->renderSystem : nullptr;
 }
 
-// The current frame drawn again (nothing updated), cut or not.
-Frame Draw(bool cut) {
+// The current frame drawn again (nothing updated), cut or not, straight
+// into the window or into the back buffer and copied.
+Frame Draw(bool cut, bool direct = true) {
   GLRenderSystem& gl = *GL();
   gl.SetQuadTrimming(cut);
+  gl.SetDrawToWindow(direct);
   GLuint query = 0;
   glGenQueries(1, &query);
   glBeginQuery(GL_SAMPLES_PASSED, query);
@@ -45,7 +48,9 @@ Frame Draw(bool cut) {
   f.fills = static_cast<double>(samples) / (static_cast<double>(Global::gameWidth) * Global::gameHeight);
   int w = 0, h = 0;
   gl.ReadBackBuffer(f.rgba, w, h);
+  EXPECT_EQ(gl.DrewToWindow(), direct);
   gl.SetQuadTrimming(true);
+  gl.SetDrawToWindow(true);
   return f;
 }
 
@@ -56,16 +61,18 @@ int Differing(const Frame& a, const Frame& b) {
   return n + static_cast<int>(a.rgba.size() != b.rgba.size());
 }
 
-// The frame as shipped against it without the cuts (which shade fewer
-// fragments where a see-through picture shows); its fills are returned.
+// The frame as shipped (cut, into the window) against it without the cuts
+// (which shade fewer fragments where a see-through picture shows) and drawn
+// offscreen and copied; its fills are returned.
 double SamePicture(const char* what, bool seeThrough = true) {
   SCOPED_TRACE(what);
   Draw(true);  // what the frame asks for first is made: pictures, mipmaps
   Draw(true);
-  const Frame shipped = Draw(true), whole = Draw(false), again = Draw(true);
+  const Frame shipped = Draw(true), whole = Draw(false), offscreen = Draw(true, false), again = Draw(true);
   EXPECT_EQ(Differing(shipped, again), 0) << "the frame changed by itself";
   EXPECT_FALSE(shipped.rgba.empty());
   EXPECT_LE(Differing(shipped, whole), 4);
+  EXPECT_EQ(Differing(shipped, offscreen), 0);
   if (seeThrough) {
     EXPECT_LT(shipped.fills, whole.fills);
   } else {

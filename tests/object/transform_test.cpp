@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ComponentFactory.h"
@@ -7,6 +8,7 @@
 #include "engine/DynamicTransformSystem.h"
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 #include "ObjectTestSupport.h"
 #include "platform/PathResolver.h"
@@ -119,6 +121,42 @@ TEST_F(DynamicTransformTest, UnlinkedAndClearedEntriesAreNeverTouched) {
   DynamicTransformSystem::Instance().Update(1.0f);
   delete lone;
   EXPECT_TRUE(DynamicTransformSystem::Instance().components.empty());
+}
+
+// Many shut down at once inside a RemovalBatch: they wait for it, then leave
+// the list as the same removals one at a time would (every entry of each,
+// the rest in order); one deleted meanwhile goes at once and leaves no entry.
+TEST_F(DynamicTransformTest, RemovalsInABatchLeaveTheListAsOneAtATime) {
+  DynamicTransformSystem& system = DynamicTransformSystem::Instance();
+  std::vector<GameObject*> spinners;
+  for (int i = 0; i < 10; ++i) {
+    spinners.push_back(GameObjectFactory::Instance().CreatePrefab("spinner.json"));
+    ASSERT_NE(spinners.back(), nullptr);
+    spinners.back()->InitializeComponents();
+  }
+  auto component = [&](size_t i) { return spinners[i]->GetComponent<DynamicTransformComponent>(); };
+  system.components.push_back(component(3));  // twice in the list
+  const std::vector<size_t> leavingOrder = {7, 3, 0, 9, 4};
+  const std::vector<DynamicTransformComponent*> start = system.components;
+  for (size_t i : leavingOrder) system.Remove(component(i));
+  const std::vector<DynamicTransformComponent*> oneAtATime = system.components;
+  system.components = start;
+  {
+    RemovalBatch batch;
+    for (size_t i : leavingOrder) spinners[i]->ShutdownComponents();
+    EXPECT_EQ(system.components, start);  // nothing yet
+  }
+  EXPECT_EQ(system.components, oneAtATime);
+
+  {
+    RemovalBatch batch;
+    spinners[5]->ShutdownComponents();
+    DynamicTransformComponent* gone = component(5);
+    GameObjectFactory::Instance().Destroy(spinners[5]);
+    EXPECT_EQ(std::count(system.components.begin(), system.components.end(), gone), 0);
+  }
+  GameObjectFactory::Instance().ClearTopObjects();
+  EXPECT_TRUE(system.components.empty());
 }
 
 }  // namespace

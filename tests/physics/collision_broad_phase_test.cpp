@@ -168,3 +168,75 @@ TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
     }
   }
 }
+
+// The frame's own pass (ColliderManager::Update over a list in load order,
+// statics and movers mixed) against the walk over every pair of the same
+// colliders statics first, while between frames scripts move statics and
+// resize or write into boxes, switch colliders off and on, send objects far off screen,
+// and objects join and leave the list.
+TEST(CollisionBroadPhase, TheFramePassMatchesTheWalkWhileTheSceneChanges) {
+  const Scene scenes[] = {{21, 60, false}, {22, 400, false}, {23, 60, true}, {24, 400, true, true}};
+  for (const Scene& scene : scenes) {
+    SCOPED_TRACE(scene.seed);
+    PhysicsTestWorld world;
+    MakeScene(world, scene);
+    std::mt19937 rng(scene.seed);
+    std::shuffle(world.colliders.begin(), world.colliders.end(), rng);
+    std::uniform_int_distribution<size_t> any(0, 1 << 20);
+    std::uniform_real_distribution<float> nudge(-80, 80);
+    size_t touching = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+      ColliderManager::List& live = world.colliders;
+      AABB* written = nullptr;  // its corner is written after the walk, before the pass
+      if (frame > 0) {
+        for (int change = 0; change < 6; ++change) {
+          ColliderComponent& c = *live[any(rng) % live.size()];
+          switch (change) {
+            case 0: c.owner->SetPosition(c.owner->GetPosition() + Vector2D(nudge(rng), nudge(rng))); break;
+            case 1:  // from frame 5 the grid spreads too far for its flat table and hashes its cells
+              c.owner->SetPosition(c.owner->GetPosition() + Vector2D(frame == 5 ? 1e7f : nudge(rng), nudge(rng)));
+              break;
+            case 2: c.SetActive(!c.active); break;
+            case 3: c.owner->activity = c.owner->activity == 2 ? 0 : 2; break;
+            case 4:  // resized, or a corner written straight into the box (the pass places it again)
+              if (AABB* box = c.GetFirstAABB()) {
+                if (frame % 2) written = box;
+                else box->SetDimension(box->dimension + Vector2D(nudge(rng), 0) * 0.25f);
+              }
+              break;
+            default: c.owner->ShutdownComponents(); break;  // leaves the list
+          }
+        }
+        ColliderSpec s;
+        s.velocity = {nudge(rng) * 5, nudge(rng) * 5};
+        world.Make(Prefab(s), {nudge(rng) * 10, nudge(rng) * 4});
+      }
+      ColliderManager::List list = live;
+      std::stable_partition(list.begin(), list.end(), [](const ColliderComponent* c) { return c->isStatic; });
+      std::vector<Vector2D> positions, velocities;
+      for (ColliderComponent* c : list) {
+        positions.push_back(c->owner->GetPosition());
+        velocities.push_back(c->physics ? c->physics->velocity : Vector2D());
+      }
+      PlaceShapes(list);
+      ColliderManager::Instance().TestEveryPair(list, kDt);
+      const std::vector<Outcome> expected = Record(list);
+      for (size_t i = 0; i < list.size(); ++i) {
+        list[i]->owner->SetPosition(positions[i]);
+        if (list[i]->physics) list[i]->physics->velocity = velocities[i];
+      }
+      if (written) written->min += Vector2D(nudge(rng), nudge(rng));
+      ColliderManager::Instance().Update(kDt);
+      const std::vector<Outcome> got = Record(list);
+      for (size_t i = 0; i < list.size(); ++i) {
+        touching += expected[i].contacts.empty() ? 0 : 1;
+        ASSERT_TRUE(got[i] == expected[i]) << "collider " << i << " in frame " << frame << ": contacts "
+                                           << got[i].contacts.size() << "/" << expected[i].contacts.size()
+                                           << ", at " << got[i].position.x << "," << got[i].position.y << "/"
+                                           << expected[i].position.x << "," << expected[i].position.y;
+      }
+      PhysicsManager::Instance().Update(kDt);
+    }
+    EXPECT_GT(touching, 50u) << "the scene should have contacts to compare";
+  }
+}

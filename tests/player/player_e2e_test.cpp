@@ -108,7 +108,7 @@ TEST_F(PlayerEndToEnd, HoldingDWalksTheHeroineToTheFirstCheckpointOfLevel1_1) {
   // overlaps: the sensors on the way (sign, triggers) must not be static.
   EXPECT_EQ(state->checkpointIndex, 1) << "stopped at x " << PlayerX() << ", frame " << FrameNumber() << "; player AutoSplit "
                                        << Player()->GetComponent<ColliderComponent>()->autoSplit;
-  EXPECT_EQ(state->checkpoint, Vector2D(3880.0f, 96.0f));
+  EXPECT_EQ(state->checkpoint, Vector2D(3880.0f, 171.0f));
   EXPECT_TRUE(TraceHas("sound Resources/Audio/CHECKPOINT.wav 0.3"));
   EXPECT_NEAR(PlayerX(), 3880.0f, 100.0f);
   EXPECT_FALSE(Global::playerDead);

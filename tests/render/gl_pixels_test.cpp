@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <filesystem>
@@ -594,12 +595,14 @@ Pixel WindowPixel(int x, int y, int height) {
 }
 }  // namespace
 
-// An unchanged frame is neither copied to the window nor swapped; a new
+// Drawn offscreen (a draw scale, a window not of the back buffer's size): an
+// unchanged frame is neither copied to the window nor swapped; a new
 // picture, a repaint request (the window exposed) or a new drawable size is.
 TEST(GLPixels, UnchangedFrameLeavesTheWindowAloneUntilAskedToRepaint) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
+  rs.SetDrawToWindow(false);  // drawn into the back buffer, then copied
   TempDir dir;
   const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
   WriteTwoColourPng(dir.File("red.png"), 8, 8, red, red);
@@ -689,4 +692,113 @@ TEST(GLPixels, FramesDrawnIntoTheWindowRepaintAndReadBack) {
   EXPECT_EQ(rs.FramesPresented(), presented + 1);
   registry.RemoveLayer(layer);
   registry.ReleaseTextures();
+}
+
+namespace {
+// The whole window's framebuffer as RGBA rows, top row first.
+std::vector<uint8_t> WindowPicture(int width, int height) {
+  std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * static_cast<size_t>(height) * 4), rgba(bottomUp.size());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::copy_n(bottomUp.begin() + static_cast<long>(row * static_cast<size_t>(height - 1 - y)), row,
+                rgba.begin() + static_cast<long>(row * static_cast<size_t>(y)));
+  return rgba;
+}
+
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.size(); i += 4) n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+  return n;
+}
+}  // namespace
+
+// A frame drawn offscreen (read back, and as copied to the window) has the
+// very pixels of the same frame drawn straight into the window: magnified
+// nearest-filtered texels whose boundaries fall on pixel centres, a mirrored
+// sprite, a see-through picture drawn with its scissor cut, the grey effect
+// pass, all in a game area shorter than the window (bars above and below).
+TEST(GLPixels, FramesDrawnOffscreenHaveTheWindowsPixels) {
+  auto r = MakeGLRenderer(256, 160);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  // The window keeps its 256 x 160; the game area is 256 x 128 in the middle.
+  Global::gameHeight = 128;
+  r->FitToWindow();
+  r->SetProjection(256.0f, 128.0f);
+  rs.WriteScreenScale(1.0f);
+  ASSERT_EQ(Global::backBufferHeight, 160u);
+  TempDir dir;
+  // Noise, and a see-through picture whose content is a 16 x 16 patch.
+  std::vector<uint8_t> noise(16 * 16 * 4), patch(64 * 64 * 4, 0);
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i % 4 == 3 ? 255 : (i * 97 + 31) % 251);
+  for (int y = 24; y < 40; ++y)
+    for (int x = 24; x < 40; ++x)
+      for (int c = 0; c < 4; ++c)
+        patch[static_cast<size_t>((y * 64 + x) * 4 + c)] = static_cast<uint8_t>(c == 3 ? 255 : x * 5 + y * 3 * c);
+  stbi_write_png(dir.File("noise.png").c_str(), 16, 16, 4, noise.data(), 16 * 4);
+  stbi_write_png(dir.File("patch.png").c_str(), 64, 64, 4, patch.data(), 64 * 4);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  Texture* texels = rs.LoadTexture("noise.png");
+  Texture* seeThrough = rs.LoadTexture("patch.png");
+  ASSERT_TRUE(texels && seeThrough);
+
+  // Centres and sizes in pixels of the game area (its centre at 0, 0):
+  // edges and texel boundaries on pixel centres, quarters and whole pixels.
+  const float quads[][4] = {{-100.5f, 30.5f, 32, 32},  {-60.25f, 30.5f, 48, 24}, {-20.5f, 30.25f, 24, 40},
+                            {20.0f, 34.5f, 64, 48},    {70.5f, 44.5f, 16, 40},   {100.75f, 20.5f, 40, 36},
+                            {-90.5f, -20.5f, 56, 56},  {-30.5f, -30.0f, 40, 72}, {0.5f, 63.5f, 256, 2}};
+  auto build = [&](FramePlan& plan, bool effect) {
+    plan.Clear();
+    if (effect) plan.AddMarker(CommandKind::BeginEffectTarget, Program::Sprite);
+    for (const auto& q : quads) {
+      SpriteInstance s = Quad(q[0], q[1], q[2], q[3]);
+      s.flip = q[2] == 24 ? 1 : 0;
+      plan.AddSprites(CommandKind::Sprites, texels, &s, 1);
+    }
+    SpriteInstance cut = Quad(40.5f, -30.5f, 232, 160);  // mostly see-through: drawn with a scissor
+    plan.AddSprites(CommandKind::Sprites, seeThrough, &cut, 1);
+    if (!effect) return;
+    DrawCommand end;
+    end.kind = CommandKind::EndEffectTarget;
+    end.program = Program::Effect;
+    end.value = 0.5f;
+    plan.commands.push_back(end);
+    SpriteInstance after = Quad(-100.5f, -50.5f, 48, 32);
+    plan.AddSprites(CommandKind::AfterEffectSprites, texels, &after, 1);
+  };
+  FramePlan plan;
+  for (const bool effect : {false, true}) {
+    SCOPED_TRACE(effect ? "with the effect pass" : "without");
+    build(plan, effect);
+    rs.SetDrawToWindow(false);
+    rs.Submit(plan);  // the pictures decode and learn their content
+    rs.Submit(plan);
+    std::vector<uint8_t> offscreen, direct;
+    int w = 0, h = 0;
+    ASSERT_TRUE(rs.ReadBackBuffer(offscreen, w, h));
+    ASSERT_EQ(h, 160);
+    rs.Present();
+    const std::vector<uint8_t> copied = WindowPicture(w, h);
+    rs.SetDrawToWindow(true);
+    rs.Submit(plan);
+    ASSERT_TRUE(rs.DrewToWindow());
+    ASSERT_TRUE(rs.ReadBackBuffer(direct, w, h));
+    EXPECT_EQ(DifferingPixels(offscreen, direct), 0);
+    EXPECT_EQ(DifferingPixels(copied, direct), 0);
+    // In place: the bars black, the thin quad on the game area's top row.
+    auto at = [&](int x, int y) {
+      const uint8_t* p = &direct[static_cast<size_t>(y * w + x) * 4];
+      return Pixel{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(Near(at(128, 15), 0, 0, 0, 0));
+    EXPECT_FALSE(Near(at(128, 16), 0, 0, 0, 0));
+    EXPECT_TRUE(Near(at(128, 18), 0, 0, 0, 0));
+    EXPECT_TRUE(Near(at(168, 150), 0, 0, 0, 0));  // under the cut picture, in the bar
+    EXPECT_FALSE(Near(at(168, 110), 0, 0, 0, 0));  // its content
+  }
+  rs.ReleaseTexture(texels);
+  rs.ReleaseTexture(seeThrough);
 }

@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
+#include "engine/RemovalBatch.h"
 #include "platform/PathResolver.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
@@ -194,6 +195,47 @@ TEST_F(SpriteRegistryTest, RemoveSpriteTakesEveryCopyFromTheFirstLayerThatHoldsI
   GameObjectFactory::Instance().Destroy(o);
   EXPECT_EQ(second, SpriteRegistry::SpriteList{k});
   EXPECT_EQ(DrawnXs(), std::vector<float>{2});
+  registry.RemoveLayer(second);
+}
+
+// Many sprites shutting down at once inside a RemovalBatch leave the layers
+// as the same removals one at a time would: each from the first layer that
+// holds it, every copy there, the rest in order; they wait for the batch, and
+// a sprite deleted meanwhile is out first.
+TEST_F(SpriteRegistryTest, RemovalsInABatchLeaveTheLayersAsOneAtATime) {
+  SpriteRegistry::SpriteList second;
+  registry.AddLayer(second);
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 12; ++i) made.push_back(MakeSprite(static_cast<float>(i), 0));
+  std::vector<SpriteComponent*> sprites;
+  for (GameObject* o : made) sprites.push_back(o->GetComponent<SpriteComponent>());
+  for (int i = 0; i < 12; i += 4) {
+    layer.push_back(sprites[static_cast<size_t>(i)]);   // also in the older layer: taken from there
+    second.push_back(sprites[static_cast<size_t>(i)]);  // and twice in the newer one
+  }
+  const std::vector<size_t> leavingOrder = {4, 0, 9, 3, 8, 1, 11};
+  const SpriteRegistry::SpriteList startOld = layer, startNew = second;
+
+  for (size_t i : leavingOrder) registry.RemoveSprite(sprites[i]);
+  const SpriteRegistry::SpriteList oneOld = layer, oneNew = second;
+  layer = startOld;
+  second = startNew;
+  {
+    RemovalBatch batch;
+    for (size_t i : leavingOrder) registry.RemoveSprite(sprites[i]);
+    EXPECT_EQ(layer, startOld);  // nothing yet
+    EXPECT_EQ(second, startNew);
+  }
+  EXPECT_EQ(layer, oneOld);
+  EXPECT_EQ(second, oneNew);
+
+  // Deleted while a batch is open: its removal is made before it goes.
+  {
+    RemovalBatch batch;
+    registry.RemoveSprite(sprites[2]);
+    GameObjectFactory::Instance().Destroy(made[2]);
+    EXPECT_EQ(std::count(second.begin(), second.end(), sprites[2]), 0);
+  }
   registry.RemoveLayer(second);
 }
 

@@ -194,6 +194,8 @@ def effect(name, tex, cols, frames, size, depth=0.02, fps=20, label="play", w=No
 
 
 YORINE_ROWS = [("idle", 8), ("run", 8), ("jump", 4), ("fall", 4), ("dash", 4), ("slash", 6), ("hit", 4), ("dead", 8)]
+# Her collider's height; her position is its middle.
+PLAYER_HEIGHT = 150
 
 
 def player_prefabs(p):
@@ -207,7 +209,7 @@ def player_prefabs(p):
         "Player", "Player", transform(0, 0, 0),
         animsprite("Player/YorineSpriteSheet.png", 192, 192, 0.025, cols, 8, anims, "idle", y=20),
         physics(True),
-        collider([box(60, 150)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
+        collider([box(60, PLAYER_HEIGHT)], L_PLAYER, [L_GROUND, L_ENEMY, L_HAZARD, L_TRIGGER], autosplit=True),
         # Energy comes one point a soul orb into a gauge that is full at 9;
         # a focus takes 3 of it, a dash one.
         # Twelve hit points against hits of 1 to 3 (see enemy_prefabs): every
@@ -747,9 +749,13 @@ def boss_prefabs(p):
 
 
 def world_prefabs(p):
+    # A revive puts her at the lantern's position, so the lantern stands where
+    # her middle is when she stands on the floor; its picture reaches down to
+    # the floor from there.
     p["checkpoint"] = prefab("CheckpointLantern", "Default", transform(0, 0, 0),
                              animsprite("Stage/Checkpoint.png", 128, 192, 0.036, 4, 1,
-                                        [("idle", 0, 0, 12, False), ("light", 1, 3, 8, True)], "idle", y=96))
+                                        [("idle", 0, 0, 12, False), ("light", 1, 3, 8, True)], "idle",
+                                        y=96 - PLAYER_HEIGHT // 2))
     p["level_end"] = prefab("Checkpoint", "Default", transform(),
                             collider([box(120, 800, 0, 400)], L_TRIGGER, [L_PLAYER], static=False,
                                      solid=(0, 0, 0, 0)))
@@ -944,6 +950,8 @@ FLOOR_Y = GROUND * TILE + TILE // 2
 # surf behind it, whose wave layers come to rest at fixed heights (crests
 # 110 to 270): its body and tentacles move relative to that water line.
 BOSS_FLOOR_Y = FLOOR_Y
+# Where she is put when revived at a checkpoint: standing on the floor.
+CHECKPOINT_Y = FLOOR_Y + PLAYER_HEIGHT // 2
 BOSS_WATER_Y = FLOOR_Y + 256
 
 
@@ -1279,8 +1287,8 @@ def levels(files):
         files[fname] = {
             "Name": title,
             "Checkpoint": [
-                {"ID": 1, "Src": "prefab/checkpoint.json", "Position": [mid - 600, FLOOR_Y, 0]},
-                {"ID": 2, "Src": "prefab/checkpoint.json", "Position": [arena_max + 300, FLOOR_Y, 0]},
+                {"ID": 1, "Src": "prefab/checkpoint.json", "Position": [mid - 600, CHECKPOINT_Y, 0]},
+                {"ID": 2, "Src": "prefab/checkpoint.json", "Position": [arena_max + 300, CHECKPOINT_Y, 0]},
                 {"ID": 3, "NextLevel": nxt, "Src": "prefab/level_end.json", "Position": [length - 300, FLOOR_Y, 0]},
             ],
             "Camera Limit": [{"Min": [0, 0], "Max": [length, 0]}],
@@ -1313,7 +1321,7 @@ def levels(files):
         "Name": "Boss",
         # The fight ends the level; the end marker sits out of reach and only
         # carries the way to the victory screen.
-        "Checkpoint": [{"ID": 1, "Src": "prefab/checkpoint.json", "Position": [200, BOSS_FLOOR_Y, 0]},
+        "Checkpoint": [{"ID": 1, "Src": "prefab/checkpoint.json", "Position": [200, CHECKPOINT_Y, 0]},
                        {"ID": 2, "NextLevel": "victory", "Src": "prefab/level_end.json",
                         "Position": [length - 100, 5000, 0]}],
         "Camera Limit": [{"Min": [0, 0], "Max": [length, 0]}],

@@ -48,6 +48,8 @@ namespace {
 constexpr int kTapFrames = 2;   // a tapped key stays down this long
 constexpr int kTapGap = 6;      // and is not tapped again sooner
 constexpr int kStrokeSteps = 6; // frames from press to release
+constexpr float kGapDepth = 1000.0f;  // no ground this far below her feet: a gap
+constexpr float kRoomBehind = 160.0f;  // a hit throws her back less than this
 constexpr float kDegrees = 57.2957795f;
 // The board's lines as the score manager numbers them.
 constexpr size_t kTimeLine = 0;
@@ -197,6 +199,7 @@ void AutoPlayer::Tap(int key, long frame) {
 
 void AutoPlayer::Hold(int key, bool on) {
   if (releaseAt.count(key)) return;  // a tap of it is under way
+  if (carryWay != 0 && (key == 'A' || key == 'D')) on = (key == 'D') == (carryWay > 0);
   if (on == static_cast<bool>(held.count(key))) return;
   WindowMessage msg;
   msg.kind = on ? WindowMessageKind::KeyDown : WindowMessageKind::KeyUp;
@@ -252,6 +255,7 @@ void AutoPlayer::Flush(long frame) {
 std::vector<WindowMessage> AutoPlayer::Next(long frame, bool act) {
   out.clear();
   frameNow = frame;
+  carryWay = 0;
   Flush(frame);
   const std::string states = States();
   if (states != lastStates) {
@@ -683,6 +687,34 @@ bool AutoPlayer::SolidAt(GameState& game, Vector2D p) const {
   return false;
 }
 
+void AutoPlayer::CarryOverGaps(GameState& game) {
+  const auto* move = game.player->GetComponent<PlayerMoveBehaviour>();
+  if (!move) return;
+  if (move->grounded) {
+    groundWay = held.count('D') ? 1 : held.count('A') ? -1 : 0;
+    return;
+  }
+  const auto* collider = game.player->GetComponent<ColliderComponent>();
+  const AABB* box = collider ? collider->GetFirstAABB() : nullptr;
+  if (!box) return;
+  // Only where she could not land: nothing below either side of her.
+  for (const float x : {box->min.x + 4.0f, box->max.x - 4.0f}) {
+    if (GroundAt(game, x, box->min.y, kGapDepth)) return;
+  }
+  carryWay = groundWay;
+}
+
+bool AutoPlayer::GapWithin(GameState& game, int way, float distance) const {
+  const auto* collider = game.player->GetComponent<ColliderComponent>();
+  const AABB* box = collider ? collider->GetFirstAABB() : nullptr;
+  if (!box) return false;
+  const float edge = way > 0 ? box->max.x : box->min.x;
+  for (float ahead = 0.0f; ahead <= distance; ahead += 32.0f) {
+    if (!GroundAt(game, edge + way * ahead, box->min.y, kGapDepth)) return true;
+  }
+  return false;
+}
+
 bool AutoPlayer::GroundAt(GameState& game, float x, float fromY, float depth) const {
   for (float y = fromY; y > fromY - depth; y -= 16.0f) {
     if (SolidAt(game, Vector2D(x, y))) return true;
@@ -767,6 +799,10 @@ int AutoPlayer::WalkDirection(GameState& game, GameObject* target, bool& wantJum
     } else {
       way = dx > 0 ? 1 : -1;
     }
+    // With a gap close behind her a hit would throw her into it: she makes
+    // room towards the enemy instead of backing off or waiting there.
+    const int toward = dx > 0 ? 1 : -1;
+    if (way != toward && GapWithin(game, -toward, kRoomBehind)) way = toward;
   }
   // Pick-ups lying about nearby are fetched.
   if (way != 0 && !target) {
@@ -881,6 +917,7 @@ void AutoPlayer::Play(GameState& game, long frame) {
     for (int key : {'A', 'D'}) Hold(key, false);
     return;
   }
+  CarryOverGaps(game);
   LevelRecord* record = Current();
   const std::string level = record ? record->level : "";
 

@@ -129,6 +129,11 @@ class AutoPlayer {
   bool FindStroke(const GameObject* target, Stroke& found) const;
   bool StartStrokeAcross(GameObject* target);
   int WalkDirection(GameState& game, GameObject* target, bool& wantJump);
+  // In the air over a gap she keeps going the way she left the ground:
+  // stopping there for a stroke, or turning back, drops her into it.
+  void CarryOverGaps(GameState& game);
+  // A gap begins within `distance` of her side facing `way`.
+  bool GapWithin(GameState& game, int way, float distance) const;
   bool GroundAt(GameState& game, float x, float fromY, float depth) const;
   bool SolidAt(GameState& game, Vector2D p) const;
 
@@ -168,6 +173,8 @@ class AutoPlayer {
   std::map<GameObject*, long> ignoredUntil;
   GameObject* blockedTarget = nullptr;
   long blockedSince = 0;
+  int groundWay = 0;  // the way she was walking when last on the ground
+  int carryWay = 0;   // this turn's way over a gap, held whatever else asks
   float stuckX = 0.0f;
   long stuckSince = 0;
   long frameNow = 0;

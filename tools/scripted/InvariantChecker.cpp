@@ -23,6 +23,7 @@
 #include "gameplay/ArrowBehaviour.h"
 #include "gameplay/BaseStatComponent.h"
 #include "gameplay/FireBallBehaviour.h"
+#include "gameplay/PlayerState.h"
 #include "ai/AkkorokamuiOrbAI.h"
 #include "physics/PhysicsManager.h"
 #include "render/CameraManager.h"
@@ -160,14 +161,25 @@ void InvariantChecker::CheckPauseFreeze(long frame, GameState& game) {
     // A restart or a trip to the menu starts the world anew; only a resume
     // must give back the freeze it found.
     if (!pausedPlayer || game.player != pausedPlayer || game.levelPath != level) return;
+    Freeze expected = beforePause;
+    // A sigh under way when the pause opened may end on the resume frame
+    // itself, thawing what it froze: the pause gave the freeze back first.
+    if (sighingBeforePause && !Sighing(game)) expected.timers = expected.physics = expected.particles = 0;
     const Freeze after = ReadFreeze();
-    if (!(after == beforePause)) {
+    if (!(after == expected)) {
       Break(frame, "pause-keeps-freeze",
             "before the pause: " + beforePause.Describe() + "; after it: " + after.Describe());
     }
     return;
   }
-  if (!pauseNow && StateManager::Instance().subStates.empty()) beforePause = ReadFreeze();
+  if (!pauseNow && StateManager::Instance().subStates.empty()) {
+    beforePause = ReadFreeze();
+    sighingBeforePause = Sighing(game);
+  }
+}
+
+bool InvariantChecker::Sighing(const GameState& game) {
+  return game.playerState && game.playerState->inputState == PLAYER_INPUT_SIGHING;
 }
 
 void InvariantChecker::CheckEnemies(long frame) {

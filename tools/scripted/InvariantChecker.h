@@ -44,6 +44,9 @@ class InvariantChecker {
   long loadFrameLimit = 900;
   long choiceFrameLimit = 1800;
 
+  // The heroine's sigh after an ambush is under way.
+  static bool Sighing(const GameState& game);
+
  private:
   // Which lists and updates a freeze or a pause stops, read off the managers.
   struct Freeze {
@@ -75,6 +78,7 @@ class InvariantChecker {
   // Open pause: the world's freeze as it found it.
   bool inPause = false;
   Freeze beforePause;
+  bool sighingBeforePause = false;
   GameObject* pausedPlayer = nullptr;
 
   // Every enemy object seen alive or dead last frame; dropped once gone.
