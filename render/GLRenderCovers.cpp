@@ -59,18 +59,25 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
   for (size_t i = 0; i < firstShown; ++i) {
     const DrawCommand& c = p.commands[i];
     auto* texture = const_cast<Texture*>(c.texture);
-    if (!texture) continue;
+    // Only what would be seen without the cover; parked pictures are never made.
+    if (!texture || !CommandOnScreen(c)) continue;
     if (!IsSpriteDraw(c.kind)) texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
     if (!texture->Resident()) {
       uploaded = PrepareOne(texture, !uploaded) || uploaded;
       continue;
     }
+    texture->NoteShown(drawnFrames);  // made ready: kept while the cover lasts
     if (mipmapped || !texture->GLName()) continue;
     // The draws of tiles and particles always sample mipmaps.
     if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles) texture->RequestMipmaps();
     mipmapped = MipmapsAsDrawn(texture);
   }
   for (Texture* texture : showingSoon) {
-    if (texture && !texture->Resident()) uploaded = PrepareOne(texture, !uploaded) || uploaded;
+    if (!texture) continue;
+    if (!texture->Resident()) {
+      uploaded = PrepareOne(texture, !uploaded) || uploaded;
+    } else {
+      texture->NoteShown(drawnFrames);
+    }
   }
 }

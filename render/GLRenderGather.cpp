@@ -162,7 +162,10 @@ void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std
     const int32_t activity = owner ? owner->activity : 0;
     if (!FrameBuilder::Shown(sprite.visible, sprite.alpha, activity, inEditor)) {
       // Pictures near the view still learn how they will be drawn.
-      if (scale && sprite.texture && activity <= 1) NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
+      if (scale && sprite.texture && activity <= 1) {
+        NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
+        if (layerWorlds[i].m[10] == 1.0f) NoteNear(sprite, activity);
+      }
       if (batchOpen && sprite.texture != batchTexture) {
         SpriteDraw& stand = draws.emplace_back();
         stand.record.world[11] = layerWorlds[i].m[11];

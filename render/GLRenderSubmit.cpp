@@ -69,6 +69,21 @@ bool GLRenderSystem::QuadPixels(const PackedSprite& s, const float corners[4], f
   return true;
 }
 
+bool GLRenderSystem::CommandOnScreen(const DrawCommand& c) const {
+  if (!IsSpriteDraw(c.kind)) return true;  // tiles, particles, text: taken as shown
+  const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  const float w = static_cast<float>(viewportW), h = static_cast<float>(viewportH);
+  for (uint32_t r = c.first; r < c.first + c.count && r < packedSprites.size(); ++r) {
+    float lo[2], hi[2];
+    // Behind the eye or not finite: taken as shown. Otherwise shown when its bounds reach
+    // past the first or last pixel centre (with a quarter pixel to spare).
+    if (!QuadPixels(packedSprites[r], all, lo, hi)) return true;
+    if (!std::isfinite(lo[0] + lo[1] + hi[0] + hi[1])) return true;
+    if (hi[0] > 0.25f && lo[0] < w - 0.25f && hi[1] > 0.25f && lo[1] < h - 0.25f) return true;
+  }
+  return false;
+}
+
 float GLRenderSystem::TexelsAPixel(const PackedSprite& s, const Texture& texture) const {
   // The quad's two sides in pixels, through the camera and the projection.
   const float* cam = plan.camera;
@@ -299,7 +314,7 @@ void GLRenderSystem::BindShader(const ShaderProgram* sp) {
 }
 
 void GLRenderSystem::BindTexture(const Texture* texture) {
-  if (texture && !texture->Resident()) Restore(const_cast<Texture*>(texture));
+  if (texture && !texture->Resident() && texture->OnScreen()) Restore(const_cast<Texture*>(texture));
   if (texture) MipmapsAsDrawn(texture);
   glBindSampler(0, texture && texture->StoredLevel() > 0 ? coarseSampler : sampler);
   glActiveTexture(GL_TEXTURE0);
@@ -365,14 +380,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   const size_t firstShown = FirstShownCommand(p, firstRecord);
   shownFirst = firstShown;
   if (!redrawing) PrepareHidden(p, firstShown, coverUploaded);
-  // Every picture this frame shows for the first time is decoded side by
-  // side on the workers; each draw then waits only for its own.
-  for (size_t i = firstShown; i < p.commands.size() && !redrawing; ++i) {
-    const DrawCommand& c = p.commands[i];
-    if (!c.texture) continue;
-    if (!IsSpriteDraw(c.kind)) c.texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
-    KeepFineEnough(const_cast<Texture*>(c.texture));
-  }
+  if (!redrawing) PrepareTextures(p, firstShown);
   BindTarget(frameTarget, backBuffer.height);
   ApplyViewport();
   drawOrigin[0] = viewportX;

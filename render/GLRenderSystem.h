@@ -104,6 +104,15 @@ class GLRenderSystem : public RenderSystem {
   // (the level under the victory screen) lets its storage go; it is made
   // again from its file's bytes when it shows.
   static constexpr uint64_t kHiddenFrames = 300;
+  // A picture of at least this size that no drawn frame has shown on screen
+  // for this many drawn frames (a pause panel after the pause, a board after
+  // the level, the props and foes of a part of the level left behind) lets
+  // its storage go, unless a sprite of it is coming into view; it is decoded
+  // again as one does, or when it is next drawn. A hidden sheet of an owner
+  // that shows another is kept longer.
+  static constexpr size_t kLetGoBytes = 4u << 20;
+  static constexpr uint64_t kUnusedFrames = 120;
+  static constexpr uint64_t kUnusedSheetFrames = 600;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
   // A scene was just built under a full-screen cover (a level behind the
@@ -111,6 +120,9 @@ class GLRenderSystem : public RenderSystem {
   // and the pictures named here (shown only as it goes) are made ready, one
   // upload and one mipmap build a frame, so that nothing waits when the
   // cover goes.
+  // A command of the last submitted plan draws inside the view (a quad
+  // parked just outside it does not).
+  bool CommandOnScreen(const DrawCommand& c) const;
   void PrepareUnderCover(std::vector<Texture*> showingSoon);
   static constexpr uint64_t kPrepareFrames = kHiddenFrames / 2;
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
@@ -337,6 +349,16 @@ class GLRenderSystem : public RenderSystem {
   void DropUndrawnDecodes();
   size_t shownFirst = 0;  // the first command the last submitted plan showed
   void LetHiddenPicturesGo(const FramePlan& p);
+  // Notes which pictures the plan puts in the view, from its first shown
+  // command, and starts decoding those without storage, side by side.
+  void PrepareTextures(const FramePlan& p, size_t firstShown);
+  // Lets large pictures go that no frame has shown nor had near the view for
+  // a while, and decodes ahead those coming into it.
+  void LetUnusedPicturesGo();
+  // A world sprite near the view that is not drawn: its picture is decoded
+  // ahead when it is shown but just out of view, and noted as a sheet while
+  // another sprite of its owner shows.
+  void NoteNear(const SpriteComponent& sprite, int32_t activity) const;
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "engine/Logger.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "render/SpriteComponent.h"
+#include "render/SpriteRegistry.h"
 #include "render/Texture.h"
 #include "render/TextureDecoder.h"
 
@@ -236,11 +239,60 @@ void GLRenderSystem::KeepFineEnough(Texture* texture) {
   if (!texture->Resident()) Prefetch(texture);
 }
 
+void GLRenderSystem::PrepareTextures(const FramePlan& p, size_t firstShown) {
+  for (const DrawCommand& c : p.commands) {
+    if (c.texture) c.texture->SetOnScreen(false);
+  }
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
+    if (c.texture && !c.texture->OnScreen() && CommandOnScreen(c)) c.texture->SetOnScreen(true);
+  }
+  // Every picture this frame shows for the first time is decoded side by
+  // side on the workers; each draw then waits only for its own.
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const DrawCommand& c = p.commands[i];
+    if (!c.texture || !c.texture->OnScreen()) continue;
+    if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles || c.kind == CommandKind::Glyphs)
+      c.texture->NoteDraw(0, 0.0f);  // full size
+    KeepFineEnough(const_cast<Texture*>(c.texture));
+  }
+}
+
+void GLRenderSystem::LetUnusedPicturesGo() {
+  const auto within = [this](uint64_t frame, uint64_t frames) { return frame + frames >= drawnFrames; };
+  for (const auto& [name, texture] : SpriteRegistry::Instance().textures) {
+    if (!texture || texture->Source().empty()) continue;
+    const bool coming = texture->ComingFrame() == drawnFrames;
+    if (!texture->Resident()) {
+      if (coming) Prefetch(texture);
+      continue;
+    }
+    const bool used = within(texture->ShownFrame(), kUnusedFrames) || within(texture->ComingFrame(), kUnusedFrames) ||
+                      (within(texture->SheetFrame(), kUnusedFrames) && within(texture->ShownFrame(), kUnusedSheetFrames));
+    if (!used && texture->StoredBytes() >= kLetGoBytes) EvictTexture(texture);
+  }
+}
+
+void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity) const {
+  if (activity == 1 && FrameBuilder::Shown(sprite.visible, sprite.alpha, 0, false)) {
+    sprite.texture->NoteComing(drawnFrames);
+    return;
+  }
+  if (!sprite.GetOwner()) return;
+  for (const SpriteComponent* other : sprite.GetOwner()->GetSpriteComponents()) {
+    if (other != &sprite && FrameBuilder::Shown(other->visible, other->alpha, 0, false)) {
+      sprite.texture->NoteSheet(drawnFrames);
+      return;
+    }
+  }
+}
+
 void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {
   const size_t first = std::min(shownFirst, p.commands.size());
   for (size_t i = first; i < p.commands.size(); ++i) {
-    if (p.commands[i].texture) p.commands[i].texture->NoteShown(drawnFrames);
+    if (p.commands[i].texture && p.commands[i].texture->OnScreen()) p.commands[i].texture->NoteShown(drawnFrames);
   }
+  LetUnusedPicturesGo();
   for (size_t i = 0; i < first; ++i) {
     auto* texture = const_cast<Texture*>(p.commands[i].texture);
     if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + kHiddenFrames < drawnFrames)

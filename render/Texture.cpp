@@ -149,6 +149,13 @@ bool Texture::ReadSize(const std::string& path, std::vector<uint8_t>& bytes, int
   return true;
 }
 
+size_t Texture::StoredBytes() const {
+  if (!glName) return 0;
+  const size_t bytes = static_cast<size_t>(LevelSide(width, storedLevel)) *
+                       static_cast<size_t>(LevelSide(height, storedLevel)) * 4;
+  return mipmapped ? bytes + bytes / 3 : bytes;
+}
+
 void Texture::NoteDraw(int level, float texelsAPixel) const {
   finestDrawn = finestDrawn < 0 ? level : std::min(finestDrawn, level);
   mostTexelsAPixel = std::max(mostTexelsAPixel, texelsAPixel);

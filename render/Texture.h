@@ -53,9 +53,24 @@ class Texture {
   // particles, text, a plan built by hand) keeps the full size.
   int StoredLevel() const { return storedLevel; }
   void SetStoredLevel(int level) { storedLevel = level; }
-  // The last drawn frame that showed it (not hidden under an opaque cover).
+  // The last drawn frame that showed it (not hidden under an opaque cover,
+  // nor every quad of it outside the view).
   uint64_t ShownFrame() const { return shownFrame; }
   void NoteShown(uint64_t frame) const { shownFrame = frame; }
+  // The last drawn frame in which a shown world sprite of it was just out of
+  // view (coming into it: its picture is decoded ahead and kept), and the
+  // last in which a hidden one belonged to an owner showing another sprite
+  // (a sheet the owner may switch to: kept a while after it last showed).
+  uint64_t ComingFrame() const { return comingFrame; }
+  void NoteComing(uint64_t frame) const { comingFrame = frame; }
+  uint64_t SheetFrame() const { return sheetFrame; }
+  void NoteSheet(uint64_t frame) const { sheetFrame = frame; }
+  // Whether the frame being drawn puts any of its quads in the view; a
+  // picture only drawn outside it is neither made nor kept for it.
+  bool OnScreen() const { return onScreen; }
+  void SetOnScreen(bool on) const { onScreen = on; }
+  // What its GL storage holds (its kept level, and the mipmaps once made).
+  size_t StoredBytes() const;
   int FinestLevelDrawn() const { return finestDrawn < 0 ? 0 : finestDrawn; }
   // How many texels a pixel the coarsest draw of the frame shows (0: unnoted).
   float MostTexelsAPixel() const { return mostTexelsAPixel; }
@@ -106,6 +121,9 @@ class Texture {
   float content[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   bool opaque = false;
   mutable uint64_t shownFrame = 0;
+  mutable uint64_t comingFrame = 0;
+  mutable uint64_t sheetFrame = 0;
+  mutable bool onScreen = true;
   mutable int finestDrawn = -1;
   mutable float mostTexelsAPixel = 0.0f;
   mutable bool mipmapped = false;

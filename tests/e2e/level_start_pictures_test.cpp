@@ -21,8 +21,10 @@ GLRenderSystem* GL() {
   return renderer ? renderer->renderSystem : nullptr;
 }
 
-// The pictures of the last frame's plan: how many there are, how many have
-// their storage, and how many of the level's scenery (its forest pictures).
+// The pictures the last frame's plan puts in the view (or would, but for the
+// cover): how many there are, how many have their storage, and how many of
+// the level's scenery (its forest pictures). Those parked outside the view are
+// never made.
 struct PlanPictures {
   int all = 0, ready = 0, scenery = 0, sceneryReady = 0;
 };
@@ -30,7 +32,7 @@ struct PlanPictures {
 PlanPictures Pictures(const GLRenderSystem& gl) {
   PlanPictures p;
   for (const DrawCommand& c : gl.plan.commands) {
-    if (!c.texture || c.texture->Source().empty()) continue;
+    if (!c.texture || c.texture->Source().empty() || !gl.CommandOnScreen(c)) continue;
     const bool ready = c.texture->Resident() && c.texture->GLName();
     const bool scenery = c.texture->Source().find("/Forest/") != std::string::npos;
     p.all += 1;
