@@ -451,6 +451,29 @@ TEST(GLPixels, PictureDrawnSmallIsKeptAtTheLevelItIsSampledAt) {
   registry.ReleaseTextures();
 }
 
+namespace {
+// A picture under a cover, each from a picture of its own in a data folder
+// of its own: `under` (blue) drawn first, `cover` over it, sides in pixels.
+struct CoverOverPicture {
+  TempDir dir;
+  SpriteComponent under, cover;
+  std::vector<SpriteComponent*> layer{&under, &cover};
+  CoverOverPicture(int side, const uint8_t coverTop[4], const uint8_t coverBottom[4], float underSide, float coverSide) {
+    const uint8_t blue[4] = {0, 0, 255, 255};
+    WriteTwoColourPng(dir.File("cover.png"), side, side, coverTop, coverBottom);
+    WriteTwoColourPng(dir.File("under.png"), side, side, blue, blue);
+    PathResolver::Instance().SetDataRoot(dir.Path());
+    under.SetTexture("under.png");
+    cover.SetTexture("cover.png");
+    under.modelView.m[0] = under.modelView.m[5] = underSide;
+    under.modelView.m[11] = 0.5f;  // drawn first
+    cover.modelView.m[0] = cover.modelView.m[5] = coverSide;
+  }
+  CoverOverPicture(const CoverOverPicture&) = delete;
+  CoverOverPicture& operator=(const CoverOverPicture&) = delete;
+};
+}  // namespace
+
 // What lies under an opaque picture that fills the game area is not drawn,
 // nor its picture decoded; a frame the same as the last shown is not drawn
 // again, and any change to what it draws is.
@@ -462,19 +485,11 @@ TEST(GLPixels, PictureHiddenLongUnderACoverLetsItsStorageGo) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
-  TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("cover.png"), 32, 32, red, red);
-  WriteTwoColourPng(dir.File("under.png"), 32, 32, blue, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  const uint8_t red[4] = {255, 0, 0, 255};
+  CoverOverPicture scene(32, red, red, 40.0f, 64.0f);
+  SpriteComponent &under = scene.under, &cover = scene.cover;
+  std::vector<SpriteComponent*>& layer = scene.layer;
   SpriteRegistry& registry = SpriteRegistry::Instance();
-  SpriteComponent under, cover;
-  under.SetTexture("under.png");
-  cover.SetTexture("cover.png");
-  under.modelView.m[0] = under.modelView.m[5] = 40.0f;
-  under.modelView.m[11] = 0.5f;  // drawn first
-  cover.modelView.m[0] = cover.modelView.m[5] = 64.0f;
-  std::vector<SpriteComponent*> layer{&under, &cover};
   cover.visible = false;
   registry.AddLayer(layer);
   rs.Render();
@@ -506,20 +521,12 @@ TEST(GLPixels, HiddenAndUnchangedDrawingIsLeftOut) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
-  TempDir dir;
   const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255}, clear[4] = {0, 0, 0, 0};
-  WriteTwoColourPng(dir.File("cover.png"), 32, 32, red, blue);
-  WriteTwoColourPng(dir.File("under.png"), 32, 32, blue, blue);
-  WriteTwoColourPng(dir.File("holed.png"), 32, 32, red, clear);  // not opaque: hides nothing
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  CoverOverPicture scene(32, red, blue, 40.0f, 64.0f);
+  SpriteComponent &under = scene.under, &cover = scene.cover;
+  std::vector<SpriteComponent*>& layer = scene.layer;
+  WriteTwoColourPng(scene.dir.File("holed.png"), 32, 32, red, clear);  // not opaque: hides nothing
   SpriteRegistry& registry = SpriteRegistry::Instance();
-  SpriteComponent under, cover;
-  under.SetTexture("under.png");
-  cover.SetTexture("cover.png");
-  under.modelView.m[0] = under.modelView.m[5] = 40.0f;
-  under.modelView.m[11] = 0.5f;  // drawn first
-  cover.modelView.m[0] = cover.modelView.m[5] = 64.0f;
-  std::vector<SpriteComponent*> layer{&under, &cover};
   registry.AddLayer(layer);
   rs.Render();  // the cover's picture is learnt as it is first drawn
   rs.Render();
@@ -557,20 +564,12 @@ TEST(GLPixels, ScreenFixedCoverIsJudgedAtTheScreenScale) {
   auto r = MakeGLRenderer(64, 64);
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
-  TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("cover.png"), 16, 16, red, red);
-  WriteTwoColourPng(dir.File("under.png"), 16, 16, blue, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  const uint8_t red[4] = {255, 0, 0, 255};
+  CoverOverPicture scene(16, red, red, 64.0f, 100.0f);
+  SpriteComponent& cover = scene.cover;
+  std::vector<SpriteComponent*>& layer = scene.layer;
   SpriteRegistry& registry = SpriteRegistry::Instance();
-  SpriteComponent under, cover;
-  under.SetTexture("under.png");
-  cover.SetTexture("cover.png");
-  under.modelView.m[0] = under.modelView.m[5] = 64.0f;
-  under.modelView.m[11] = 0.5f;  // drawn first
-  cover.modelView.m[0] = cover.modelView.m[5] = 100.0f;
   cover.modelView.m[10] = 0.0f;  // screen-fixed: 50 pixels at half scale
-  std::vector<SpriteComponent*> layer{&under, &cover};
   registry.AddLayer(layer);
   rs.WriteScreenScale(0.5f);
   rs.Render();  // the cover's picture is learnt as it is first drawn
