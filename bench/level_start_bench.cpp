@@ -2,9 +2,12 @@
 // 1920x1080 on the GL path (SDL's offscreen driver): the wall time from each
 // level's load call to the end of its third drawn frame, and the longest
 // frame of its first second against its median frame (and the same from the
-// load to a second after the doors have opened, when the level first shows);
-// then the peak resident
-// memory of a whole drawn run of the scripted player (a child process,
+// load to a second after the doors have opened, when the level first shows),
+// each level entered as a player enters it (the first from the main menu's
+// Play, the others after the doors have closed over the last one), with a
+// breakdown of the longest frames (picture decode waits, uploads, mipmap
+// builds; the process's CPU over all threads beside the wall time); then
+// the peak resident memory of a whole drawn run of the scripted player (a child process,
 // `--autoplay-style die`: the first level, the main menu, then the whole game
 // again). Frames end with glFinish, so the pixels the driver's threads shade
 // are counted in the frame that asked for them. These are wall times: on a
@@ -12,6 +15,7 @@
 // each level's start is also given in its own median frames. Exits 1 when a
 // figure misses its goal.
 //   level_start_bench [starts|memory]   (default: both)
+// KB_BENCH_EVERY_FRAME=1 prints every measured frame's breakdown.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -38,6 +42,8 @@
 #include "flow/StateManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
+#include "platform/VirtualKeys.h"
+#include "platform/WindowMessage.h"
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
 #include "bench/ShippedCopy.h"
@@ -66,11 +72,33 @@ double LoadAverage() {
 Engine& engine() { return Engine::Instance(); }
 GameState* Gameplay() { return dynamic_cast<GameState*>(StateManager::Instance().mainState); }
 
-double DrawnFrame() {
-  const double start = WallMs();
+double CpuMs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1000.0 + t.tv_usec / 1000.0; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+GLRenderSystem* GL() { return engine().renderer ? engine().renderer->renderSystem : nullptr; }
+
+// A frame's wall time, the process's CPU over all threads (the driver's
+// shading included), and what it did with pictures.
+struct FrameCost {
+  double wall = 0.0;
+  double cpu = 0.0;
+  GLRenderSystem::PictureWork work;
+};
+
+FrameCost DrawnFrame() {
+  FrameCost f;
+  if (GL()) GL()->TakePictureWork();
+  const double start = WallMs(), cpu = CpuMs();
   engine().RunFrameWithDt(kDt);
   glFinish();
-  return WallMs() - start;
+  f.wall = WallMs() - start;
+  f.cpu = CpuMs() - cpu;
+  if (GL()) f.work = GL()->TakePictureWork();
+  return f;
 }
 
 struct Start {
@@ -80,6 +108,8 @@ struct Start {
   double longestToOpen = 0.0;  // up to a second after the doors have opened
   int openFrame = 0;           // the frame the player has control in
   double median = 0.0;
+  double medianCpu = 0.0;
+  std::vector<FrameCost> frames;  // from the load to a second after the doors open
 };
 
 // From the load call (already made) to the end of the third drawn frame, then
@@ -92,46 +122,100 @@ Start Measure(const std::string& level, double loadCall) {
   constexpr int kMostFrames = 900;
   int open = -1;
   for (int i = 0; i < kMostFrames && (open < 0 || i < open + 60); ++i) {
-    start.push_back(DrawnFrame());
+    s.frames.push_back(DrawnFrame());
+    start.push_back(s.frames.back().wall);
     if (i == 2) s.toThirdFrame = WallMs() - loadCall;
     if (open < 0 && i >= 2 && ScoreManager::Instance().step == SCORE_IDLE) open = i;
   }
   // The median of drawn frames: one that shows what the last one showed
   // is not drawn again (a still scene).
-  std::vector<double> later;
-  GLRenderSystem* gl = engine().renderer ? engine().renderer->renderSystem : nullptr;
+  std::vector<double> later, laterCpu;
+  GLRenderSystem* gl = GL();
   for (int i = 0; i < 600 && later.size() < 120; ++i) {
     const uint64_t reused = gl ? gl->FramesReused() : 0;
-    const double ms = DrawnFrame();
-    if (!gl || gl->FramesReused() == reused) later.push_back(ms);
+    const FrameCost f = DrawnFrame();
+    if (!gl || gl->FramesReused() == reused) {
+      later.push_back(f.wall);
+      laterCpu.push_back(f.cpu);
+    }
   }
   s.longestFirstSecond = *std::max_element(start.begin(), start.begin() + std::min<std::ptrdiff_t>(60, std::ssize(start)));
   s.longestToOpen = *std::max_element(start.begin(), start.end());
   s.openFrame = open;
   s.median = Median(later);
+  s.medianCpu = Median(laterCpu);
   return s;
+}
+
+// The longest frames from the load to a second after the doors open, with
+// what each did, and the same by process CPU (steadier on a loaded machine).
+void Breakdown(const Start& s) {
+  std::vector<size_t> order(s.frames.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return s.frames[a].wall > s.frames[b].wall; });
+  double mostCpu = 0.0;
+  for (const FrameCost& f : s.frames) mostCpu = std::max(mostCpu, f.cpu);
+  std::printf("  median frame %.1f ms wall, %.1f ms CPU; most CPU in a frame %.1f ms (%.2fx)\n", s.median, s.medianCpu,
+              mostCpu, s.medianCpu > 0.0 ? mostCpu / s.medianCpu : 0.0);
+  for (size_t k = 0; k < std::min<size_t>(4, order.size()); ++k) {
+    const FrameCost& f = s.frames[order[k]];
+    const GLRenderSystem::PictureWork& w = f.work;
+    std::printf("  frame %3zu: %6.1f ms wall %6.1f CPU | wait %5.1f | %d up %5.1f MB %5.1f ms | %d mip %5.1f MB %5.1f ms\n",
+                order[k], f.wall, f.cpu, w.waitMs, w.uploads, static_cast<double>(w.uploadBytes) / 1048576.0,
+                w.uploadMs, w.mipmaps, static_cast<double>(w.mipmapBytes) / 1048576.0, w.mipmapMs);
+    for (const std::string& picture : w.pictures) std::printf("             %s\n", picture.c_str());
+  }
+  if (!getenv("KB_BENCH_EVERY_FRAME")) return;
+  for (size_t i = 0; i < s.frames.size(); ++i) {
+    const FrameCost& f = s.frames[i];
+    std::printf("  %3zu %6.1f %6.1f w%5.1f u%5.1f m%5.1f", i, f.wall, f.cpu, f.work.waitMs, f.work.uploadMs, f.work.mipmapMs);
+    for (const std::string& picture : f.work.pictures) std::printf(" | %s", picture.c_str());
+    std::printf("\n");
+  }
 }
 
 const char* const kLevels[] = {"prefab/level1_2.json", "prefab/level2_1.json", "prefab/level2_2.json",
                                "prefab/level2_3.json", "prefab/level_boss.json"};
 
+// A key pressed before a frame and let go after it, as a player's hand does.
+void Tap(int key) {
+  engine().WndProc({WindowMessageKind::KeyDown, static_cast<uint64_t>(key), 0});
+  DrawnFrame();
+  engine().WndProc({WindowMessageKind::KeyUp, static_cast<uint64_t>(key), 0});
+}
+
+// The doors close over the level and open onto their cover, as they do
+// before every change of level in play (a restart, a won level's board);
+// the level changes in the next frame's update.
+void CloseOverLevel() {
+  ScoreManager& score = ScoreManager::Instance();
+  score.reloadLevel = true;
+  score.step = SCORE_DOORS_CLOSE;
+  for (int i = 0; i < 900 && score.step != SCORE_IDLE; ++i) DrawnFrame();
+  score.reloadLevel = false;
+}
+
 std::vector<Start> LevelStarts() {
   std::vector<Start> starts;
   StateManager& states = StateManager::Instance();
   states.ChangeState(StateFactory::Instance().Create("MainMenuState"));
-  for (int i = 0; i < 120; ++i) DrawnFrame();
-  // The first level loads when the gameplay state starts.
+  // Play, chosen on the menu once its buttons show: its doors close, and the
+  // first level loads when the gameplay state starts.
   double call = WallMs();
-  states.ChangeState(StateFactory::Instance().Create("GameState"));
-  for (int i = 0; i < 10 && !(Gameplay() && Gameplay()->levelLive); ++i) {
+  for (int i = 0; i < 1200 && !(Gameplay() && Gameplay()->levelLive); ++i) {
     call = WallMs();  // the state changes at a frame's end: its load is the next one's
-    engine().RunFrameWithDt(kDt);
+    if (!Gameplay() && i % 20 == 19) {
+      Tap(VK::RETURN);
+    } else {
+      DrawnFrame();
+    }
   }
   if (!Gameplay()) return starts;
   starts.push_back(Measure("prefab/level1_1.json", call));
   for (const char* level : kLevels) {
     GameState* game = Gameplay();
     if (!game) break;
+    CloseOverLevel();
     game->GoToLevel(level);
     call = WallMs();
     game->ChangeLevel();  // the load call the frame's update makes
@@ -154,6 +238,7 @@ void StartFigures() {
     what = name + ": the same up to 1 s after the doors open (frame " + std::to_string(s.openFrame) + ")";
     const double toOpen = s.median > 0.0 && s.openFrame >= 0 ? s.longestToOpen / s.median : 0.0;
     Figure(what.c_str(), toOpen, "x", "<= 3", s.openFrame >= 0 && toOpen <= 3.0);
+    Breakdown(s);
   }
   std::printf("(load average %.1f at the end)\n", LoadAverage());
 }

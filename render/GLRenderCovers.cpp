@@ -81,3 +81,20 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     }
   }
 }
+
+void GLRenderSystem::NoteShownOverCover(const FramePlan& p, size_t firstShown) {
+  std::erase_if(shownOverCover, [this](const auto& entry) { return entry.second + kUnusedFrames < drawnFrames; });
+  if (firstShown == 0) return;  // no cover, or nothing under it
+  for (size_t i = firstShown; i < p.commands.size(); ++i) {
+    const Texture* texture = p.commands[i].texture;
+    if (texture && texture->OnScreen()) shownOverCover[texture] = drawnFrames;
+  }
+}
+
+std::vector<const Texture*> GLRenderSystem::ShownOverCover() const {
+  std::vector<const Texture*> shown;
+  for (const auto& [texture, frame] : shownOverCover) {
+    if (frame + kUnusedFrames >= drawnFrames) shown.push_back(texture);
+  }
+  return shown;
+}

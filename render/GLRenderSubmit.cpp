@@ -381,6 +381,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   shownFirst = firstShown;
   if (!redrawing) PrepareHidden(p, firstShown, coverUploaded);
   if (!redrawing) PrepareTextures(p, firstShown);
+  if (!redrawing) NoteShownOverCover(p, firstShown);
   BindTarget(frameTarget, backBuffer.height);
   ApplyViewport();
   drawOrigin[0] = viewportX;

@@ -115,6 +115,19 @@ class GLRenderSystem : public RenderSystem {
   static constexpr uint64_t kUnusedSheetFrames = 600;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
+  // The picture work done since the last call (waiting for decodes,
+  // uploads, mipmap builds), for a per-frame breakdown; main-thread wall ms.
+  struct PictureWork {
+    float waitMs = 0.0f;
+    float uploadMs = 0.0f;
+    float mipmapMs = 0.0f;
+    size_t uploadBytes = 0;
+    size_t mipmapBytes = 0;  // of the levels the builds read
+    int uploads = 0;
+    int mipmaps = 0;
+    std::vector<std::string> pictures;  // each upload and mipmap build: "up|mip <file> <KB>"
+  };
+  PictureWork TakePictureWork();
   // A scene was just built under a full-screen cover (a level behind the
   // doors): for the next kPrepareFrames drawn frames, what the cover hides
   // and the pictures named here (shown only as it goes) are made ready, one
@@ -124,6 +137,11 @@ class GLRenderSystem : public RenderSystem {
   // parked just outside it does not).
   bool CommandOnScreen(const DrawCommand& c) const;
   void PrepareUnderCover(std::vector<Texture*> showingSoon);
+  // The pictures drawn frames showed at and above a full-screen cover that
+  // hid what was under it (the doors' curtain between two scenes) within the
+  // last kUnusedFrames drawn frames: the next scene's first frames show them
+  // again, so they are kept across the change.
+  std::vector<const Texture*> ShownOverCover() const;
   static constexpr uint64_t kPrepareFrames = kHiddenFrames / 2;
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
@@ -190,6 +208,8 @@ class GLRenderSystem : public RenderSystem {
   float renderRenderTime = 0.0f;
   float renderUpdateTime = 0.0f;
   float totalTextureLoadTime = 0.0f;
+  PictureWork pictureWork;
+  void NotePictureWork(const char* what, const Texture& texture, size_t bytes);
 
   FrameBuilder builder;
   FramePlan plan;  // the last frame's plan
@@ -288,6 +308,9 @@ class GLRenderSystem : public RenderSystem {
   // when `upload` and its decoding is done. True when it was uploaded.
   bool PrepareOne(Texture* texture, bool upload);
   bool DecodeDone(const Texture* texture) const;
+  // Notes the pictures a frame shows over a cover that hides something.
+  void NoteShownOverCover(const FramePlan& plan, size_t firstShown);
+  std::unordered_map<const Texture*, uint64_t> shownOverCover;  // the last drawn frame that did
   uint64_t prepareUntil = 0;  // the drawn frame preparing ends at
   std::vector<Texture*> showingSoon;
   const float* PixelsPerUnit();  // null without GL

@@ -71,11 +71,28 @@ void GLRenderSystem::WarmUp() {
 void GLRenderSystem::MakeMipmaps(const Texture* texture) {
   Changed();
   if (!glReady || !texture->GLName()) return;
+  const int64_t start = PerfCounter();
   glBindTexture(GL_TEXTURE_2D, texture->GLName());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
   glGenerateMipmap(GL_TEXTURE_2D);
   glBindTexture(GL_TEXTURE_2D, 0);
   texture->SetMipmapped(true);
+  pictureWork.mipmapMs += ElapsedMs(start);
+  ++pictureWork.mipmaps;
+  const size_t bytes = texture->StoredBytes() * 3 / 4;  // its kept level
+  pictureWork.mipmapBytes += bytes;
+  NotePictureWork("mip", *texture, bytes);
+}
+
+void GLRenderSystem::NotePictureWork(const char* what, const Texture& texture, size_t bytes) {
+  if (pictureWork.pictures.size() < 16)
+    pictureWork.pictures.push_back(std::string(what) + " " + texture.Source() + " " + std::to_string(bytes >> 10) + "K");
+}
+
+GLRenderSystem::PictureWork GLRenderSystem::TakePictureWork() {
+  PictureWork work = std::move(pictureWork);
+  pictureWork = {};
+  return work;
 }
 
 void GLRenderSystem::EvictTexture(Texture* texture) {
@@ -98,14 +115,21 @@ bool GLRenderSystem::Restore(Texture* texture) {
   int level = 0;
   const auto pending = pendingDecodes.find(texture);
   if (pending != pendingDecodes.end()) {
+    const int64_t waited = PerfCounter();
     picture = pending->second.picture.get();
+    pictureWork.waitMs += ElapsedMs(waited);
     level = pending->second.level;
     pendingDecodes.erase(pending);
   }
   bool ok = false;
   if (picture.ok && picture.width == Texture::LevelSide(texture->Width(), level) &&
       picture.height == Texture::LevelSide(texture->Height(), level)) {
+    const int64_t uploading = PerfCounter();
     const uint32_t name = UploadPixels(picture.width, picture.height, picture.pixels.data(), false);
+    pictureWork.uploadMs += ElapsedMs(uploading);
+    ++pictureWork.uploads;
+    pictureWork.uploadBytes += picture.pixels.size();
+    NotePictureWork("up", *texture, picture.pixels.size());
     texture->SetGLName(name);
     texture->SetStoredLevel(level);
     texture->SetCoverage(picture.content, picture.opaque);
@@ -136,6 +160,7 @@ void GLRenderSystem::ReleaseTexture(Texture* texture) {
   if (!texture) return;
   DropDecode(texture);
   std::erase(showingSoon, texture);
+  shownOverCover.erase(texture);
   if (glReady && texture->GLName()) {
     const GLuint name = texture->GLName();
     glDeleteTextures(1, &name);

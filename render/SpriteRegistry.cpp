@@ -93,6 +93,8 @@ void SpriteRegistry::ReleaseUnusedTextures() {
     for (const SpriteComponent* sprite : *layer) used.insert(sprite->texture);
   }
   for (const DebugRectComponent* rect : renderer->debugRects) used.insert(rect->texture);
+  // The curtain between two scenes is shown again by the next one's first frames.
+  for (const Texture* texture : renderer->ShownOverCover()) used.insert(texture);
   ParticleSystemManager::Instance().ForEachTexture([&used](const Texture* t) { used.insert(t); });
   if (renderer->builder.tileMapSource) {
     std::vector<TileMapDraw> maps;

@@ -2,13 +2,15 @@
 // none of the level's pictures, and while the doors close and open over it
 // the level's pictures and the heroine's are made ready, so the frame that
 // first shows the level has every picture it draws (none blank, none waited
-// for).
+// for). Entered from the main menu, the doors' curtain the menu closed is
+// kept across the change of state, so the level's first frame has it.
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
+#include "render/SpriteRegistry.h"
 #include "render/SpriteComponent.h"
 #include "render/Texture.h"
 #include "tests/render/RenderTestSupport.h"
@@ -69,6 +71,41 @@ TEST(LevelStartPictures, NoPictureIsWaitedForAndEveryOneIsReadyWhenTheDoorsOpen)
   ASSERT_NE(player, nullptr);
   for (const SpriteComponent* sprite : player->GetSpriteComponents()) {
     EXPECT_TRUE(sprite->texture && sprite->texture->Resident()) << sprite->textureName;
+  }
+}
+
+const Texture* Picture(const std::string& file) {
+  const auto& textures = SpriteRegistry::Instance().textures;
+  const auto it = textures.find(file);
+  return it == textures.end() ? nullptr : it->second;
+}
+
+TEST(LevelStartPictures, FromTheMenuTheCurtainOutlivesTheMenuAndNothingElseDoes) {
+  SetPlatformHeadless(false);
+  PinGLDriver();
+  LiveGame game(640, 360, LiveGame::Start::Gameplay);
+  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
+  StateManager::Instance().ChangeState(StateFactory::Instance().Create("MainMenuState"));
+  game.Frames(2);
+  // Play, once the menu's buttons take it: the menu's doors close over it
+  // and open onto their cover, then the gameplay state starts and its level
+  // loads and draws its first frame.
+  for (int i = 0; i < 1200 && !LiveGame::Game(); ++i) {
+    if (i % 20 == 19) game.Send("down RETURN");
+    if (i % 20 == 0) game.Send("up RETURN");
+    GL()->TakePictureWork();
+    game.Frame();
+  }
+  ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
+  game.Frame();  // the level's first drawn frame
+  for (const std::string& work : GL()->TakePictureWork().pictures) {
+    for (const char* file : {"UI/LoadBack.png", "UI/DoorLeft.png", "UI/DoorRight.png"})
+      EXPECT_EQ(work.find(file), std::string::npos) << work << ": let go with the menu and made again";
+  }
+  for (const char* file : {"Resources/Textures/Menu/MenuBackground.png", "Resources/Textures/Menu/MenuTree.png"}) {
+    const Texture* picture = Picture(file);
+    ASSERT_NE(picture, nullptr) << file;
+    EXPECT_FALSE(picture->Resident()) << file << ", hidden under the curtain, was kept";
   }
 }
 
