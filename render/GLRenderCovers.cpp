@@ -1,11 +1,14 @@
 // Full-screen covers: their pictures made ready first, and what they hide made
 // ready under them a little at a time.
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <utility>
 #include <vector>
 
+#include "engine/GameObject.h"
 #include "render/GLRenderSystem.h"
+#include "render/SpriteComponent.h"
 #include "render/Texture.h"
 
 bool GLRenderSystem::RestoreCovers(const FramePlan& p) {
@@ -48,6 +51,15 @@ bool GLRenderSystem::PrepareOne(Texture* texture, bool upload) {
   // Counted as shown now, so that being hidden does not let it go again.
   texture->NoteShown(drawnFrames);
   return made;
+}
+
+void GLRenderSystem::PrepareIfFirstShown(const SpriteComponent& sprite) {
+  if (drawnFrames >= prepareUntil || !sprite.GetOwner()) return;
+  for (const SpriteComponent* other : sprite.GetOwner()->GetSpriteComponents()) {
+    if (FrameBuilder::Shown(other->visible, other->alpha, 0, false)) return;
+  }
+  if (std::find(showingSoon.begin(), showingSoon.end(), sprite.texture) == showingSoon.end())
+    showingSoon.push_back(sprite.texture);
 }
 
 void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {

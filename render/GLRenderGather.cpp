@@ -165,6 +165,7 @@ void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std
       if (scale && sprite.texture && activity <= 1) {
         NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
         if (layerWorlds[i].m[10] == 1.0f) NoteNear(sprite, activity);
+        if (layerWorlds[i].m[10] == 1.0f && activity == 0) PrepareIfFirstShown(sprite);
       }
       if (batchOpen && sprite.texture != batchTexture) {
         SpriteDraw& stand = draws.emplace_back();

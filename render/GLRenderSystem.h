@@ -308,6 +308,10 @@ class GLRenderSystem : public RenderSystem {
   // when `upload` and its decoding is done. True when it was uploaded.
   bool PrepareOne(Texture* texture, bool upload);
   bool DecodeDone(const Texture* texture) const;
+  // A hidden world sprite in the view under the cover, of an owner that shows
+  // none of its sprites (a foe that appears once the doors open): its picture
+  // is made ready with the rest.
+  void PrepareIfFirstShown(const SpriteComponent& sprite);
   // Notes the pictures a frame shows over a cover that hides something.
   void NoteShownOverCover(const FramePlan& plan, size_t firstShown);
   std::unordered_map<const Texture*, uint64_t> shownOverCover;  // the last drawn frame that did

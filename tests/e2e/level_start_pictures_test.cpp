@@ -3,7 +3,9 @@
 // the level's pictures and the heroine's are made ready, so the frame that
 // first shows the level has every picture it draws (none blank, none waited
 // for). Entered from the main menu, the doors' curtain the menu closed is
-// kept across the change of state, so the level's first frame has it.
+// kept across the change of state, so the level's first frame has it. A foe
+// in view that shows itself only once the doors open (the boss's small
+// tentacles) has its pictures made ready under the cover too.
 #include <chrono>
 #include <string>
 #include <thread>
@@ -107,6 +109,28 @@ TEST(LevelStartPictures, FromTheMenuTheCurtainOutlivesTheMenuAndNothingElseDoes)
     ASSERT_NE(picture, nullptr) << file;
     EXPECT_FALSE(picture->Resident()) << file << ", hidden under the curtain, was kept";
   }
+}
+
+TEST(LevelStartPictures, AFoeThatShowsOnceTheDoorsOpenIsReadyForIt) {
+  SetPlatformHeadless(false);
+  PinGLDriver();
+  LiveGame game(640, 360, LiveGame::Start::Gameplay);
+  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
+  for (int i = 0; i < 10 && !(LiveGame::Game() && LiveGame::Game()->levelLive); ++i) game.Frames(1);
+  ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
+  LiveGame::Game()->GoToLevel("prefab/level_boss.json");
+  game.Frames(1);
+  ScoreManager& score = ScoreManager::Instance();
+  ASSERT_EQ(score.step, SCORE_DOORS_CLOSE);
+  for (int i = 0; i < 600 && score.step != SCORE_IDLE; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));  // time for the workers
+    game.Frames(1);
+  }
+  ASSERT_EQ(score.step, SCORE_IDLE);
+  // Hidden under the cover, shown from the doors' opening on.
+  const Texture* idle = Picture("Resources/Textures/Boss/MiniTentacleAIdleSS.png");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_TRUE(idle->Resident() && idle->GLName()) << "the small tentacles wait for their picture";
 }
 
 }  // namespace
