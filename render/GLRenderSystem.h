@@ -122,10 +122,10 @@ class GLRenderSystem : public RenderSystem {
     float uploadMs = 0.0f;
     float mipmapMs = 0.0f;
     size_t uploadBytes = 0;
-    size_t mipmapBytes = 0;  // of the levels the builds read
+    size_t mipmapBytes = 0;  // of the kept level each build reads
     int uploads = 0;
     int mipmaps = 0;
-    std::vector<std::string> pictures;  // each upload and mipmap build: "up|mip <file> <KB>"
+    std::vector<std::string> pictures;  // the first 16 uploads and builds: "up|mip <file> <KB>K"
   };
   PictureWork TakePictureWork();
   // A scene was just built under a full-screen cover (a level behind the
