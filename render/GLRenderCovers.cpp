@@ -67,7 +67,8 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     showingSoon.clear();
     return;
   }
-  bool mipmapped = false;
+  // One upload or one mipmap build a frame (each costs about a frame's drawing).
+  bool worked = uploaded;
   for (size_t i = 0; i < firstShown; ++i) {
     const DrawCommand& c = p.commands[i];
     auto* texture = const_cast<Texture*>(c.texture);
@@ -75,19 +76,19 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     if (!texture || !CommandOnScreen(c)) continue;
     if (!IsSpriteDraw(c.kind)) texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
     if (!texture->Resident()) {
-      uploaded = PrepareOne(texture, !uploaded) || uploaded;
+      worked = PrepareOne(texture, !worked) || worked;
       continue;
     }
     texture->NoteShown(drawnFrames);  // made ready: kept while the cover lasts
-    if (mipmapped || !texture->GLName()) continue;
+    if (worked || !texture->GLName()) continue;
     // The draws of tiles and particles always sample mipmaps.
     if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles) texture->RequestMipmaps();
-    mipmapped = MipmapsAsDrawn(texture);
+    worked = MipmapsAsDrawn(texture);
   }
   for (Texture* texture : showingSoon) {
     if (!texture) continue;
     if (!texture->Resident()) {
-      uploaded = PrepareOne(texture, !uploaded) || uploaded;
+      worked = PrepareOne(texture, !worked) || worked;
     } else {
       texture->NoteShown(drawnFrames);
     }

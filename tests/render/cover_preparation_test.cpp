@@ -1,7 +1,7 @@
 // Pictures under a full-screen cover: the cover is ready on its first frame
 // and hides what is under it; what it hides (and what is named as showing
-// soon) is made ready under it a picture a frame, and shows as if it had been
-// drawn at once.
+// soon) is made ready under it one upload or one mipmap build a frame, and
+// shows as if it had been drawn at once.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -76,6 +76,11 @@ struct CoveredScene {
     for (Texture* t : Prepared()) n += t->Resident() && t->GLName() ? 1 : 0;
     return n;
   }
+  int MipmappedCount() {
+    int n = 0;
+    for (Texture* t : Prepared()) n += t->HasMipmaps() ? 1 : 0;
+    return n;
+  }
 };
 
 TEST(CoverPreparation, ACoverIsReadyOnItsFirstFrameAndHidesWhatIsUnder) {
@@ -98,16 +103,17 @@ TEST(CoverPreparation, WhatACoverHidesIsMadeReadyAPictureAFrameAndShowsAsIfDrawn
   GLRenderSystem& rs = *r->renderSystem;
   CoveredScene scene;
   rs.PrepareUnderCover({scene.soon.texture});
-  int frames = 0, resident = 0;
+  int frames = 0, resident = 0, work = 0;
   Texture* quartered = scene.under[1].texture;
   while (frames < 100 && (resident < 4 || !quartered->HasMipmaps())) {
     // Moving a little, so every frame is drawn; the workers get time to decode.
     scene.cover.modelView.m[0] = frames % 2 ? 66.0f : 64.0f;
     rs.Render();
     ++frames;
-    const int now = scene.ResidentCount();
-    EXPECT_LE(now, resident + 1) << "frame " << frames << ": more than one upload";
-    resident = now;
+    resident = scene.ResidentCount();
+    const int now = resident + scene.MipmappedCount();
+    EXPECT_LE(now, work + 1) << "frame " << frames << ": more than one upload or mipmap build";
+    work = now;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(resident, 4);
