@@ -31,8 +31,10 @@ ObjectPool::ObjectPool(size_t size, size_t align)
 
 bool ObjectPool::Pooled(size_t n) const { return !kSanitized && n == size; }
 
+bool ObjectPool::Plain() const { return align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__; }
+
 void* ObjectPool::Allocate(size_t n) {
-  if (!Pooled(n)) return ::operator new(n, std::align_val_t(align));
+  if (!Pooled(n)) return Plain() ? ::operator new(n) : ::operator new(n, std::align_val_t(align));
   std::lock_guard<std::mutex> lock(mutex);
   void* slot = freed;
   if (freed) {
@@ -59,7 +61,11 @@ void* ObjectPool::Carve() {
 void ObjectPool::Free(void* block, size_t n) noexcept {
   if (!block) return;
   if (!Pooled(n)) {
-    ::operator delete(block, std::align_val_t(align));
+    if (Plain()) {
+      ::operator delete(block);
+    } else {
+      ::operator delete(block, std::align_val_t(align));
+    }
     return;
   }
   std::lock_guard<std::mutex> lock(mutex);

@@ -41,6 +41,8 @@ class ObjectPool {
     size_t slots;
   };
   bool Pooled(size_t size) const;
+  // Whether the heap's plain blocks are aligned enough for the class.
+  bool Plain() const;
   void* Carve();
 
   const size_t size;
