@@ -99,6 +99,9 @@ class GameObject {
   std::vector<GameObjectMessage> messages;
   int64_t deliverySlot = -1;  // the delivery's note of it, while noted
   int32_t activity = 0;
+  // The collision pass's mark that it has met this object, beside the
+  // activity the pass reads.
+  mutable uint64_t colliderPass = 0;
   // Same components as `components`, by exact-class key; those of one key in
   // the order added.
   std::unordered_map<uint32_t, ComponentList> componentMap;
