@@ -258,8 +258,8 @@ void GrowthFigures() {
   const double making = makeUs[1] / makeUs[0], destroying = destroyUs[1] / destroyUs[0];
   Figure("making scenery per object, 5 000 against 500", making, "x", "<= 1.5 (flat)", making <= 1.5);
   Figure("destroying scenery per object, 5 000 against 500", destroying, "x", "<= 1.5 (flat)", destroying <= 1.5);
-  CrowdFigures();
   DrawnGrowthFigure();
+  CrowdFigures();  // last: the crowd's effects stay in the level
 }
 
 double WallMs() {

@@ -18,6 +18,8 @@
 #include "engine/TimerManager.h"
 #include "physics/TileMapColliderSystem.h"
 #include "physics/TileMapComponent.h"
+#include "render/ConePS.h"
+#include "render/ParticleSystemManager.h"
 #include "tests/frame/FrameTestSupport.h"
 
 namespace {
@@ -323,6 +325,52 @@ TEST(RemovalBatchTileMaps, RemovalsLeaveTheListsAsOneAtATime) {
   };
   const auto one = run(false);
   EXPECT_EQ(one[0], (TileMapColliderSystem::List{&maps[2]}));
+  EXPECT_EQ(run(true), one);
+}
+
+// Particle layers with duplicates: a system filed twice in a layer (under two
+// depths), one in both layers, and systems waiting to be filed.
+TEST(RemovalBatchParticles, RemovalsLeaveTheLayersAndTheWaitingAsOneAtATime) {
+  ConePS systems[5];
+  const auto run = [&systems](bool batched) {
+    ParticleSystemManager& m = ParticleSystemManager::Instance();
+    ParticleLayer older, top;
+    for (auto [z, i] : {std::pair{1.0f, 0}, {1.0f, 1}, {2.0f, 0}, {1.0f, 2}, {2.0f, 3}}) older.emplace(z, &systems[i]);
+    for (auto [z, i] : {std::pair{1.0f, 1}, {2.0f, 3}, {3.0f, 0}}) top.emplace(z, &systems[i]);
+    const auto order = [&systems](const ParticleLayer& layer) {
+      std::vector<std::pair<float, long>> out;
+      for (const auto& [z, system] : layer) out.emplace_back(z, static_cast<ConePS*>(system) - systems);
+      return out;
+    };
+    m.layers = {&older, &top};
+    m.pending = {&systems[4], &systems[0]};
+    {
+      std::unique_ptr<RemovalBatch> batch(batched ? new RemovalBatch : nullptr);
+      m.Remove(&systems[0]);
+      m.Remove(&systems[1]);
+      if (batched) {
+        EXPECT_EQ(older.size(), 5u) << "the removals wait for the batch";
+      }
+      m.Remove(&systems[0]);
+      m.Remove(&systems[4]);
+      m.Join(&systems[4]);  // filed again after its removal: it stays waiting
+      {
+        RemovalBatch inner;
+        m.Remove(&systems[0]);
+        m.Remove(&systems[3]);
+      }
+    }
+    std::vector<std::vector<std::pair<float, long>>> out{order(older), order(top)};
+    std::vector<std::pair<float, long>> waiting;
+    for (ParticleSystem* system : m.pending) waiting.emplace_back(0.0f, static_cast<ConePS*>(system) - systems);
+    out.push_back(waiting);
+    m.layers.clear();
+    m.pending.clear();
+    return out;
+  };
+  const auto one = run(false);
+  EXPECT_EQ(one[1].size(), 2u) << "system 0 leaves the older layer twice, then the top one";
+  EXPECT_EQ(one[2], (std::vector<std::pair<float, long>>{{0.0f, 4}}));
   EXPECT_EQ(run(true), one);
 }
 
