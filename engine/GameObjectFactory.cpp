@@ -10,11 +10,11 @@
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
 #include "engine/JSONSerializer.h"
+#include "engine/ListRemoval.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
 #include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
-#include "engine/ListRemoval.h"
 #include "platform/StopRequest.h"
 
 GameObjectFactory& GameObjectFactory::Instance() {

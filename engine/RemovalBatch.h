@@ -17,7 +17,8 @@ class RemovalBatch {
 
   static bool Open() { return depth > 0; }
   // `apply` runs once when the outermost batch closes, after those deferred
-  // before it; it may defer nothing more.
+  // before it. The batch counts as open until every kind has run, so what
+  // they remove in turn waits and goes in the same close.
   static void AtClose(std::function<void()> apply);
   // `apply` runs once every removal waiting has been made: for what frees
   // the things those lists held. It may defer more of either kind.
