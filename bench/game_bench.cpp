@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/GameWiring.h"
+#include "engine/CleanupSystem.h"
 #include "engine/Engine.h"
 #include "engine/EngineServices.h"
 #include "engine/GameObject.h"
@@ -156,6 +157,15 @@ std::vector<GameObject*> AddScenery(int n) {
   return objects;
 }
 
+// Destroys the objects as the game does, queued and gone in one cleanup
+// pass: the CPU per object, in microseconds.
+double DestroyUsPerObject(const std::vector<GameObject*>& objects) {
+  const double start = ThreadMs();
+  for (GameObject* object : objects) CleanupSystem::Instance().Destroy(object);
+  CleanupSystem::Instance().Update(kDt);
+  return (ThreadMs() - start) / static_cast<double>(objects.size()) * 1000.0;
+}
+
 // What drawing adds to the frame for each object out of view (gathering,
 // culling and sorting the layers): the drawn frame less the undrawn one, from
 // the level alone and with 20 000 more.
@@ -165,11 +175,50 @@ void DrawnGrowthFigure() {
   std::vector<GameObject*> scenery = AddScenery(kAdded);
   const double undrawn = MedianFrameMs(60, false);
   const double drawn = MedianFrameMs(60, true);
-  for (GameObject* object : scenery) GameObjectFactory::Instance().Destroy(object);
+  DestroyUsPerObject(scenery);
   std::printf("%-58s %10.3f ms\n", "drawing's part of the frame, level 1-1 alone", base);
   std::printf("%-58s %10.3f ms (%.3f ms undrawn)\n", "drawn frame, 20 000 objects out of view added", drawn, undrawn);
   const double perObject = (drawn - undrawn - base) / kAdded * 1000.0;
   Figure("drawing's cost per object out of view (us)", perObject, "us", "<= 0.2", perObject <= 0.2);
+}
+
+// A crowd of the shipped melee enemy far from the heroine and each other:
+// making each (read, placed, started), one frame so their AI joins, then one
+// cleanup pass destroying them all. Microseconds per enemy.
+struct CrowdCosts {
+  double makeUs = 0.0;
+  double destroyUs = 0.0;
+};
+
+CrowdCosts EnemyCrowd(int n) {
+  GameObjectFactory& factory = GameObjectFactory::Instance();
+  std::vector<GameObject*> enemies;
+  const double start = ThreadMs();
+  for (int i = 0; i < n; ++i) {
+    GameObject* enemy = factory.CreatePrefab("prefab/kappa_melee.json");
+    if (!enemy) break;
+    enemy->SetPosition(Vector2D(-200000.0f - 400.0f * static_cast<float>(i), 50000.0f));
+    enemy->InitializeComponents();
+    enemies.push_back(enemy);
+  }
+  CrowdCosts c;
+  if (enemies.empty()) return c;
+  c.makeUs = (ThreadMs() - start) / static_cast<double>(enemies.size()) * 1000.0;
+  FrameWithoutDrawing();
+  c.destroyUs = DestroyUsPerObject(enemies);
+  return c;
+}
+
+void CrowdFigures() {
+  const CrowdCosts small = EnemyCrowd(200), big = EnemyCrowd(2000);
+  std::printf("%-58s %10.3f us / %.3f us\n", "making an enemy, 200 / 2 000", small.makeUs, big.makeUs);
+  std::printf("%-58s %10.3f us / %.3f us\n", "destroying an enemy in one pass, 200 / 2 000", small.destroyUs,
+              big.destroyUs);
+  const double make = small.makeUs > 0.0 ? big.makeUs / small.makeUs : 0.0;
+  const double destroy = small.destroyUs > 0.0 ? big.destroyUs / small.destroyUs : 0.0;
+  Figure("making enemies per enemy, 2 000 against 200", make, "x", "<= 1.5 (flat)", make > 0.0 && make <= 1.5);
+  Figure("destroying enemies per enemy, 2 000 against 200", destroy, "x", "<= 1.5 (flat)",
+         destroy > 0.0 && destroy <= 1.5);
 }
 
 void GrowthFigures() {
@@ -179,10 +228,12 @@ void GrowthFigures() {
   std::printf("%-58s %s\n", "states while growing", EngineServices::DescribeStates().c_str());
   const size_t baseObjects = GameObjectFactory::Instance().objectLists.back()->size();
   const double base = MedianFrameMs(120, false);
-  double perObject[2] = {0.0, 0.0};
+  double perObject[2] = {0.0, 0.0}, makeUs[2] = {0.0, 0.0}, destroyUs[2] = {0.0, 0.0};
   const int sizes[2] = {500, 5000};
   for (int s = 0; s < 2; ++s) {
+    const double made = ThreadMs();
     std::vector<GameObject*> trees = AddScenery(sizes[s]);
+    makeUs[s] = (ThreadMs() - made) / static_cast<double>(sizes[s]) * 1000.0;
     const size_t objects = GameObjectFactory::Instance().objectLists.back()->size();
     const double frame = MedianFrameMs(sizes[s] > 1000 ? 30 : 120, false);
     perObject[s] = (frame - base) / static_cast<double>(sizes[s]) * 1000.0;
@@ -193,18 +244,22 @@ void GrowthFigures() {
     } else {
       std::printf("%-58s %10.3f ms\n", what, frame);
     }
-    const double start = ThreadMs();
-    for (GameObject* tree : trees) GameObjectFactory::Instance().Destroy(tree);
-    const double destroyUs = (ThreadMs() - start) / static_cast<double>(trees.size()) * 1000.0;
+    std::snprintf(what, sizeof what, "making one of %d scenery objects (us)", sizes[s]);
+    std::printf("%-58s %10.3f us\n", what, makeUs[s]);
+    destroyUs[s] = DestroyUsPerObject(trees);
     std::snprintf(what, sizeof what, "destroying one of %d scenery objects (us)", sizes[s]);
-    std::printf("%-58s %10.3f us\n", what, destroyUs);
+    std::printf("%-58s %10.3f us\n", what, destroyUs[s]);
   }
   std::printf("%-58s %10.3f ms (%zu objects)\n", "engine frame, no drawing, level 1-1 alone", base, baseObjects);
   std::printf("%-58s %10.3f us\n", "added cost per object at 500", perObject[0]);
   std::printf("%-58s %10.3f us\n", "added cost per object at 5 000", perObject[1]);
   const double ratio = perObject[0] > 0.0 ? perObject[1] / perObject[0] : 0.0;
   Figure("per-object cost, 5 000 against 500", ratio, "x", "<= 1.5 (flat)", ratio <= 1.5);
+  const double making = makeUs[1] / makeUs[0], destroying = destroyUs[1] / destroyUs[0];
+  Figure("making scenery per object, 5 000 against 500", making, "x", "<= 1.5 (flat)", making <= 1.5);
+  Figure("destroying scenery per object, 5 000 against 500", destroying, "x", "<= 1.5 (flat)", destroying <= 1.5);
   DrawnGrowthFigure();
+  CrowdFigures();  // last: the crowd's effects stay in the level
 }
 
 double WallMs() {

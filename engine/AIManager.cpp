@@ -1,6 +1,7 @@
 #include "engine/AIManager.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/AIComponent.h"
 #include "engine/AudioManager.h"
@@ -12,6 +13,7 @@
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 #include "engine/TypedEvent.h"
 
@@ -46,11 +48,23 @@ AIManager::AIManager() {
 }
 
 void AIManager::Add(AIComponent* component) {
+  ApplyRemovals();
   if (component) pending.push_back(component);
 }
 
 void AIManager::Remove(AIComponent* component) {
   if (!component) return;
+  if (passDepth > 0) removedInPass.insert(component);
+  if (RemovalBatch::Open()) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    leaving.push_back(component);
+    return;
+  }
+  ApplyRemovals();
+  RemoveNow(component);
+}
+
+void AIManager::RemoveNow(AIComponent* component) {
   for (AIList* list : lists) {
     const auto it = std::find(list->begin(), list->end(), component);
     if (it == list->end()) continue;
@@ -59,20 +73,38 @@ void AIManager::Remove(AIComponent* component) {
   }
   // Shut down in the frame it was added: it must never join a list.
   pending.erase(std::remove(pending.begin(), pending.end(), component), pending.end());
-  if (passDepth > 0) removedInPass.push_back(component);
+}
+
+void AIManager::ApplyRemovals() {
+  if (leaving.empty()) return;
+  // Each removal takes one entry, the first left in list order, as one at a time would.
+  std::unordered_map<AIComponent*, size_t> entries;
+  for (AIComponent* component : leaving) ++entries[component];
+  leaving.clear();
+  for (AIList* list : lists) {
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [&entries](AIComponent* component) {
+                                 const auto it = entries.find(component);
+                                 if (it == entries.end() || it->second == 0) return false;
+                                 --it->second;
+                                 return true;
+                               }),
+                list->end());
+  }
+  pending.erase(std::remove_if(pending.begin(), pending.end(),
+                               [&entries](AIComponent* component) { return entries.count(component) > 0; }),
+                pending.end());
 }
 
 template <typename Call>
 void AIManager::ForEachActive(Call call) {
+  ApplyRemovals();
   ++passDepth;
   // The count is read again after each list: a component may load a state.
   for (std::size_t li = startIndex; li < lists.size(); ++li) {
     const AIList copy = *lists[li];
     for (AIComponent* component : copy) {
-      if (!removedInPass.empty() &&
-          std::find(removedInPass.begin(), removedInPass.end(), component) != removedInPass.end()) {
-        continue;
-      }
+      if (!removedInPass.empty() && removedInPass.count(component) > 0) continue;
       call(component);
     }
   }
@@ -85,6 +117,7 @@ void AIManager::Update(float dt) {
 
   ForEachActive([dt](AIComponent* component) { component->Update(dt); });
 
+  ApplyRemovals();
   if (!lists.empty()) {
     AIList* newest = lists.back();
     newest->insert(newest->end(), pending.begin(), pending.end());
@@ -106,6 +139,7 @@ void AIManager::InitLevel() {
 }
 
 void AIManager::Clear() {
+  ApplyRemovals();
   if (!lists.empty()) lists.back()->clear();
   pending.clear();
   EventDispatcher::Instance().RemoveListener<bool>(listenerId);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/AmbushWave.h"
@@ -21,8 +22,11 @@ class AIManager : public Plugin, public Singleton<AIManager> {
 
   // Joins the newest list at the end of the next update.
   void Add(AIComponent* component);
-  // Out of the first list that holds it, counting from the oldest, and out of
-  // the components still waiting to join.
+  // One entry out of the first list that holds it, counting from the oldest,
+  // and every entry out of the components still waiting to join. While a
+  // RemovalBatch is open this waits for it to close, and all that left go in
+  // one pass over each list; adding, updating and clearing make the waiting
+  // removals first.
   void Remove(AIComponent* component);
   void Update(float dt) override;
 
@@ -56,6 +60,8 @@ class AIManager : public Plugin, public Singleton<AIManager> {
   ~AIManager() override = default;
 
   void SpawnAmbushWave();
+  void ApplyRemovals();  // those waiting for a batch
+  void RemoveNow(AIComponent* component);
   // Calls `call` on every component of the unfrozen lists, each list copied
   // first so a call may add or remove components.
   template <typename Call>
@@ -64,5 +70,6 @@ class AIManager : public Plugin, public Singleton<AIManager> {
   int passDepth = 0;  // passes nest: an update may switch focus mode
   // Removed while a pass runs: skipped for the rest of that pass, since the
   // removal usually comes with the component's deletion.
-  AIList removedInPass;
+  std::unordered_set<AIComponent*> removedInPass;
+  AIList leaving;  // removed in an open batch, in order; once for each removal
 };

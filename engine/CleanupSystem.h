@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Plugin.h"
@@ -23,6 +24,10 @@ class CleanupSystem : public Plugin, public Singleton<CleanupSystem> {
   // still alive: drops its queue entries and cancels the timers and tweens
   // made for its components, so none of them reaches freed memory.
   void Forget(GameObject* object);
+  // Forget for many objects at once: one pass over the queue, the timers and
+  // the tweens. Until ForgetDone, Forget of one of them does nothing more.
+  void ForgetAll(const std::vector<GameObject*>& objects);
+  void ForgetDone(const std::vector<GameObject*>& objects);
 
   std::vector<GameObject*> pending;
 
@@ -36,4 +41,5 @@ class CleanupSystem : public Plugin, public Singleton<CleanupSystem> {
   // has gone meanwhile.
   std::vector<GameObject*> current;
   std::vector<char> skip;
+  std::unordered_set<const GameObject*> forgotten;
 };

@@ -6,9 +6,11 @@
 #include "engine/AssertReport.h"
 #include "engine/BaseComponent.h"
 #include "engine/ChatRoom.h"
+#include "engine/CleanupSystem.h"
 #include "engine/ComponentFactory.h"
 #include "engine/GameObject.h"
 #include "engine/JSONSerializer.h"
+#include "engine/ListRemoval.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
 #include "engine/RemovalBatch.h"
@@ -161,7 +163,13 @@ GameObject* GameObjectFactory::FindByName(const std::string& name) const {
   if (nameIndexes.empty()) return nullptr;
   const NameIndex& index = *nameIndexes.back();
   const auto it = index.lower_bound(name);
-  return (it != index.end() && it->first == name) ? it->second : nullptr;
+  GameObject* found = (it != index.end() && it->first == name) ? it->second : nullptr;
+  if (found && Leaving(found)) {
+    // Destroyed in the open batch: as if it were gone already.
+    RemovalBatch::ApplyWaiting();
+    return FindByName(name);
+  }
+  return found;
 }
 
 void GameObjectFactory::AddObject(GameObject* object) {
@@ -179,8 +187,54 @@ void GameObjectFactory::Unfile(NameIndex& index, GameObject* object) {
   ++unfiled;
 }
 
+void GameObjectFactory::UnfileAll(NameIndex& index, std::vector<GameObject*> objects) {
+  const auto byName = [](const GameObject* a, const GameObject* b) { return a->name < b->name; };
+  std::stable_sort(objects.begin(), objects.end(), byName);
+  std::vector<GameObject*> renamed;
+  const auto unfileFrom = [&](auto first, auto last, std::vector<GameObject*> group) {
+    std::sort(group.begin(), group.end());
+    std::vector<char> done(group.size(), 0);
+    size_t left = group.size();
+    for (auto it = first; it != last && left > 0;) {
+      const auto at = std::lower_bound(group.begin(), group.end(), it->second);
+      if (at == group.end() || *at != it->second || done[at - group.begin()]) {
+        ++it;
+        continue;
+      }
+      done[at - group.begin()] = 1;
+      --left;
+      it = index.erase(it);
+      ++unfiled;
+    }
+    std::vector<GameObject*> missed;
+    for (size_t i = 0; i < group.size(); ++i) {
+      if (!done[i]) missed.push_back(group[i]);
+    }
+    return missed;
+  };
+  for (auto from = objects.begin(); from != objects.end();) {
+    const auto to = std::upper_bound(from, objects.end(), *from, byName);
+    const auto [first, last] = index.equal_range((*from)->name);
+    const std::vector<GameObject*> missed = unfileFrom(first, last, std::vector<GameObject*>(from, to));
+    renamed.insert(renamed.end(), missed.begin(), missed.end());
+    from = to;
+  }
+  // Renamed after filing: found by a walk over everything.
+  if (!renamed.empty()) unfileFrom(index.begin(), index.end(), renamed);
+}
+
 void GameObjectFactory::Destroy(GameObject* object) {
   if (!object) return;
+  if (RemovalBatch::Open()) {
+    if (Leaving(object)) return;
+    object->ShutdownComponents();
+    // Marked once its shutdown is over: waiting removals made meanwhile
+    // must not delete what is still shutting down.
+    if (leaving.empty()) RemovalBatch::AfterRemovals([this] { ApplyDestroys(); });
+    leaving.push_back(object);
+    leavingSet.insert(object);
+    return;
+  }
   object->DestroyComponents();
   for (size_t s = 0; s < objectLists.size(); ++s) {
     ObjectList& list = *objectLists[s];
@@ -194,15 +248,40 @@ void GameObjectFactory::Destroy(GameObject* object) {
   delete object;
 }
 
+void GameObjectFactory::ApplyDestroys() {
+  if (leaving.empty()) return;
+  std::vector<GameObject*> batch;
+  batch.swap(leaving);
+  leavingSet.clear();
+  std::vector<std::vector<GameObject*>> byList(objectLists.size());
+  RemoveFromFirstLists(objectLists, batch, [&](GameObject* object, ObjectList& list) {
+    const auto s = std::find(objectLists.begin(), objectLists.end(), &list) - objectLists.begin();
+    byList[static_cast<size_t>(s)].push_back(object);
+  });
+  for (size_t s = 0; s < byList.size() && s < nameIndexes.size(); ++s) {
+    if (!byList[s].empty()) UnfileAll(*nameIndexes[s], std::move(byList[s]));
+  }
+  CleanupSystem& cleanup = CleanupSystem::Instance();
+  cleanup.ForgetAll(batch);  // their timers and tweens in one pass, not one an object
+  for (GameObject* object : batch) {
+    object->DeleteComponents();
+    delete object;
+  }
+  cleanup.ForgetDone(batch);
+}
+
 void GameObjectFactory::ClearTop(bool shutdown) {
+  // Objects destroyed in an open batch go first: none is shut down or deleted twice.
+  if (RemovalBatch::Open()) RemovalBatch::ApplyWaiting();
   if (objectLists.empty()) return;
   ObjectList& list = *objectLists.back();
+  // The lists the objects leave drop them all in one pass, not one each.
+  RemovalBatch batch;
   // Every object is shut down before any is deleted: a shutdown may reach an
   // object of its own making in the same list (a collider's debug rectangle).
-  // The lists they leave drop them all in one pass when the batch closes.
   if (shutdown) {
-    RemovalBatch batch;
     for (size_t i = 0; i < list.size(); ++i) list[i]->ShutdownComponents();
+    RemovalBatch::ApplyWaiting();
   }
   for (size_t i = 0; i < list.size(); ++i) {
     if (shutdown) list[i]->DeleteComponents();
@@ -220,6 +299,7 @@ void GameObjectFactory::ClearTopObjects() { ClearTop(false); }
 void GameObjectFactory::ShutdownTopObjects() { ClearTop(true); }
 
 void GameObjectFactory::RemoveObjectLists(NameIndex* index, ObjectList* list) {
+  if (RemovalBatch::Open()) RemovalBatch::ApplyWaiting();
   ++unfiled;
   nameIndexes.erase(std::remove(nameIndexes.begin(), nameIndexes.end(), index), nameIndexes.end());
   objectLists.erase(std::remove(objectLists.begin(), objectLists.end(), list), objectLists.end());

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -36,7 +37,10 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   GameObject* FindByName(const std::string& name) const;
   void AddObject(GameObject* object);
   // Shuts the components down, unfiles the object from the first state list
-  // that holds it and deletes it.
+  // that holds it and deletes it. While a RemovalBatch is open only the
+  // shutdown is made at once: the objects destroyed meanwhile are unfiled
+  // together, then deleted in the order destroyed, once every removal their
+  // components waited for is made; a second Destroy of one changes nothing.
   void Destroy(GameObject* object);
   void ClearTopObjects();
   void ShutdownTopObjects();
@@ -74,6 +78,15 @@ class GameObjectFactory : public Singleton<GameObjectFactory> {
   std::vector<std::string> making;  // prefabs being made, outermost first
   void ClearTop(bool shutdown);
   void Unfile(NameIndex& index, GameObject* object);
+  // Each of `objects` out of `index` as Unfile takes it, in a walk over the
+  // entries of their names (and over the whole index only for one renamed
+  // since it was filed).
+  void UnfileAll(NameIndex& index, std::vector<GameObject*> objects);
+  void ApplyDestroys();
+  bool Leaving(GameObject* object) const { return !leavingSet.empty() && leavingSet.count(object) > 0; }
+
+  std::vector<GameObject*> leaving;  // destroyed in an open batch, in order
+  std::unordered_set<GameObject*> leavingSet;
 
   uint64_t unfiled = 0;
 };

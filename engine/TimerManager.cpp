@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Global.h"
+#include "engine/RemovalBatch.h"
 
 TimerManager& TimerManager::Instance() {
   static TimerManager instance;
@@ -21,6 +22,7 @@ TimerManager::~TimerManager() {
 }
 
 void TimerManager::Update(float dt) {
+  ApplyRemovals();
   const int64_t start = BeginTiming();
   updating = true;
   const uint64_t version = listsVersion;
@@ -94,6 +96,7 @@ void TimerManager::DeleteDiscarded() {
 }
 
 void TimerManager::ClearCurrentList() {
+  ApplyRemovals();
   if (lists.empty()) return;
   TimerList* newest = lists.back();
   DiscardPendingFor(newest);
@@ -104,6 +107,7 @@ void TimerManager::ClearCurrentList() {
 }
 
 void TimerManager::RemoveList(TimerList* list) {
+  ApplyRemovals();
   if (!list) return;
   DiscardPendingFor(list);
   for (ITimer* timer : *list) Discard(timer);
@@ -115,9 +119,30 @@ void TimerManager::RemoveList(TimerList* list) {
 void TimerManager::RemoveOwner(const void* owner) { RemoveOwners({&owner, 1}); }
 
 void TimerManager::RemoveOwners(std::span<const void* const> owners) {
+  if (RemovalBatch::Open() && !updating) {
+    if (leavingOwners.empty()) RemovalBatch::AtEnd([this] { ApplyRemovals(); });
+    leavingOwners.insert(leavingOwners.end(), owners.begin(), owners.end());
+    return;
+  }
+  ApplyRemovals();
+  RemoveNow(owners);
+}
+
+void TimerManager::ApplyRemovals() {
+  if (leavingOwners.empty()) return;
+  std::vector<const void*> owners;
+  owners.swap(leavingOwners);
+  RemoveNow(owners);
+}
+
+void TimerManager::RemoveNow(std::span<const void* const> owners) {
+  // Sorted, so that many owners at once (a frame's destroyed objects) cost a
+  // search a timer rather than a walk over them all.
+  std::vector<const void*> sorted(owners.begin(), owners.end());
+  std::sort(sorted.begin(), sorted.end());
   auto named = [&](ITimer* timer) {
     const void* key = timer->OwnerAddress();
-    return key && std::find(owners.begin(), owners.end(), key) != owners.end();
+    return key && std::binary_search(sorted.begin(), sorted.end(), key);
   };
   auto drop = [&](TimerList& list) {
     if (updating) {

@@ -28,6 +28,7 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   }
   template <typename T>
   Timer<T>* AddTimer(T* owner, typename Timer<T>::Callback callback, float interval, int32_t repeat) {
+    ApplyRemovals();  // a timer made now outlives the owners' earlier removal
     auto* timer = new Timer<T>(owner, callback, interval, repeat);
     timer->home = lists.empty() ? nullptr : lists.back();
     pending.push_back(timer);
@@ -46,7 +47,10 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   // ones included. Inside the update a dropped timer is detached at once and
   // deleted once the pass is over, so a callback may drop its own timer.
   void RemoveOwner(const void* owner);
-  // The same for every one of `owners`, in one pass over the lists.
+  // The same for every one of `owners`, in one pass over the lists. While a
+  // RemovalBatch is open (outside the update) the timers are dropped when it
+  // closes, all the owners removed meanwhile in one pass; making a timer,
+  // the update and the lists' changes drop them first.
   void RemoveOwners(std::span<const void* const> owners);
 
   unsigned startIndex = 0;
@@ -57,6 +61,8 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   friend class Singleton<TimerManager>;
   TimerManager();
   ~TimerManager() override;
+  void ApplyRemovals();
+  void RemoveNow(std::span<const void* const> owners);
   void Discard(ITimer* timer);
   void DeleteDiscarded();
   void DiscardPendingFor(const TimerList* list);
@@ -65,4 +71,5 @@ class TimerManager : public Plugin, public Singleton<TimerManager> {
   bool updating = false;
   uint64_t listsVersion = 0;  // bumped whenever a list is emptied or removed
   TimerList discarded;        // dropped during the pass, deleted after it
+  std::vector<const void*> leavingOwners;  // removed in an open batch
 };

@@ -55,8 +55,11 @@ void TweenSystem::Sweep() {
 void TweenSystem::RemoveTarget(const void* address) { RemoveOwners({&address, 1}); }
 
 void TweenSystem::RemoveOwners(std::span<const void* const> owners) {
+  // Sorted: many owners at once cost a search a tween, not a walk over them.
+  std::vector<const void*> sorted(owners.begin(), owners.end());
+  std::sort(sorted.begin(), sorted.end());
   auto named = [&](const void* address) {
-    return address && std::find(owners.begin(), owners.end(), address) != owners.end();
+    return address && std::binary_search(sorted.begin(), sorted.end(), address);
   };
   bool any = false;
   for (TweenBase* tween : tweens) {

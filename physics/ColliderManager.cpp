@@ -14,7 +14,7 @@
 #include "physics/ColliderComponent.h"
 #include "physics/CollisionTests.h"
 #include "physics/LineSegment.h"
-#include "physics/ListRemoval.h"
+#include "engine/ListRemoval.h"
 #include "physics/PhysicsCom.h"
 #include "platform/StopRequest.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ObjectTag.h"
 #include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
-#include "physics/ListRemoval.h"
+#include "engine/ListRemoval.h"
 #include "physics/PhysicsCom.h"
 
 namespace {

@@ -9,9 +9,11 @@
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
+#include "engine/RemovalBatch.h"
 #include "physics/AABB.h"
 #include "physics/ColliderComponent.h"
 #include "physics/CollisionLayer.h"
+#include "engine/ListRemoval.h"
 #include "physics/PhysicsCom.h"
 #include "physics/PhysicsDrawHooks.h"
 #include "physics/TileMapComponent.h"
@@ -37,12 +39,23 @@ TileMapColliderSystem::TileMapColliderSystem() {
 }
 
 void TileMapColliderSystem::Add(TileMapComponent* map) {
+  ApplyRemovals();
   if (lists.empty()) return;
   lists.back()->push_back(map);
   if (const auto& changed = PhysicsDrawHooks::Installed().tileMapsChanged) changed();
 }
 
 void TileMapColliderSystem::Remove(TileMapComponent* map) {
+  if (RemovalBatch::Open() && map && leavingSet.insert(map).second) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    leaving.push_back(map);
+    return;
+  }
+  ApplyRemovals();
+  RemoveNow(map);
+}
+
+void TileMapColliderSystem::RemoveNow(TileMapComponent* map) {
   for (List* list : lists) {
     if (std::find(list->begin(), list->end(), map) == list->end()) continue;
     list->erase(std::remove(list->begin(), list->end(), map), list->end());
@@ -50,9 +63,21 @@ void TileMapColliderSystem::Remove(TileMapComponent* map) {
   }
 }
 
-void TileMapColliderSystem::PushList(List* list) { lists.push_back(list); }
+void TileMapColliderSystem::ApplyRemovals() {
+  if (leaving.empty()) return;
+  List batch;
+  batch.swap(leaving);
+  leavingSet.clear();
+  RemoveFromFirstLists(lists, batch, [](TileMapComponent*, List&) {});
+}
+
+void TileMapColliderSystem::PushList(List* list) {
+  ApplyRemovals();
+  lists.push_back(list);
+}
 
 void TileMapColliderSystem::RemoveList(List* list) {
+  ApplyRemovals();
   lists.erase(std::remove(lists.begin(), lists.end(), list), lists.end());
 }
 
@@ -80,6 +105,7 @@ void TileMapColliderSystem::LoadTileMap(const std::string& path) {
 }
 
 void TileMapColliderSystem::Update(float) {
+  ApplyRemovals();
   const int64_t start = BeginTiming();
   ColliderManager& colliders = ColliderManager::Instance();
   for (size_t m = startIndex; m < lists.size(); ++m) {

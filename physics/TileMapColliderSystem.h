@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Plugin.h"
@@ -33,6 +34,10 @@ class TileMapColliderSystem : public Plugin, public Singleton<TileMapColliderSys
   void Update(float dt) override;
   // Appends to the newest list; nothing while there is none.
   void Add(TileMapComponent* map);
+  // Every entry, out of the first list that holds it. While a RemovalBatch
+  // is open this waits for it to close (a second removal of one waiting goes
+  // at once); adding, the lists' changes and the update make the waiting
+  // removals first.
   void Remove(TileMapComponent* map);
 
   void PushList(List* list);
@@ -54,4 +59,9 @@ class TileMapColliderSystem : public Plugin, public Singleton<TileMapColliderSys
   friend class Singleton<TileMapColliderSystem>;
   TileMapColliderSystem();
   ~TileMapColliderSystem() override = default;
+  void ApplyRemovals();  // those waiting for a batch
+  void RemoveNow(TileMapComponent* map);
+
+  List leaving;  // in the order removed
+  std::unordered_set<TileMapComponent*> leavingSet;
 };

@@ -96,7 +96,7 @@ void ParticleSystem::Initialize() {
 }
 
 void ParticleSystem::JoinManager() {
-  ParticleSystemManager::Instance().pending.push_back(this);
+  ParticleSystemManager::Instance().Join(this);
   if (playOnAwake) Play();
 }
 

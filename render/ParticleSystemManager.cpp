@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
+#include "engine/RemovalBatch.h"
 #include "render/FrameBuilder.h"
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystem.h"
@@ -33,6 +34,7 @@ void ParticleSystemManager::Update(float dt) {
   if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer; rs && !rs->builder.particleSource) {
     rs->builder.particleSource = [this](float depth, std::vector<ParticleSystemDraw>& out) { GatherDraws(depth, out); };
   }
+  ApplyRemovals();
   if (Global::inEditor || Global::playbackState == Global::PLAYBACK_REPLAY) return;
   for (size_t i = startIndex; i < layers.size(); ++i) {
     for (auto& [key, system] : *layers[i]) system->Update(dt);
@@ -48,7 +50,22 @@ void ParticleSystemManager::Update(float dt) {
   pending.clear();
 }
 
+void ParticleSystemManager::Join(ParticleSystem* system) {
+  ApplyRemovals();
+  pending.push_back(system);
+}
+
 void ParticleSystemManager::Remove(ParticleSystem* system) {
+  if (RemovalBatch::Open() && system) {
+    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
+    leaving.push_back(system);
+    return;
+  }
+  ApplyRemovals();
+  RemoveNow(system);
+}
+
+void ParticleSystemManager::RemoveNow(ParticleSystem* system) {
   pending.erase(std::remove(pending.begin(), pending.end(), system), pending.end());
   for (ParticleLayer* layer : layers) {
     for (auto it = layer->begin(); it != layer->end(); ++it) {
@@ -60,13 +77,38 @@ void ParticleSystemManager::Remove(ParticleSystem* system) {
   }
 }
 
+void ParticleSystemManager::ApplyRemovals() {
+  if (leaving.empty()) return;
+  // Each removal takes the first entry left in layer order, as one at a time
+  // would; erasing keeps the others' order.
+  std::unordered_map<ParticleSystem*, size_t> entries;
+  for (ParticleSystem* system : leaving) ++entries[system];
+  leaving.clear();
+  pending.erase(std::remove_if(pending.begin(), pending.end(),
+                               [&entries](ParticleSystem* system) { return entries.count(system) > 0; }),
+                pending.end());
+  for (ParticleLayer* layer : layers) {
+    for (auto it = layer->begin(); it != layer->end();) {
+      const auto found = entries.find(it->second);
+      if (found == entries.end() || found->second == 0) {
+        ++it;
+        continue;
+      }
+      --found->second;
+      it = layer->erase(it);
+    }
+  }
+}
+
 void ParticleSystemManager::RemoveLayer(ParticleLayer* layer) {
+  ApplyRemovals();
   if (layer) layer->clear();
   pending.clear();
   layers.erase(std::remove(layers.begin(), layers.end(), layer), layers.end());
 }
 
 void ParticleSystemManager::ClearNewestLayer() {
+  ApplyRemovals();
   if (!layers.empty()) layers.back()->clear();
   pending.clear();
 }

@@ -29,8 +29,13 @@ class ParticleSystemManager : public Plugin, public Singleton<ParticleSystemMana
   static ParticleSystemManager& Instance();
 
   void Update(float dt) override;
-  // Takes the system out of the first layer that holds it, and out of the
-  // pending list so it is never filed afterwards.
+  // Waits in `pending` to be filed at the end of the next update.
+  void Join(ParticleSystem* system);
+  // Takes one entry of the system out of the first layer that holds it, and
+  // every entry out of the pending list so it is never filed afterwards.
+  // While a RemovalBatch is open this waits for it to close, and all that
+  // left go in one pass over each layer; joining, the update and the layers'
+  // changes make the waiting removals first.
   void Remove(ParticleSystem* system);
   // Empties the layer, the pending list, and forgets the layer.
   void RemoveLayer(ParticleLayer* layer);
@@ -51,4 +56,8 @@ class ParticleSystemManager : public Plugin, public Singleton<ParticleSystemMana
   friend class Singleton<ParticleSystemManager>;
   ParticleSystemManager() = default;
   ~ParticleSystemManager() override = default;
+  void ApplyRemovals();  // those waiting for a batch
+  void RemoveNow(ParticleSystem* system);
+
+  std::vector<ParticleSystem*> leaving;  // once for each removal
 };

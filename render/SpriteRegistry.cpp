@@ -12,7 +12,7 @@
 #include "engine/Logger.h"
 #include "engine/ObjectTag.h"
 #include "engine/RemovalBatch.h"
-#include "physics/ListRemoval.h"
+#include "engine/ListRemoval.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystemManager.h"

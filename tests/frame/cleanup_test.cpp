@@ -30,7 +30,9 @@ TEST_F(Cleanup, QueuedObjectsAreDestroyedOnceAndUnfiled) {
   System().Destroy(b);
   EXPECT_EQ(System().pending.size(), 3u);
   System().Update(0.0f);
-  EXPECT_EQ(log, (std::vector<std::string>{"A.shutdown", "A.delete", "B.shutdown", "B.delete"}));
+  // A pass shuts every object down before it deletes any: a shutdown never
+  // meets another object's freed components.
+  EXPECT_EQ(log, (std::vector<std::string>{"A.shutdown", "B.shutdown", "A.delete", "B.delete"}));
   EXPECT_TRUE(System().pending.empty());
   EXPECT_TRUE(lists.objects.empty());
   EXPECT_TRUE(lists.index.empty());

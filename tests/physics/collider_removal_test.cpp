@@ -125,7 +125,7 @@ TEST(ColliderRemoval, RemovalsWaitForTheBatchAndComeBeforeAnyJoining) {
     EXPECT_EQ(world.colliders.size(), 2u);
     // What is deleted meanwhile leaves no list holding its parts.
     GameObject* d = world.Make(Prefab(ColliderSpec{}));
-    GameObjectFactory::Instance().Destroy(d);
+    d->DestroyComponents();
     EXPECT_EQ(world.colliders, ColliderManager::List{ColliderOf(c)});
     EXPECT_EQ(world.bodies, PhysicsManager::List{c->GetComponent<PhysicsCom>()});
     b->ShutdownComponents();  // a second shutdown changes nothing
