@@ -109,8 +109,9 @@ void GLRenderWindow::SwapBuffers() {
   if (!window || !context) return;
   // The offscreen driver's swap does nothing, not even a flush: frames drawn
   // straight into its surface would pile up in the driver unrun, and their
-  // memory with them, until something reads the pixels back.
-  glFlush();
+  // memory with them, until something reads the pixels back. A window's swap
+  // on a software driver waits until the frame is drawn; so does this one.
+  if (KeepsPictureAfterSwap()) glFinish();
   SDL_GL_SwapWindow(window->Handle());
 }
 
