@@ -2,6 +2,7 @@
 
 #include "engine/ChatRoom.h"
 #include "engine/CleanupSystem.h"
+#include "engine/GameEventManager.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/Global.h"
 #include "engine/RemovalBatch.h"
@@ -28,6 +29,7 @@ GameObject::GameObject(const GameObject& other) {
 
 GameObject::~GameObject() {
   CleanupSystem::Instance().Forget(this);  // no queue entry, timer or tween outlives it
+  GameEventManager::Forget(this);
   if (RemovalBatch::Open()) RemovalBatch::ApplyWaiting();  // no list keeps a component that goes
   for (BaseComponent* component : components) delete component;
   components.clear();
@@ -148,10 +150,14 @@ void GameObject::SetAngle(float degrees) {
   }
 }
 
-void GameObject::PostEvent(int32_t id, bool coalesce) { events.push_back(GameObjectEvent{id, coalesce}); }
+void GameObject::PostEvent(int32_t id, bool coalesce) {
+  events.push_back(GameObjectEvent{id, coalesce});
+  GameEventManager::NoteQueued(this);
+}
 
 void GameObject::PostMessage(int32_t id, GameObject* other, int32_t coalesceMode) {
   messages.push_back(GameObjectMessage{id, other, coalesceMode});
+  GameEventManager::NoteQueued(this);
 }
 
 void GameObject::ProcessEvents() {

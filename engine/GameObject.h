@@ -9,6 +9,7 @@
 
 #include "engine/BaseComponent.h"
 #include "engine/GameObjectEvent.h"
+#include "engine/ObjectPool.h"
 #include "engine/TypeHash.h"
 #include "engine/Vector2D.h"
 
@@ -24,6 +25,8 @@ class GameObject {
  public:
   using ComponentList = std::vector<BaseComponent*>;
   using ComponentRange = std::pair<ComponentList::const_iterator, ComponentList::const_iterator>;
+
+  KIRIBANE_POOLED(GameObject)
 
   GameObject() = default;
   // A nameless copy holding a clone of every component that can be cloned;
@@ -90,9 +93,15 @@ class GameObject {
   std::string src;
   ChatRoom* chatRoom = nullptr;
   ComponentList components;
+  // Filled through PostEvent and PostMessage, which tell the delivery that
+  // this object has something queued.
   std::vector<GameObjectEvent> events;
   std::vector<GameObjectMessage> messages;
+  int64_t deliverySlot = -1;  // the delivery's note of it, while noted
   int32_t activity = 0;
+  // The collision pass's mark that it has met this object, beside the
+  // activity the pass reads.
+  mutable uint64_t colliderPass = 0;
   // Same components as `components`, by exact-class key; those of one key in
   // the order added.
   std::unordered_map<uint32_t, ComponentList> componentMap;

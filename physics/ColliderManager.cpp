@@ -204,7 +204,7 @@ void ColliderManager::PassList(const List& list, float dt) {
   entries.clear();
   marked.clear();
   moverAt.clear();
-  ClearOwners(list.size());
+  ClearOwners();
   bool shared = false;  // two colliders of one owner, live or not
   for (size_t i = 0; i < list.size(); ++i) {
     if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
@@ -236,24 +236,15 @@ void ColliderManager::PassList(const List& list, float dt) {
   FinishMarked(scratch);
 }
 
-// The open-addressed table of owners OwnersShared and PassList use, so a
-// pass need not look into each object's components.
-void ColliderManager::ClearOwners(size_t count) {
-  size_t size = 16;
-  while (size < count * 2) size *= 2;
-  ownerSlots.assign(size, nullptr);
-}
+// OwnersShared and PassList mark each owner with the pass, on the line its
+// activity is read from anyway, so a pass need not look into each object's
+// components nor keep a table as large as the list.
+void ColliderManager::ClearOwners() { ownerPass = ++passesMarked; }
 
 bool ColliderManager::OwnerSeen(const GameObject* owner) {
-  const size_t mask = ownerSlots.size() - 1;
-  uint64_t h = reinterpret_cast<uintptr_t>(owner);
-  h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
-  for (size_t s = static_cast<size_t>(h >> 32) & mask;; s = (s + 1) & mask) {
-    if (ownerSlots[s] == owner) return true;
-    if (ownerSlots[s]) continue;
-    ownerSlots[s] = owner;
-    return false;
-  }
+  if (owner->colliderPass == ownerPass) return true;
+  owner->colliderPass = ownerPass;
+  return false;
 }
 
 void ColliderManager::TestPairs(List& list, float dt) {
@@ -313,7 +304,7 @@ void ColliderManager::TestGathered(List& list, size_t statics, float dt) {
 // Found from the entries alone: a collider that is not live makes no pair,
 // so only live ones count.
 bool ColliderManager::OwnersShared() {
-  ClearOwners(entries.size());
+  ClearOwners();
   for (const Entry& e : entries) {
     if (e.owner && OwnerSeen(e.owner)) return true;
   }

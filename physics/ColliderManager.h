@@ -107,7 +107,8 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // Places, clears and gathers one collider onto the pass's arrays; false
   // when it cannot be placed.
   bool Sweep(ColliderComponent& c, float dt);
-  void ClearOwners(size_t count);
+  // Starts a new marking of owners.
+  void ClearOwners();
   // Files the owner; true when it was filed already.
   bool OwnerSeen(const GameObject* owner);
   void TestDynamicPairs(List& list, size_t statics, float dt);
@@ -123,6 +124,7 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   std::vector<StaticGroup> staticGroups;
   size_t groupsUsed = 0;
   std::vector<uint32_t> candidates;
-  std::vector<const GameObject*> ownerSlots;  // OwnersShared's table
+  uint64_t ownerPass = 0;  // the owners marked with it are filed
+  inline static uint64_t passesMarked = 0;
   std::vector<RepeatedScale> tails;  // the clamps ClampTail left for later
 };

@@ -148,3 +148,60 @@ TEST_F(Delivery, NothingInEditorOrReplay) {
   Deliver();
   EXPECT_EQ(log, (std::vector<std::string>{"A event 0"}));  // the coalesced queue, in one frame
 }
+
+// Only the objects with something queued are visited, in the order the walk
+// over the name index meets them: by name, then in filing order among equal
+// names, whatever order they were posted in. An object renamed after filing
+// (as the video's is) is still found under the name it was filed by; one
+// emptied by hand or deleted while queued is passed over.
+TEST_F(Delivery, QueuedObjectsComeInTheIndexOrderWhateverThePostOrder) {
+  auto listen = [&](GameObject* object, const std::string& label) {
+    static_cast<ProbeComponent*>(object->components[0])->eventHandlers[0] = [&, label] { log.push_back(label); };
+  };
+  std::vector<GameObject*> same;
+  for (int i = 0; i < 3; ++i) listen(same.emplace_back(MakeObject("S")), "S" + std::to_string(i));
+  for (int i = 0; i < 50; ++i) MakeObject("idle" + std::to_string(i));
+  GameObject* a = MakeObject("A");
+  GameObject* renamed = MakeObject("");
+  renamed->name = "Video";
+  GameObject* cleared = MakeObject("C");
+  GameObject* gone = MakeObject("G");
+  for (auto [object, label] : {std::pair{a, "A"}, {renamed, "V"}, {cleared, "C"}, {gone, "G"}}) listen(object, label);
+  for (GameObject* object : {same[2], same[0], a, cleared, gone, same[1]}) object->PostEvent(0, false);
+  cleared->events.clear();
+  GameObjectFactory::Instance().Destroy(gone);
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "S0", "S1", "S2"}));
+  // The object emptied by hand is queued again by its next post.
+  log.clear();
+  cleared->PostEvent(0, false);
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"C"}));
+  log.clear();
+  renamed->PostEvent(0, false);
+  a->PostEvent(0, false);
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"V", "A"}));
+}
+
+// A handler queues on objects that had nothing queued: one ahead of the walk
+// gets it in this frame, one behind it in the next, as with a walk over all.
+TEST_F(Delivery, PostsOnObjectsThatHadNothingQueued) {
+  GameObject* a = MakeObject("A");
+  GameObject* b = MakeObject("B");
+  GameObject* c = MakeObject("C");
+  GameObject* d = MakeObject("D");
+  for (GameObject* object : {a, c, d}) Listen(object, log);
+  static_cast<ProbeComponent*>(b->components[0])->eventHandlers[0] = [&] {
+    log.push_back("B event 0");
+    a->PostEvent(1, false);
+    c->PostEvent(1, false);
+  };
+  b->PostEvent(0, false);
+  d->PostEvent(0, false);
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"B event 0", "C event 1", "D event 0"}));
+  log.clear();
+  Deliver();
+  EXPECT_EQ(log, (std::vector<std::string>{"A event 1"}));
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
+// Storage for the many objects of one class that every frame walks in list
+// order (objects, their components, collision shapes): slots handed out side
+// by side in the order made, so such a walk reads memory in sequence rather
+// than wherever the heap put each object among its strings and vectors. A
+// freed slot is reused first; once every slot is free, handing out starts
+// again at the front. Blocks of another size (a derived class) and every
+// block under AddressSanitizer come from the heap, so its checks see each.
+class ObjectPool {
+ public:
+  ObjectPool(size_t size, size_t align);
+  ObjectPool(const ObjectPool&) = delete;
+  ObjectPool& operator=(const ObjectPool&) = delete;
+
+  void* Allocate(size_t size);
+  void Free(void* block, size_t size) noexcept;
+  // Slots in use.
+  size_t Live() const;
+  // Whether the block is a slot of this pool.
+  bool Holds(const void* block) const;
+
+  // The pool of class T; never destroyed, as objects may be deleted during
+  // static destruction.
+  template <typename T>
+  static ObjectPool& For() {
+    static ObjectPool* pool = new ObjectPool(sizeof(T), alignof(T));
+    return *pool;
+  }
+
+ private:
+  struct FreeSlot {
+    FreeSlot* next;
+  };
+  struct Chunk {
+    char* base;
+    size_t slots;
+  };
+  bool Pooled(size_t size) const;
+  // Whether the heap's plain blocks are aligned enough for the class.
+  bool Plain() const;
+  void* Carve();
+
+  const size_t size;
+  const size_t align;
+  const size_t stride;
+  mutable std::mutex mutex;
+  std::vector<Chunk> chunks;
+  size_t chunkAt = 0;  // where the next fresh slot comes from
+  size_t slotAt = 0;
+  FreeSlot* freed = nullptr;
+  size_t live = 0;
+};
+
+// Class-scope allocation through ObjectPool::For<T>(), for a base to give
+// every class derived from it.
+#define KIRIBANE_POOLED(T)                                                                              \
+  static void* operator new(size_t n) { return ObjectPool::For<T>().Allocate(n); }                    \
+  static void* operator new(size_t n, std::align_val_t) { return ObjectPool::For<T>().Allocate(n); }  \
+  static void* operator new(size_t, void* at) noexcept { return at; }                                 \
+  static void operator delete(void* p, size_t n) noexcept { ObjectPool::For<T>().Free(p, n); }        \
+  static void operator delete(void* p, size_t n, std::align_val_t) noexcept { ObjectPool::For<T>().Free(p, n); }
