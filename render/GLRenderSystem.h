@@ -111,7 +111,7 @@ class GLRenderSystem : public RenderSystem {
   // again as one does, or when it is next drawn. A hidden sheet of an owner
   // that shows another is kept longer.
   static constexpr size_t kLetGoBytes = 4u << 20;
-  static constexpr uint64_t kUnusedFrames = 120;
+  static constexpr uint64_t kUnusedFrames = 60;
   static constexpr uint64_t kUnusedSheetFrames = 600;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }

@@ -1,6 +1,7 @@
 #include "render/GLRenderWindow.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "engine/Global.h"
 #include "engine/Logger.h"
@@ -105,7 +106,13 @@ void GLRenderWindow::SetFullscreen(bool fullscreen) {
 }
 
 void GLRenderWindow::SwapBuffers() {
-  if (window && context) SDL_GL_SwapWindow(window->Handle());
+  if (!window || !context) return;
+  // The offscreen driver's swap does nothing, not even a flush: frames drawn
+  // straight into its surface would pile up in the driver unrun, and their
+  // memory with them, until something reads the pixels back. A window's swap
+  // on a software driver waits until the frame is drawn; so does this one.
+  if (KeepsPictureAfterSwap()) glFinish();
+  SDL_GL_SwapWindow(window->Handle());
 }
 
 bool GLRenderWindow::KeepsPictureAfterSwap() const {

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/SpriteComponent.h"
+#include "render/SpriteRegistry.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+// Frames drawn straight into the window of the offscreen driver (headless
+// runs), whose swap does nothing: each frame's work must still reach the
+// driver's rasteriser, or the frames pile up in it with their memory.
+namespace {
+
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+}  // namespace
+
+TEST(FrameMemory, FramesDrawnIntoTheWindowDoNotPileUp) {
+  auto r = MakeGLRenderer(320, 180);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  rs.SetDrawToWindow(true);
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("rb.png"), 64, 64, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  std::vector<std::unique_ptr<SpriteComponent>> sprites;
+  std::vector<SpriteComponent*> layer;
+  for (int i = 0; i < 8; ++i) {
+    auto s = std::make_unique<SpriteComponent>();
+    s->SetTexture("rb.png");
+    s->modelView.m[0] = s->modelView.m[5] = 40.0f;
+    s->modelView.m[11] = 0.5f - 0.01f * static_cast<float>(i);
+    layer.push_back(s.get());
+    sprites.push_back(std::move(s));
+  }
+  SpriteRegistry& registry = SpriteRegistry::Instance();
+  registry.AddLayer(layer);
+  // Every frame moves the sprites, so every frame is drawn and swapped.
+  constexpr int kWarmUp = 100, kFrames = 600;
+  size_t before = 0;
+  for (int f = 0; f < kWarmUp + kFrames; ++f) {
+    for (size_t i = 0; i < sprites.size(); ++i)
+      sprites[i]->modelView.m[12] = static_cast<float>((f * 3 + static_cast<int>(i) * 40) % 300 - 150);
+    r->Render();
+    if (f + 1 == kWarmUp) before = HeapInUse();
+  }
+  ASSERT_TRUE(rs.DrewToWindow());
+  const double grownMB = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / (1 << 20);
+  EXPECT_LT(grownMB, 8.0) << "the driver's heap grew over " << kFrames << " frames";
+  registry.RemoveLayer(layer);
+  registry.ReleaseTextures();
+}
