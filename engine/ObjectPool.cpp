@@ -5,18 +5,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr size_t kFirstChunkSlots = 64;
 constexpr size_t kLargestChunkSlots = 4096;
 
@@ -29,7 +17,7 @@ ObjectPool::ObjectPool(size_t size, size_t align)
       align(std::max(align, alignof(std::max_align_t))),
       stride(RoundUp(std::max(size, sizeof(FreeSlot)), std::max(align, alignof(std::max_align_t)))) {}
 
-bool ObjectPool::Pooled(size_t n) const { return !kSanitized && n == size; }
+bool ObjectPool::Pooled(size_t n) const { return kPoolsSlots && n == size; }
 
 bool ObjectPool::Plain() const { return align <= __STDCPP_DEFAULT_NEW_ALIGNMENT__; }
 

@@ -4,6 +4,20 @@
 #include <new>
 #include <vector>
 
+// Whether pools hand out their own slots: not under AddressSanitizer, whose
+// checks must see every block come from the heap.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPoolsSlots = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPoolsSlots = false;
+#else
+inline constexpr bool kPoolsSlots = true;
+#endif
+#else
+inline constexpr bool kPoolsSlots = true;
+#endif
+
 // Storage for the many objects of one class that every frame walks in list
 // order (objects, their components, collision shapes): slots handed out side
 // by side in the order made, so such a walk reads memory in sequence rather

@@ -7,6 +7,7 @@
 // in view that shows itself only once the doors open (the boss's small
 // tentacles) has its pictures made ready under the cover too.
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -47,14 +48,26 @@ PlanPictures Pictures(const GLRenderSystem& gl) {
   return p;
 }
 
-TEST(LevelStartPictures, NoPictureIsWaitedForAndEveryOneIsReadyWhenTheDoorsOpen) {
-  SetPlatformHeadless(false);
-  PinGLDriver();
-  LiveGame game(640, 360, LiveGame::Start::Gameplay);
-  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
-  for (int i = 0; i < 10 && !(LiveGame::Game() && LiveGame::Game()->levelLive); ++i) game.Frames(1);
-  ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
-  game.Frames(1);  // the level's first drawn frame: the cover and the open doors
+// The shipped game live at 640x360 on the GL path, in its gameplay state.
+class LevelStartPictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetPlatformHeadless(false);
+    PinGLDriver();
+    live = std::make_unique<LiveGame>(640, 360, LiveGame::Start::Gameplay);
+    if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
+  }
+  // Plays until the first level is live.
+  bool ReachLevel() {
+    for (int i = 0; i < 10 && !(LiveGame::Game() && LiveGame::Game()->levelLive); ++i) live->Frames(1);
+    return LiveGame::Game() && LiveGame::Game()->levelLive;
+  }
+  std::unique_ptr<LiveGame> live;
+};
+
+TEST_F(LevelStartPictures, NoPictureIsWaitedForAndEveryOneIsReadyWhenTheDoorsOpen) {
+  ASSERT_TRUE(ReachLevel());
+  live->Frames(1);  // the level's first drawn frame: the cover and the open doors
   const PlanPictures first = Pictures(*GL());
   ASSERT_GE(first.scenery, 2);
   EXPECT_LE(first.sceneryReady, 1) << "the first frame waited for the level's pictures";
@@ -65,7 +78,7 @@ TEST(LevelStartPictures, NoPictureIsWaitedForAndEveryOneIsReadyWhenTheDoorsOpen)
   while (score.step == SCORE_DOORS_CLOSE && frames++ < 600) {
     lastCovered = Pictures(*GL());
     std::this_thread::sleep_for(std::chrono::milliseconds(15));  // time for the workers
-    game.Frames(1);
+    live->Frames(1);
   }
   ASSERT_EQ(score.step, SCORE_DOORS_OPEN);
   EXPECT_EQ(lastCovered.ready, lastCovered.all) << "pictures left to wait for as the doors open";
@@ -82,24 +95,20 @@ const Texture* Picture(const std::string& file) {
   return it == textures.end() ? nullptr : it->second;
 }
 
-TEST(LevelStartPictures, FromTheMenuTheCurtainOutlivesTheMenuAndNothingElseDoes) {
-  SetPlatformHeadless(false);
-  PinGLDriver();
-  LiveGame game(640, 360, LiveGame::Start::Gameplay);
-  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
+TEST_F(LevelStartPictures, FromTheMenuTheCurtainOutlivesTheMenuAndNothingElseDoes) {
   StateManager::Instance().ChangeState(StateFactory::Instance().Create("MainMenuState"));
-  game.Frames(2);
+  live->Frames(2);
   // Play, once the menu's buttons take it: the menu's doors close over it
   // and open onto their cover, then the gameplay state starts and its level
   // loads and draws its first frame.
   for (int i = 0; i < 1200 && !LiveGame::Game(); ++i) {
-    if (i % 20 == 19) game.Send("down RETURN");
-    if (i % 20 == 0) game.Send("up RETURN");
+    if (i % 20 == 19) live->Send("down RETURN");
+    if (i % 20 == 0) live->Send("up RETURN");
     GL()->TakePictureWork();
-    game.Frame();
+    live->Frame();
   }
   ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
-  game.Frame();  // the level's first drawn frame
+  live->Frame();  // the level's first drawn frame
   for (const std::string& work : GL()->TakePictureWork().pictures) {
     for (const char* file : {"UI/LoadBack.png", "UI/DoorLeft.png", "UI/DoorRight.png"})
       EXPECT_EQ(work.find(file), std::string::npos) << work << ": let go with the menu and made again";
@@ -111,20 +120,15 @@ TEST(LevelStartPictures, FromTheMenuTheCurtainOutlivesTheMenuAndNothingElseDoes)
   }
 }
 
-TEST(LevelStartPictures, AFoeThatShowsOnceTheDoorsOpenIsReadyForIt) {
-  SetPlatformHeadless(false);
-  PinGLDriver();
-  LiveGame game(640, 360, LiveGame::Start::Gameplay);
-  if (!GL() || !GL()->HasGL()) GTEST_SKIP() << "no GL on this machine";
-  for (int i = 0; i < 10 && !(LiveGame::Game() && LiveGame::Game()->levelLive); ++i) game.Frames(1);
-  ASSERT_TRUE(LiveGame::Game() && LiveGame::Game()->levelLive);
+TEST_F(LevelStartPictures, AFoeThatShowsOnceTheDoorsOpenIsReadyForIt) {
+  ASSERT_TRUE(ReachLevel());
   LiveGame::Game()->GoToLevel("prefab/level_boss.json");
-  game.Frames(1);
+  live->Frames(1);
   ScoreManager& score = ScoreManager::Instance();
   ASSERT_EQ(score.step, SCORE_DOORS_CLOSE);
   for (int i = 0; i < 600 && score.step != SCORE_IDLE; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(15));  // time for the workers
-    game.Frames(1);
+    live->Frames(1);
   }
   ASSERT_EQ(score.step, SCORE_IDLE);
   // Hidden under the cover, shown from the doors' opening on.

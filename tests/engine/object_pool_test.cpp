@@ -7,18 +7,6 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 struct alignas(64) Wide {
   KIRIBANE_POOLED(Wide)
   virtual ~Wide() = default;
@@ -36,7 +24,7 @@ uintptr_t At(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 // Objects made one after another lie one after another, a freed slot is
 // taken first, and once all are free the next ones start at the front again.
 TEST(ObjectPool, SlotsInTheOrderMadeReusedAndRestartedWhenAllAreFree) {
-  if (kSanitized) GTEST_SKIP() << "every block comes from the heap under AddressSanitizer";
+  if (!kPoolsSlots) GTEST_SKIP() << "every block comes from the heap under AddressSanitizer";
   ObjectPool& pool = ObjectPool::For<Wide>();
   ASSERT_EQ(pool.Live(), 0u);
   std::vector<Wide*> made;
@@ -69,7 +57,7 @@ TEST(ObjectPool, ADerivedClassOfAnotherSizeUsesTheHeap) {
   EXPECT_EQ(pool.Live(), live);
   delete wider;
   Wide* plain = new Wide();
-  EXPECT_EQ(pool.Holds(plain), !kSanitized);
+  EXPECT_EQ(pool.Holds(plain), kPoolsSlots);
   delete plain;
   EXPECT_EQ(pool.Live(), live);
 }
