@@ -376,6 +376,15 @@ void FillFigures(int frames) {
   ScreenFigures("victory", 2 * frames, 5.0, bare);
 }
 
+// Shuts the engine down and removes the run's copy of the data, whichever
+// figures were asked for: the exit status says whether they were all met.
+int Finish(const std::string& source, const std::filesystem::path& data) {
+  engine().Shutdown();
+  std::filesystem::current_path(source);
+  std::filesystem::remove_all(data);
+  return g_allMet ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -398,15 +407,11 @@ int main(int argc, char** argv) {
   engine().Init(1920, 1080, false);
 
   std::printf("Whole game at 1920x1080, %d frames a level (main-thread CPU)\n", framesEach);
-  if (argc > 2 && std::string(argv[2]) == "fills") {  // only the screens' fill figures
-    FillFigures(framesEach);
-    engine().Shutdown();
-    return g_allMet ? 0 : 1;
-  }
-  if (argc > 2 && std::string(argv[2]) == "growth") {  // only the many-objects figures
-    GrowthFigures();
-    engine().Shutdown();
-    return g_allMet ? 0 : 1;
+  const std::string only = argc > 2 ? argv[2] : "";
+  if (only == "fills" || only == "growth") {  // only the screens' fill figures, or only the many-objects ones
+    if (only == "fills") FillFigures(framesEach);
+    if (only == "growth") GrowthFigures();
+    return Finish(source, data);
   }
   const Pass first = PassThrough(framesEach);
   for (const auto& [what, ms] : first.loads) {
@@ -432,10 +437,6 @@ int main(int argc, char** argv) {
     GrowthFigures();
   }
   FillFigures(std::min(framesEach, 60));
-
-  engine().Shutdown();
-  fs::current_path(source);
-  fs::remove_all(data);
   std::printf("%s\n", g_allMet ? "every figure met" : "NOT every figure met");
-  return g_allMet ? 0 : 1;
+  return Finish(source, data);
 }
