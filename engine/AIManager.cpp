@@ -56,8 +56,7 @@ void AIManager::Remove(AIComponent* component) {
   if (!component) return;
   if (passDepth > 0) removedInPass.insert(component);
   if (RemovalBatch::Open()) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
-    leaving.push_back(component);
+    RemovalBatch::Hold(leaving, component, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

@@ -27,9 +27,8 @@ void DynamicTransformSystem::Add(DynamicTransformComponent* component) {
 
 void DynamicTransformSystem::Remove(DynamicTransformComponent* component, bool deleting) {
   if (RemovalBatch::Open() && !deleting && component && !component->leaving) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
     component->leaving = true;
-    leaving.push_back(component);
+    RemovalBatch::Hold(leaving, component, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Held while many objects leave at once (a state's objects shut down
@@ -20,6 +21,13 @@ class RemovalBatch {
   // before it. The batch counts as open until every kind has run, so what
   // they remove in turn waits and goes in the same close.
   static void AtClose(std::function<void()> apply);
+  // Puts `item` on a list's `waiting` removals; the first one put there asks
+  // for `apply` (which makes them) at the close.
+  template <typename List, typename Item, typename Apply>
+  static void Hold(List& waiting, Item item, Apply apply) {
+    if (waiting.empty()) AtClose(std::move(apply));
+    waiting.push_back(item);
+  }
   // `apply` runs once every removal waiting has been made: for what frees
   // the things those lists held. It may defer more of either kind.
   static void AfterRemovals(std::function<void()> apply);

@@ -95,9 +95,8 @@ void ColliderManager::Remove(ColliderComponent* collider) {
   // An owner-less collider clears its contacts by a walk over its list, so
   // it goes at once; so does one already waiting (a second removal).
   if (RemovalBatch::Open() && collider && collider->owner && !collider->leaving) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
     collider->leaving = true;
-    leaving.push_back(collider);
+    RemovalBatch::Hold(leaving, collider, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

@@ -31,9 +31,8 @@ void PhysicsManager::Add(PhysicsCom* body) {
 
 void PhysicsManager::Remove(PhysicsCom* body) {
   if (RemovalBatch::Open() && body && !body->leaving) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
     body->leaving = true;
-    leaving.push_back(body);
+    RemovalBatch::Hold(leaving, body, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

@@ -47,8 +47,7 @@ void TileMapColliderSystem::Add(TileMapComponent* map) {
 
 void TileMapColliderSystem::Remove(TileMapComponent* map) {
   if (RemovalBatch::Open() && map && leavingSet.insert(map).second) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
-    leaving.push_back(map);
+    RemovalBatch::Hold(leaving, map, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

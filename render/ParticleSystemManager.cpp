@@ -57,8 +57,7 @@ void ParticleSystemManager::Join(ParticleSystem* system) {
 
 void ParticleSystemManager::Remove(ParticleSystem* system) {
   if (RemovalBatch::Open() && system) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
-    leaving.push_back(system);
+    RemovalBatch::Hold(leaving, system, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();

@@ -44,9 +44,8 @@ void SpriteRegistry::SetLayerStart(uint32_t index) {
 void SpriteRegistry::RemoveSprite(SpriteComponent* sprite) {
   if (!renderer) return;
   if (RemovalBatch::Open() && sprite && !sprite->leaving) {
-    if (leaving.empty()) RemovalBatch::AtClose([this] { ApplyRemovals(); });
     sprite->leaving = true;
-    leaving.push_back(sprite);
+    RemovalBatch::Hold(leaving, sprite, [this] { ApplyRemovals(); });
     return;
   }
   ApplyRemovals();
