@@ -8,7 +8,12 @@
 #include "render/SpriteRegistry.h"
 
 namespace {
-std::vector<DebugRectComponent*> waitingRects;  // waiting for the open batch
+// Waiting for the open batch; never destroyed, as rectangles may shut down
+// during static destruction.
+std::vector<DebugRectComponent*>& Waiting() {
+  static auto* waiting = new std::vector<DebugRectComponent*>();
+  return *waiting;
+}
 }  // namespace
 
 void DebugRectComponent::Initialize() {
@@ -32,16 +37,16 @@ bool DebugRectComponent::RemoveFromDebugList() {
 
 void DebugRectComponent::LeaveDebugList() {
   if (RemovalBatch::Open()) {
-    RemovalBatch::Hold(waitingRects, this, [] { ApplyWaiting(); });
+    RemovalBatch::Hold(Waiting(), this, [] { ApplyWaiting(); });
     return;
   }
   RemoveFromDebugList();
 }
 
 void DebugRectComponent::ApplyWaiting() {
-  if (waitingRects.empty()) return;
+  if (Waiting().empty()) return;
   std::vector<DebugRectComponent*> gone;
-  gone.swap(waitingRects);
+  gone.swap(Waiting());
   GLRenderSystem* rs = SpriteRegistry::Instance().renderer;
   if (!rs) return;
   // Every entry of each, as one removal at a time takes them.
