@@ -244,6 +244,7 @@ void ScoreManager::Update(float dt) {
       break;
     case SCORE_CLOSE_LEVEL:
       CloseDoors(dt, SCORE_BOARD_IN);
+      CoverWonLevel();
       break;
     case SCORE_BOARD_IN:
       ShowScoreBoard(dt);
@@ -354,6 +355,20 @@ bool ScoreManager::ReviveFinished(GameObject* revive) {
   if (!sprite->isPlaying || !std::isfinite(current->frameTime))
     return report("stopped \"" + current->name + "\" before its last frame");
   return false;
+}
+
+void ScoreManager::CoverWonLevel() {
+  // The won level is not seen again: its pictures go before the board's
+  // come, rather than being held under the board.
+  GLRenderSystem* renderer = SpriteRegistry::Instance().renderer;
+  const bool shut = step != SCORE_CLOSE_LEVEL || doorPhase > 3;  // resting after the bounces
+  if (shut) MoveTo(loadBack, 0.0f, 0.0f);
+  if (!renderer) return;
+  if (shut) {
+    renderer->CoveredSceneIsDone();
+  } else if (loadBack) {
+    for (const SpriteComponent* sprite : loadBack->GetSpriteComponents()) renderer->ShowsSoon(sprite->texture);
+  }
 }
 
 void ScoreManager::OpenDoors(float dt, int32_t nextStep) {

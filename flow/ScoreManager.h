@@ -124,6 +124,9 @@ class ScoreManager : public Singleton<ScoreManager> {
   // one adds to `carry` so an uncapped frame rate still moves on.
   static int32_t WholeSteps(float dt, float perSecond, float& carry);
   void AdvanceDoorTicks(float dt);
+  // Behind the doors closing over a won level, the cover they will open onto
+  // is decoded ahead; once they are shut it takes the level's place.
+  void CoverWonLevel();
   void SetDoorsX(float left, float right);
   void FreezeScene();
   void ThawScene();

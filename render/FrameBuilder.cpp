@@ -76,6 +76,10 @@ int32_t FrameBuilder::SpriteActivity(const Matrix4& w, int32_t current, const Vi
   return current;
 }
 
+bool FrameBuilder::NearView(const Matrix4& w, float times, const ViewRect& view) {
+  return Overlaps(WorldRect(w), times * view.halfW, times * view.halfH, view);
+}
+
 int32_t FrameBuilder::DebugRectActivity(const Matrix4& w, const ViewRect& view) {
   return Overlaps(WorldRect(w), view.halfW, view.halfH, view) ? 0 : 2;
 }

@@ -89,6 +89,8 @@ class FrameBuilder {
   static int32_t SpriteActivity(const Matrix4& w, int32_t current, const ViewRect& view);
   // The state a debug rectangle gives its owner: 0 in view, else 2.
   static int32_t DebugRectActivity(const Matrix4& w, const ViewRect& view);
+  // Whether the sprite overlaps the view grown to `times` its size about its centre.
+  static bool NearView(const Matrix4& w, float times, const ViewRect& view);
 
   // The layer order: larger z first, then the texture with the larger id.
   static bool SortsBefore(float za, const Texture* a, float zb, const Texture* b);

@@ -45,6 +45,7 @@ void GLRenderSystem::PrepareUnderCover(std::vector<Texture*> soon) {
 }
 
 bool GLRenderSystem::PrepareOne(Texture* texture, bool upload) {
+  if (!texture->Resident() && !pendingDecodes.count(texture) && DecodingBytes() >= kPrepareDecodeBytes) return false;
   KeepFineEnough(texture);  // starts its decoding, or keeps it wanted
   if (!upload || !DecodeDone(texture)) return false;
   const bool made = Restore(texture);

@@ -104,13 +104,13 @@ void GLRenderSystem::GatherLayers() {
   const float* scale = PixelsPerUnit();
   const bool reuse = worldsKept && worldsStamp == TransformComponent::Changes();
   worldsKept = false;
-  const bool inEditor = FrameContext::FromGlobals().inEditor;
+  const FrameContext frame = FrameContext::FromGlobals();
   layerDraws.resize(spriteLayers.size());
   for (size_t l = 0; l < spriteLayers.size(); ++l) {
     layerDraws[l].clear();
     if (!spriteLayers[l]) continue;
     SortLayer(*spriteLayers[l], reuse && l < worlds.size() ? &worlds[l] : nullptr);
-    GatherShown(*spriteLayers[l], layerDraws[l], scale, inEditor);
+    GatherShown(*spriteLayers[l], layerDraws[l], scale, frame.inEditor, frame.view);
   }
 }
 
@@ -149,7 +149,7 @@ void GLRenderSystem::SortLayer(std::vector<SpriteComponent*>& layer, const std::
 }
 
 void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std::vector<SpriteDraw>& draws,
-                                 const float* scale, bool inEditor) {
+                                 const float* scale, bool inEditor, const ViewRect& view) {
   // Only drawn sprites get a draw. The frame builder ends a batch at a hidden
   // sprite of another texture and places tiles and particles by its depth, so
   // the first such sprite after each drawn one keeps a bare stand-in: the
@@ -164,7 +164,8 @@ void GLRenderSystem::GatherShown(const std::vector<SpriteComponent*>& layer, std
       // Pictures near the view still learn how they will be drawn.
       if (scale && sprite.texture && activity <= 1) {
         NoteDraw(sprite, layerWorlds[i], scale, viewportW, viewportH);
-        if (layerWorlds[i].m[10] == 1.0f) NoteNear(sprite, activity);
+        if (layerWorlds[i].m[10] == 1.0f)
+          NoteNear(sprite, activity, FrameBuilder::NearView(layerWorlds[i], kComingBand, view));
         if (layerWorlds[i].m[10] == 1.0f && activity == 0) PrepareIfFirstShown(sprite);
       }
       if (batchOpen && sprite.texture != batchTexture) {

@@ -104,17 +104,39 @@ class GLRenderSystem : public RenderSystem {
   // (the level under the victory screen) lets its storage go; it is made
   // again from its file's bytes when it shows.
   static constexpr uint64_t kHiddenFrames = 300;
+  // Said each frame while the scene under the frame's cover will not show
+  // again (a won level behind the closed doors): its pictures go at once.
+  void CoveredSceneIsDone() { coveredDone = true; }
+  // Said each frame while a picture not drawn yet is about to be (the cover
+  // the doors will open onto): it is decoded ahead and kept meanwhile.
+  void ShowsSoon(const Texture* texture) const;
   // A picture of at least this size that no drawn frame has shown on screen
   // for this many drawn frames (a pause panel after the pause, a board after
   // the level, the props and foes of a part of the level left behind) lets
   // its storage go, unless a sprite of it is coming into view; it is decoded
   // again as one does, or when it is next drawn. A hidden sheet of an owner
-  // that shows another is kept longer.
+  // that shows another is kept longer. A smaller picture goes the same way
+  // once no drawn frame has shown it for kLongUnusedFrames (a banner of one
+  // ambush, the faces of a focus mode used a level ago), unless the frame
+  // draws it parked outside the view (the doors, which slide in at once).
   static constexpr size_t kLetGoBytes = 4u << 20;
   static constexpr uint64_t kUnusedFrames = 60;
   static constexpr uint64_t kUnusedSheetFrames = 600;
-  // Decoded (or decoding) pictures not yet uploaded.
+  static constexpr uint64_t kLongUnusedFrames = 1200;
+  // A shown world sprite out of the view is coming into it within this many
+  // times the view's size (half a screen past each edge), a narrower band
+  // than the one that keeps its owner active: what is left behind goes.
+  static constexpr float kComingBand = 2.0f;
+  // Decoded (or decoding) pictures not yet uploaded, and their size.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
+  size_t DecodingBytes() const;
+  // Decoded pictures that no frame has asked for yet are held up to this
+  // much; later lookups decode when first drawn.
+  static constexpr size_t kLookupDecodeBytes = 32u << 20;
+  // What a cover's preparation starts decoding is held, decoding or decoded
+  // and not yet uploaded, up to this much with the rest: later pictures
+  // start as the uploads (one a frame) make room.
+  static constexpr size_t kPrepareDecodeBytes = 32u << 20;
   // The picture work done since the last call (waiting for decodes,
   // uploads, mipmap builds), for a per-frame breakdown; main-thread wall ms.
   struct PictureWork {
@@ -240,7 +262,7 @@ class GLRenderSystem : public RenderSystem {
   void GatherLayers();
   // The draws of a sorted layer's shown sprites (and what the builder needs of the hidden).
   void GatherShown(const std::vector<SpriteComponent*>& layer, std::vector<SpriteDraw>& draws, const float* scale,
-                   bool inEditor);
+                   bool inEditor, const ViewRect& view);
   void GatherDebugRects();
   void CompileShader(uint32_t type, const std::string& path, std::vector<uint32_t>& list);
   uint32_t CompileText(uint32_t type, const std::string& path, const std::string& source);
@@ -365,9 +387,6 @@ class GLRenderSystem : public RenderSystem {
     TextureDecoder::State state;
     size_t lookupBytes = 0;  // the full picture's size while no frame has asked for it
   };
-  // Decoded pictures that no frame has asked for yet are held up to this
-  // much; later lookups decode when first drawn.
-  static constexpr size_t kLookupDecodeBytes = 64u << 20;
   // Decodes the texture's kept file bytes (read again only if there are none).
   void StartDecode(Texture* texture, int level, bool urgent);
   void DropDecode(const Texture* texture);  // calls off its decoding if not started
@@ -375,6 +394,7 @@ class GLRenderSystem : public RenderSystem {
   uint64_t drawnFrames = 0;
   void DropUndrawnDecodes();
   size_t shownFirst = 0;  // the first command the last submitted plan showed
+  bool coveredDone = false;
   void LetHiddenPicturesGo(const FramePlan& p);
   // Notes which pictures the plan puts in the view, from its first shown
   // command, and starts decoding those without storage, side by side.
@@ -383,9 +403,9 @@ class GLRenderSystem : public RenderSystem {
   // a while, and decodes ahead those coming into it.
   void LetUnusedPicturesGo();
   // A world sprite near the view that is not drawn: its picture is decoded
-  // ahead when it is shown but just out of view, and noted as a sheet while
-  // another sprite of its owner shows.
-  void NoteNear(const SpriteComponent& sprite, int32_t activity) const;
+  // ahead when it is shown but just out of view (`coming`: within
+  // kComingBand), and noted as a sheet while another sprite of its owner shows.
+  void NoteNear(const SpriteComponent& sprite, int32_t activity, bool coming) const;
   // The plan the back buffer shows, and whether anything it drew from has
   // changed since (pixels, storage, targets, projection).
   FramePlan shownPlan;

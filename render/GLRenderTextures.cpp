@@ -248,6 +248,15 @@ void GLRenderSystem::StartDecode(Texture* texture, int level, bool urgent) {
                              level, state, urgent ? 0 : bytes};
 }
 
+size_t GLRenderSystem::DecodingBytes() const {
+  size_t bytes = 0;
+  for (const auto& [t, p] : pendingDecodes) {
+    bytes += static_cast<size_t>(Texture::LevelSide(t->Width(), p.level)) *
+             static_cast<size_t>(Texture::LevelSide(t->Height(), p.level)) * 4;
+  }
+  return bytes;
+}
+
 void GLRenderSystem::DropDecode(const Texture* texture) {
   const auto pending = pendingDecodes.find(texture);
   if (pending == pendingDecodes.end()) return;
@@ -294,13 +303,14 @@ void GLRenderSystem::LetUnusedPicturesGo() {
     }
     const bool used = within(texture->ShownFrame(), kUnusedFrames) || within(texture->ComingFrame(), kUnusedFrames) ||
                       (within(texture->SheetFrame(), kUnusedFrames) && within(texture->ShownFrame(), kUnusedSheetFrames));
-    if (!used && texture->StoredBytes() >= kLetGoBytes) EvictTexture(texture);
+    const bool longUnused = !within(texture->ShownFrame(), kLongUnusedFrames) && !within(texture->ParkedFrame(), 0);
+    if (!used && (texture->StoredBytes() >= kLetGoBytes || longUnused)) EvictTexture(texture);
   }
 }
 
-void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity) const {
+void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity, bool coming) const {
   if (activity == 1 && FrameBuilder::Shown(sprite.visible, sprite.alpha, 0, false)) {
-    sprite.texture->NoteComing(drawnFrames);
+    if (coming) sprite.texture->NoteComing(drawnFrames);
     return;
   }
   if (!sprite.GetOwner()) return;
@@ -312,15 +322,28 @@ void GLRenderSystem::NoteNear(const SpriteComponent& sprite, int32_t activity) c
   }
 }
 
+void GLRenderSystem::ShowsSoon(const Texture* texture) const {
+  if (texture) texture->NoteComing(drawnFrames);
+}
+
 void GLRenderSystem::LetHiddenPicturesGo(const FramePlan& p) {
   const size_t first = std::min(shownFirst, p.commands.size());
   for (size_t i = first; i < p.commands.size(); ++i) {
-    if (p.commands[i].texture && p.commands[i].texture->OnScreen()) p.commands[i].texture->NoteShown(drawnFrames);
+    const Texture* texture = p.commands[i].texture;
+    if (!texture) continue;
+    if (texture->OnScreen()) {
+      texture->NoteShown(drawnFrames);
+    } else {
+      texture->NoteParked(drawnFrames);
+    }
   }
   LetUnusedPicturesGo();
+  // Shown above the cover this frame, a picture stays however it is hidden.
+  const uint64_t hidden = coveredDone ? 0 : kHiddenFrames;
+  coveredDone = false;
   for (size_t i = 0; i < first; ++i) {
     auto* texture = const_cast<Texture*>(p.commands[i].texture);
-    if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + kHiddenFrames < drawnFrames)
+    if (texture && texture->Resident() && texture->GLName() && texture->ShownFrame() + hidden < drawnFrames)
       EvictTexture(texture);
   }
 }

@@ -65,6 +65,10 @@ class Texture {
   void NoteComing(uint64_t frame) const { comingFrame = frame; }
   uint64_t SheetFrame() const { return sheetFrame; }
   void NoteSheet(uint64_t frame) const { sheetFrame = frame; }
+  // The last drawn frame whose plan drew it only outside the view (doors
+  // parked beside it until they close again).
+  uint64_t ParkedFrame() const { return parkedFrame; }
+  void NoteParked(uint64_t frame) const { parkedFrame = frame; }
   // Whether the frame being drawn puts any of its quads in the view; a
   // picture only drawn outside it is neither made nor kept for it.
   bool OnScreen() const { return onScreen; }
@@ -123,6 +127,7 @@ class Texture {
   mutable uint64_t shownFrame = 0;
   mutable uint64_t comingFrame = 0;
   mutable uint64_t sheetFrame = 0;
+  mutable uint64_t parkedFrame = 0;
   mutable bool onScreen = true;
   mutable int finestDrawn = -1;
   mutable float mostTexelsAPixel = 0.0f;
