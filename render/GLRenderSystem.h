@@ -115,6 +115,7 @@ class GLRenderSystem : public RenderSystem {
   static constexpr uint64_t kUnusedSheetFrames = 600;
   // Decoded (or decoding) pictures not yet uploaded.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
+  TextureDecoder::Load DecoderLoad() { return decoder.CurrentLoad(); }
   // The picture work done since the last call (waiting for decodes,
   // uploads, mipmap builds), for a per-frame breakdown; main-thread wall ms.
   struct PictureWork {
