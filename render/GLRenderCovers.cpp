@@ -1,5 +1,7 @@
 // Full-screen covers: their pictures made ready first, and what they hide made
 // ready under them a little at a time.
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -62,13 +64,14 @@ void GLRenderSystem::PrepareIfFirstShown(const SpriteComponent& sprite) {
     showingSoon.push_back(sprite.texture);
 }
 
-void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {
+bool GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {
   if (drawnFrames >= prepareUntil) {
     showingSoon.clear();
-    return;
+    return false;
   }
   // One upload or one mipmap build a frame (each costs about a frame's drawing).
   bool worked = uploaded;
+  bool missing = false;  // a picture not made yet
   for (size_t i = 0; i < firstShown; ++i) {
     const DrawCommand& c = p.commands[i];
     auto* texture = const_cast<Texture*>(c.texture);
@@ -77,6 +80,7 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     if (!IsSpriteDraw(c.kind)) texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
     if (!texture->Resident()) {
       worked = PrepareOne(texture, !worked) || worked;
+      missing = missing || !texture->Resident();
       continue;
     }
     texture->NoteShown(drawnFrames);  // made ready: kept while the cover lasts
@@ -89,10 +93,22 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     if (!texture) continue;
     if (!texture->Resident()) {
       worked = PrepareOne(texture, !worked) || worked;
+      missing = missing || !texture->Resident();
     } else {
       texture->NoteShown(drawnFrames);
     }
   }
+  return firstShown > 0 && !worked && !missing;
+}
+
+void GLRenderSystem::WarmHidden(const FramePlan& p, size_t firstShown) {
+  if (warmedFor == prepareUntil) return;
+  warmedFor = prepareUntil;
+  ++hiddenWarms;
+  glViewport(viewportX, TargetRow(viewportY, 1), 1, 1);
+  DrawCommands(p, firstShown, 0, 0, true);
+  ApplyViewport();
+  BindRecords(Layout::None, 0);
 }
 
 void GLRenderSystem::NoteShownOverCover(const FramePlan& p, size_t firstShown) {
