@@ -241,10 +241,32 @@ const char* const kLevels[] = {"prefab/level1_2.json", "prefab/level2_1.json", "
                                "prefab/level2_3.json", "prefab/level_boss.json"};
 
 // A key pressed before a frame and let go after it, as a player's hand does.
-void Tap(int key) {
+FrameCost Tap(int key) {
   engine().WndProc({WindowMessageKind::KeyDown, static_cast<uint64_t>(key), 0});
-  DrawnFrame();
+  const FrameCost f = DrawnFrame();
   engine().WndProc({WindowMessageKind::KeyUp, static_cast<uint64_t>(key), 0});
+  return f;
+}
+
+// The main menu's first drawn frames, entered as after the intro: the most
+// picture work one of them does (it has no cover to spread it under), and
+// each frame's share while any is done.
+void MenuFigures(const std::vector<FrameCost>& frames) {
+  if (frames.empty()) return;
+  size_t most = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].work.uploadBytes > frames[most].work.uploadBytes) most = i;
+  }
+  const double mb = static_cast<double>(frames[most].work.uploadBytes) / 1048576.0;
+  std::printf("%-62s %10.1f MB (frame %zu, %d pictures)\n", "main menu: most uploaded in one of its first frames", mb,
+              most, frames[most].work.uploads);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const GLRenderSystem::PictureWork& w = frames[i].work;
+    if (w.uploads == 0 && w.mipmaps == 0 && w.waitMs == 0.0f) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "menu %zu", i);
+    FrameLine(name, frames[i]);
+  }
 }
 
 // The doors close over the level and open onto their cover, as they do
@@ -266,14 +288,17 @@ std::vector<Start> LevelStarts() {
   // first level loads when the gameplay state starts.
   double call = WallMs();
   FrameCost load;
+  std::vector<FrameCost> menu;
   for (int i = 0; i < 1200 && !(Gameplay() && Gameplay()->levelLive); ++i) {
     call = WallMs();  // the state changes at a frame's end: its load is the next one's
     if (!Gameplay() && i % 20 == 19) {
-      Tap(VK::RETURN);
+      load = Tap(VK::RETURN);
     } else {
       load = DrawnFrame();
     }
+    if (i < 60) menu.push_back(load);
   }
+  MenuFigures(menu);
   if (!Gameplay()) return starts;
   starts.push_back(Measure("prefab/level1_1.json", call, load));
   for (const char* level : kLevels) {
