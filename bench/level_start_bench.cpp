@@ -6,7 +6,8 @@
 // each level entered as a player enters it (the first from the main menu's
 // Play, the others after the doors have closed over the last one), with a
 // breakdown of the longest frames (picture decode waits, uploads, mipmap
-// builds; the process's CPU over all threads beside the wall time); then
+// builds; the process's CPU over all threads and the main thread's own
+// beside the wall time) and the main menu's first frames' picture work; then
 // the peak resident memory of a whole drawn run of the scripted player (a child process,
 // `--autoplay-style die`: the first level, the main menu, then the whole game
 // again). Frames end with glFinish, so the pixels the driver's threads shade
