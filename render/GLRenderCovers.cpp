@@ -103,12 +103,22 @@ bool GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
 
 void GLRenderSystem::WarmHidden(const FramePlan& p, size_t firstShown) {
   if (warmedFor == prepareUntil) return;
-  warmedFor = prepareUntil;
-  ++hiddenWarms;
+  if (warmingFor != prepareUntil) {
+    warmingFor = prepareUntil;
+    warmNext = 0;
+  }
+  // A quarter of the hidden commands a frame: the driver's work spread over
+  // four frames rather than one.
+  const size_t from = std::min(warmNext, firstShown);
+  const size_t to = std::min(firstShown, from + (firstShown + 3) / 4);
   glViewport(viewportX, TargetRow(viewportY, 1), 1, 1);
-  DrawCommands(p, firstShown, 0, 0, true);
+  DrawCommands(p, from, to, 0, 0, true);
   ApplyViewport();
   BindRecords(Layout::None, 0);
+  warmNext = to;
+  if (to < firstShown) return;
+  warmedFor = prepareUntil;
+  ++hiddenWarms;
 }
 
 void GLRenderSystem::NoteShownOverCover(const FramePlan& p, size_t firstShown) {

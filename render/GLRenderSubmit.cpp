@@ -356,9 +356,9 @@ void GLRenderSystem::DrawEffect(float amount) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GLRenderSystem::DrawCommands(const FramePlan& p, size_t end, size_t firstShown, uint32_t firstRecord,
-                                 bool warming) {
-  for (size_t i = 0; i < end; ++i) {
+void GLRenderSystem::DrawCommands(const FramePlan& p, size_t begin, size_t end, size_t firstShown,
+                                 uint32_t firstRecord, bool warming) {
+  for (size_t i = begin; i < end; ++i) {
     DrawCommand c = p.commands[i];
     if (i < firstShown && c.kind != CommandKind::DebugBars) continue;  // hidden, and markers draw nothing
     // Warming draws what the cover's preparation made ready: in view, no bars.
@@ -464,7 +464,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   if (hiddenReady) WarmHidden(p, firstShown);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  DrawCommands(p, p.commands.size(), firstShown, firstRecord, false);
+  DrawCommands(p, 0, p.commands.size(), firstShown, firstRecord, false);
   BindRecords(Layout::None, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindSampler(0, sampler);
