@@ -6,7 +6,8 @@
 // each level entered as a player enters it (the first from the main menu's
 // Play, the others after the doors have closed over the last one), with a
 // breakdown of the longest frames (picture decode waits, uploads, mipmap
-// builds; the process's CPU over all threads beside the wall time); then
+// builds; the process's CPU over all threads and the main thread's own
+// beside the wall time) and the main menu's first frames' picture work; then
 // the peak resident memory of a whole drawn run of the scripted player (a child process,
 // `--autoplay-style die`: the first level, the main menu, then the whole game
 // again). Frames end with glFinish, so the pixels the driver's threads shade
@@ -15,13 +16,17 @@
 // each level's start is also given in its own median frames. Exits 1 when a
 // figure misses its goal.
 //   level_start_bench [starts|memory]   (default: both)
-// KB_BENCH_EVERY_FRAME=1 prints every measured frame's breakdown.
+// KB_BENCH_EVERY_FRAME=1 prints every measured frame's breakdown. A level whose
+// load-to-third-frame figure misses its goal has its load call and first
+// frames broken down (update, render, picture work, the driver's finish,
+// the decode workers' queue at each frame's end).
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -79,6 +84,14 @@ double CpuMs() {
   return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// The main thread's own CPU: the driver's first-use work (building its code
+// for a draw) is done there; steadier than wall time on a loaded machine.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 GLRenderSystem* GL() { return engine().renderer ? engine().renderer->renderSystem : nullptr; }
 
 // A frame's wall time, the process's CPU over all threads (the driver's
@@ -86,38 +99,54 @@ GLRenderSystem* GL() { return engine().renderer ? engine().renderer->renderSyste
 struct FrameCost {
   double wall = 0.0;
   double cpu = 0.0;
+  double mainCpu = 0.0;  // the main thread's
+  double render = 0.0;  // the renderer's part of the frame (its picture work included)
+  double finish = 0.0;  // glFinish: the driver's threads shading what was asked
   GLRenderSystem::PictureWork work;
+  TextureDecoder::Load decoder;  // at the frame's end
+  size_t held = 0;               // pictures decoded or decoding, not yet uploaded
 };
 
 FrameCost DrawnFrame() {
   FrameCost f;
   if (GL()) GL()->TakePictureWork();
-  const double start = WallMs(), cpu = CpuMs();
+  const double start = WallMs(), cpu = CpuMs(), mainCpu = ThreadCpuMs();
   engine().RunFrameWithDt(kDt);
+  const double finishing = WallMs();
   glFinish();
+  f.finish = WallMs() - finishing;
   f.wall = WallMs() - start;
   f.cpu = CpuMs() - cpu;
-  if (GL()) f.work = GL()->TakePictureWork();
+  f.mainCpu = ThreadCpuMs() - mainCpu;
+  if (GLRenderSystem* gl = GL()) {
+    f.work = gl->TakePictureWork();
+    f.render = gl->renderRenderTime;
+    f.decoder = gl->DecoderLoad();
+    f.held = gl->PicturesHeld();
+  }
   return f;
 }
 
 struct Start {
   std::string level;
+  FrameCost load;             // the load call (1-1: the frame that makes it)
   double toThirdFrame = 0.0;  // ms, from the load call
   double longestFirstSecond = 0.0;
   double longestToOpen = 0.0;  // up to a second after the doors have opened
   int openFrame = 0;           // the frame the player has control in
   double median = 0.0;
   double medianCpu = 0.0;
+  double medianMainCpu = 0.0;
   std::vector<FrameCost> frames;  // from the load to a second after the doors open
 };
 
 // From the load call (already made) to the end of the third drawn frame, then
 // on until a second after the doors have opened (the level's pictures first
 // show then), and 120 drawn frames more to find the level's median.
-Start Measure(const std::string& level, double loadCall) {
+Start Measure(const std::string& level, double loadCall, const FrameCost& load) {
   Start s;
   s.level = level;
+  s.load = load;
   std::vector<double> start;
   constexpr int kMostFrames = 900;
   int open = -1;
@@ -129,7 +158,7 @@ Start Measure(const std::string& level, double loadCall) {
   }
   // The median of drawn frames: one that shows what the last one showed
   // is not drawn again (a still scene).
-  std::vector<double> later, laterCpu;
+  std::vector<double> later, laterCpu, laterMain;
   GLRenderSystem* gl = GL();
   for (int i = 0; i < 600 && later.size() < 120; ++i) {
     const uint64_t reused = gl ? gl->FramesReused() : 0;
@@ -137,6 +166,7 @@ Start Measure(const std::string& level, double loadCall) {
     if (!gl || gl->FramesReused() == reused) {
       later.push_back(f.wall);
       laterCpu.push_back(f.cpu);
+      laterMain.push_back(f.mainCpu);
     }
   }
   s.longestFirstSecond = *std::max_element(start.begin(), start.begin() + std::min<std::ptrdiff_t>(60, std::ssize(start)));
@@ -144,6 +174,7 @@ Start Measure(const std::string& level, double loadCall) {
   s.openFrame = open;
   s.median = Median(later);
   s.medianCpu = Median(laterCpu);
+  s.medianMainCpu = Median(laterMain);
   return s;
 }
 
@@ -157,6 +188,19 @@ void Breakdown(const Start& s) {
   for (const FrameCost& f : s.frames) mostCpu = std::max(mostCpu, f.cpu);
   std::printf("  median frame %.1f ms wall, %.1f ms CPU; most CPU in a frame %.1f ms (%.2fx)\n", s.median, s.medianCpu,
               mostCpu, s.medianCpu > 0.0 ? mostCpu / s.medianCpu : 0.0);
+  // Frames without picture work (from the third on): what is left is the
+  // game's and the driver's own, such as its first use of the level's draws.
+  size_t mostMain = 0;
+  double main = 0.0;
+  for (size_t i = 3; i < s.frames.size(); ++i) {
+    const GLRenderSystem::PictureWork& w = s.frames[i].work;
+    if (w.uploads == 0 && w.mipmaps == 0 && w.waitMs == 0.0f && s.frames[i].mainCpu > main) {
+      mostMain = i;
+      main = s.frames[i].mainCpu;
+    }
+  }
+  std::printf("  main thread: median frame %.1f ms CPU; most in a frame without picture work, frame %zu, %.1f ms (%.2fx)\n",
+              s.medianMainCpu, mostMain, main, s.medianMainCpu > 0.0 ? main / s.medianMainCpu : 0.0);
   for (size_t k = 0; k < std::min<size_t>(4, order.size()); ++k) {
     const FrameCost& f = s.frames[order[k]];
     const GLRenderSystem::PictureWork& w = f.work;
@@ -168,20 +212,62 @@ void Breakdown(const Start& s) {
   if (!getenv("KB_BENCH_EVERY_FRAME")) return;
   for (size_t i = 0; i < s.frames.size(); ++i) {
     const FrameCost& f = s.frames[i];
-    std::printf("  %3zu %6.1f %6.1f w%5.1f u%5.1f m%5.1f", i, f.wall, f.cpu, f.work.waitMs, f.work.uploadMs, f.work.mipmapMs);
+    std::printf("  %3zu %6.1f %6.1f main %5.1f w%5.1f u%5.1f m%5.1f", i, f.wall, f.cpu, f.mainCpu, f.work.waitMs,
+                f.work.uploadMs, f.work.mipmapMs);
     for (const std::string& picture : f.work.pictures) std::printf(" | %s", picture.c_str());
     std::printf("\n");
   }
+}
+
+void FrameLine(const char* name, const FrameCost& f) {
+  const GLRenderSystem::PictureWork& w = f.work;
+  const double pictures = w.waitMs + w.uploadMs + w.mipmapMs;
+  std::printf("  %-8s %7.1f wall %7.1f CPU | update %6.1f | render %6.1f (wait %5.1f up %5.1f mip %5.1f) | finish %5.1f"
+              " | workers: %zu queued %zu running %5.1f MB held, %zu pictures pending\n",
+              name, f.wall, f.cpu, f.wall - f.render - f.finish, f.render - pictures, w.waitMs, w.uploadMs,
+              w.mipmapMs, f.finish, f.decoder.queued, f.decoder.running,
+              static_cast<double>(f.decoder.reserved) / 1048576.0, f.held);
+  for (const std::string& picture : w.pictures) std::printf("             %s\n", picture.c_str());
+}
+
+// Where the time went from the load call to the end of the third frame.
+void StallBreakdown(const Start& s) {
+  std::printf("  over its goal: the load and its first three frames (ms)\n");
+  FrameLine("load", s.load);
+  const char* names[] = {"frame 0", "frame 1", "frame 2"};
+  for (size_t i = 0; i < 3 && i < s.frames.size(); ++i) FrameLine(names[i], s.frames[i]);
 }
 
 const char* const kLevels[] = {"prefab/level1_2.json", "prefab/level2_1.json", "prefab/level2_2.json",
                                "prefab/level2_3.json", "prefab/level_boss.json"};
 
 // A key pressed before a frame and let go after it, as a player's hand does.
-void Tap(int key) {
+FrameCost Tap(int key) {
   engine().WndProc({WindowMessageKind::KeyDown, static_cast<uint64_t>(key), 0});
-  DrawnFrame();
+  const FrameCost f = DrawnFrame();
   engine().WndProc({WindowMessageKind::KeyUp, static_cast<uint64_t>(key), 0});
+  return f;
+}
+
+// The main menu's first drawn frames, entered as after the intro: the most
+// picture work one of them does (it has no cover to spread it under), and
+// each frame's share while any is done.
+void MenuFigures(const std::vector<FrameCost>& frames) {
+  if (frames.empty()) return;
+  size_t most = 0;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i].work.uploadBytes > frames[most].work.uploadBytes) most = i;
+  }
+  const double mb = static_cast<double>(frames[most].work.uploadBytes) / 1048576.0;
+  std::printf("%-62s %10.1f MB (frame %zu, %d pictures)\n", "main menu: most uploaded in one of its first frames", mb,
+              most, frames[most].work.uploads);
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const GLRenderSystem::PictureWork& w = frames[i].work;
+    if (w.uploads == 0 && w.mipmaps == 0 && w.waitMs == 0.0f) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "menu %zu", i);
+    FrameLine(name, frames[i]);
+  }
 }
 
 // The doors close over the level and open onto their cover, as they do
@@ -202,24 +288,38 @@ std::vector<Start> LevelStarts() {
   // Play, chosen on the menu once its buttons show: its doors close, and the
   // first level loads when the gameplay state starts.
   double call = WallMs();
+  FrameCost load;
+  std::vector<FrameCost> menu;
   for (int i = 0; i < 1200 && !(Gameplay() && Gameplay()->levelLive); ++i) {
     call = WallMs();  // the state changes at a frame's end: its load is the next one's
     if (!Gameplay() && i % 20 == 19) {
-      Tap(VK::RETURN);
+      load = Tap(VK::RETURN);
     } else {
-      DrawnFrame();
+      load = DrawnFrame();
     }
+    if (i < 60) menu.push_back(load);
   }
+  MenuFigures(menu);
   if (!Gameplay()) return starts;
-  starts.push_back(Measure("prefab/level1_1.json", call));
+  starts.push_back(Measure("prefab/level1_1.json", call, load));
   for (const char* level : kLevels) {
     GameState* game = Gameplay();
     if (!game) break;
     CloseOverLevel();
     game->GoToLevel(level);
     call = WallMs();
+    const double cpu = CpuMs();
+    if (GL()) GL()->TakePictureWork();
     game->ChangeLevel();  // the load call the frame's update makes
-    starts.push_back(Measure(level, call));
+    FrameCost loading;
+    loading.wall = WallMs() - call;
+    loading.cpu = CpuMs() - cpu;
+    if (GLRenderSystem* gl = GL()) {
+      loading.work = gl->TakePictureWork();
+      loading.decoder = gl->DecoderLoad();
+      loading.held = gl->PicturesHeld();
+    }
+    starts.push_back(Measure(level, call, loading));
   }
   return starts;
 }
@@ -230,6 +330,7 @@ void StartFigures() {
     const std::string name = fs::path(s.level).stem().string();
     std::string what = name + ": load call to end of third drawn frame (ms)";
     Figure(what.c_str(), s.toThirdFrame, "ms", "<= 250", s.toThirdFrame <= 250.0);
+    if (s.toThirdFrame > 250.0 || getenv("KB_BENCH_EVERY_FRAME")) StallBreakdown(s);
     what = name + ": the same in median frames (" + std::to_string(s.median).substr(0, 5) + " ms)";
     std::printf("%-62s %10.1f\n", what.c_str(), s.median > 0.0 ? s.toThirdFrame / s.median : 0.0);
     what = name + ": longest frame of the first second / median";

@@ -472,7 +472,9 @@ void PlayerSlashBehaviour::WriteLog() const {
       << "Diagonal : " << diagonalCount << '\n'
       << "Horizontal : " << horizontalCount << '\n';
   std::string reason;
-  if (!DataFile::WriteReplacing(*path, out.str(), reason)) KB_LOG(LOG_ERROR, "Slash_Log.txt " << reason);
+  // Written as the level unloads: not held up by a busy disk.
+  if (!DataFile::WriteReplacing(*path, out.str(), reason, DataFile::Sync::Unsynced))
+    KB_LOG(LOG_ERROR, "Slash_Log.txt " << reason);
 }
 
 int RegisterPlayerSlashBehaviourProperties() {

@@ -79,7 +79,7 @@ bool DataFile::ReadAll(const std::string& path, size_t maxBytes, std::vector<uin
   return ok;
 }
 
-bool DataFile::WriteReplacing(const std::string& path, const std::string& text, std::string& reason) {
+bool DataFile::WriteReplacing(const std::string& path, const std::string& text, std::string& reason, Sync sync) {
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
@@ -96,7 +96,7 @@ bool DataFile::WriteReplacing(const std::string& path, const std::string& text, 
     if (ok) done += static_cast<size_t>(put);
   }
   // A full disk may only show when the data reaches it.
-  ok = ok && fsync(fd) == 0;
+  ok = ok && (sync == Sync::Unsynced || fsync(fd) == 0);
   const int writeError = errno;
   ok = close(fd) == 0 && ok;
   if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;

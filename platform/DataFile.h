@@ -26,7 +26,13 @@ class DataFile {
   // Writes `text` to a new file beside `path` and renames it over `path`, so a
   // failed write leaves the old file whole and a link at `path` is replaced,
   // never written through. False with `reason` when anything fails.
-  static bool WriteReplacing(const std::string& path, const std::string& text, std::string& reason);
+  // `durable` waits for the data to reach the disk before the rename (a full
+  // disk shows then); that wait can take seconds while the disk is busy, so
+  // a file rewritten in the middle of play (the slash log, at every level
+  // change) is not made to wait for it.
+  enum class Sync { Durable, Unsynced };
+  static bool WriteReplacing(const std::string& path, const std::string& text, std::string& reason,
+                             Sync sync = Sync::Durable);
 
  private:
   // An open descriptor of a regular file within the limit, or -1 with `reason`.

@@ -1,5 +1,7 @@
 // Full-screen covers: their pictures made ready first, and what they hide made
 // ready under them a little at a time.
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <future>
@@ -63,13 +65,14 @@ void GLRenderSystem::PrepareIfFirstShown(const SpriteComponent& sprite) {
     showingSoon.push_back(sprite.texture);
 }
 
-void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {
+bool GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool uploaded) {
   if (drawnFrames >= prepareUntil) {
     showingSoon.clear();
-    return;
+    return false;
   }
   // One upload or one mipmap build a frame (each costs about a frame's drawing).
   bool worked = uploaded;
+  bool missing = false;  // a picture not made yet
   for (size_t i = 0; i < firstShown; ++i) {
     const DrawCommand& c = p.commands[i];
     auto* texture = const_cast<Texture*>(c.texture);
@@ -78,6 +81,7 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     if (!IsSpriteDraw(c.kind)) texture->NoteDraw(0, 0.0f);  // tiles, particles, text: full size
     if (!texture->Resident()) {
       worked = PrepareOne(texture, !worked) || worked;
+      missing = missing || !texture->Resident();
       continue;
     }
     texture->NoteShown(drawnFrames);  // made ready: kept while the cover lasts
@@ -90,10 +94,32 @@ void GLRenderSystem::PrepareHidden(const FramePlan& p, size_t firstShown, bool u
     if (!texture) continue;
     if (!texture->Resident()) {
       worked = PrepareOne(texture, !worked) || worked;
+      missing = missing || !texture->Resident();
     } else {
       texture->NoteShown(drawnFrames);
     }
   }
+  return firstShown > 0 && !worked && !missing;
+}
+
+void GLRenderSystem::WarmHidden(const FramePlan& p, size_t firstShown) {
+  if (warmedFor == prepareUntil) return;
+  if (warmingFor != prepareUntil) {
+    warmingFor = prepareUntil;
+    warmNext = 0;
+  }
+  // A quarter of the hidden commands a frame: the driver's work spread over
+  // four frames rather than one.
+  const size_t from = std::min(warmNext, firstShown);
+  const size_t to = std::min(firstShown, from + (firstShown + 3) / 4);
+  glViewport(viewportX, TargetRow(viewportY, 1), 1, 1);
+  DrawCommands(p, from, to, 0, 0, true);
+  ApplyViewport();
+  BindRecords(Layout::None, 0);
+  warmNext = to;
+  if (to < firstShown) return;
+  warmedFor = prepareUntil;
+  ++hiddenWarms;
 }
 
 void GLRenderSystem::NoteShownOverCover(const FramePlan& p, size_t firstShown) {

@@ -356,42 +356,13 @@ void GLRenderSystem::DrawEffect(float amount) {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GLRenderSystem::Submit(const FramePlan& p) {
-  if (!glReady) return;
-  Changed();  // a plan submitted by hand is not the one Render last showed
-  presentPending = true;  // a new picture to show
-  repaintAsked = false;
-  // Into the window when it takes the picture as it is; a redraw for a
-  // read-back goes to the back buffer and leaves the window's state alone.
-  const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
-  frameTarget = direct ? 0 : backBuffer.framebuffer;
-  if (!redrawing) {
-    shownDirect = direct;
-    swappedSinceDrawn = false;
-  }
-  // The camera of this frame goes with the plan; the programs pick it up when bound.
-  if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
-  boundShader = nullptr;
-  glBindVertexArray(vao);
-  glBindSampler(0, sampler);
-  UploadRecords(p);
-  uint32_t firstRecord = 0;
-  const bool coverUploaded = !redrawing && RestoreCovers(p);
-  const size_t firstShown = FirstShownCommand(p, firstRecord);
-  shownFirst = firstShown;
-  if (!redrawing) PrepareHidden(p, firstShown, coverUploaded);
-  if (!redrawing) PrepareTextures(p, firstShown);
-  if (!redrawing) NoteShownOverCover(p, firstShown);
-  BindTarget(frameTarget, backBuffer.height);
-  ApplyViewport();
-  drawOrigin[0] = viewportX;
-  drawOrigin[1] = viewportY;
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-
-  for (size_t i = 0; i < p.commands.size(); ++i) {
+void GLRenderSystem::DrawCommands(const FramePlan& p, size_t begin, size_t end, size_t firstShown,
+                                 uint32_t firstRecord, bool warming) {
+  for (size_t i = begin; i < end; ++i) {
     DrawCommand c = p.commands[i];
     if (i < firstShown && c.kind != CommandKind::DebugBars) continue;  // hidden, and markers draw nothing
+    // Warming draws what the cover's preparation made ready: in view, no bars.
+    if (warming && (c.kind == CommandKind::DebugBars || !CommandOnScreen(c))) continue;
     if (i == firstShown && firstRecord > c.first) {
       c.count -= firstRecord - c.first;
       c.first = firstRecord;
@@ -413,7 +384,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         // Sprite draws that follow on with the same texture and the next
         // records are one draw here: the GPU's draws have no record cap.
         uint32_t count = c.count;
-        while (i + 1 < p.commands.size() && IsSpriteDraw(p.commands[i + 1].kind) &&
+        while (i + 1 < end && IsSpriteDraw(p.commands[i + 1].kind) &&
                p.commands[i + 1].texture == c.texture && p.commands[i + 1].first == c.first + count)
           count += p.commands[++i].count;
         const bool tinted = tintedBefore[c.first + count] != tintedBefore[c.first];
@@ -458,6 +429,42 @@ void GLRenderSystem::Submit(const FramePlan& p) {
         break;  // markers: their draws follow
     }
   }
+}
+
+void GLRenderSystem::Submit(const FramePlan& p) {
+  if (!glReady) return;
+  Changed();  // a plan submitted by hand is not the one Render last showed
+  presentPending = true;  // a new picture to show
+  repaintAsked = false;
+  // Into the window when it takes the picture as it is; a redraw for a
+  // read-back goes to the back buffer and leaves the window's state alone.
+  const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
+  frameTarget = direct ? 0 : backBuffer.framebuffer;
+  if (!redrawing) {
+    shownDirect = direct;
+    swappedSinceDrawn = false;
+  }
+  // The camera of this frame goes with the plan; the programs pick it up when bound.
+  if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
+  boundShader = nullptr;
+  glBindVertexArray(vao);
+  glBindSampler(0, sampler);
+  UploadRecords(p);
+  uint32_t firstRecord = 0;
+  const bool coverUploaded = !redrawing && RestoreCovers(p);
+  const size_t firstShown = FirstShownCommand(p, firstRecord);
+  shownFirst = firstShown;
+  const bool hiddenReady = !redrawing && PrepareHidden(p, firstShown, coverUploaded);
+  if (!redrawing) PrepareTextures(p, firstShown);
+  if (!redrawing) NoteShownOverCover(p, firstShown);
+  BindTarget(frameTarget, backBuffer.height);
+  ApplyViewport();
+  drawOrigin[0] = viewportX;
+  drawOrigin[1] = viewportY;
+  if (hiddenReady) WarmHidden(p, firstShown);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  DrawCommands(p, 0, p.commands.size(), firstShown, firstRecord, false);
   BindRecords(Layout::None, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindSampler(0, sampler);

@@ -137,6 +137,7 @@ class GLRenderSystem : public RenderSystem {
   // and not yet uploaded, up to this much with the rest: later pictures
   // start as the uploads (one a frame) make room.
   static constexpr size_t kPrepareDecodeBytes = 32u << 20;
+  TextureDecoder::Load DecoderLoad() { return decoder.CurrentLoad(); }
   // The picture work done since the last call (waiting for decodes,
   // uploads, mipmap builds), for a per-frame breakdown; main-thread wall ms.
   struct PictureWork {
@@ -164,6 +165,8 @@ class GLRenderSystem : public RenderSystem {
   // last kUnusedFrames drawn frames: the next scene's first frames show them
   // again, so they are kept across the change.
   std::vector<const Texture*> ShownOverCover() const;
+  // How many scenes hidden under a cover were drawn ahead whole (WarmHidden).
+  uint64_t HiddenScenesWarmed() const { return hiddenWarms; }
   static constexpr uint64_t kPrepareFrames = kHiddenFrames / 2;
   // Font atlas texture; logs "CREATE FONT TEXTURE FAIL!" and gives null on failure.
   Texture* CreateFontTexture(int width, int height, const uint8_t* rgba);
@@ -325,7 +328,22 @@ class GLRenderSystem : public RenderSystem {
   bool RestoreCovers(const FramePlan& plan);
   // What PrepareUnderCover asked for, in a frame whose commands before
   // `firstShown` are hidden (no upload when the frame `uploaded` a cover).
-  void PrepareHidden(const FramePlan& plan, size_t firstShown, bool uploaded);
+  // True when everything it asked for was ready and nothing was left to do.
+  bool PrepareHidden(const FramePlan& plan, size_t firstShown, bool uploaded);
+  // Once a cover's window, when what it hides is ready: draws the hidden
+  // commands into one pixel that the frame's clear then wipes (a part of
+  // them a frame), so that the driver builds its code for them under the
+  // cover, not in the frame the cover goes.
+  void WarmHidden(const FramePlan& plan, size_t firstShown);
+  uint64_t warmedFor = 0;   // the prepareUntil of the window last warmed whole
+  uint64_t warmingFor = 0;  // and of the one being warmed, from its command warmNext
+  size_t warmNext = 0;
+  uint64_t hiddenWarms = 0;
+  // The plan's commands from `begin` up to `end`, those before `firstShown` skipped (the
+  // first shown one from `firstRecord`); `warming` draws only those in view
+  // and no debug bars.
+  void DrawCommands(const FramePlan& plan, size_t begin, size_t end, size_t firstShown, uint32_t firstRecord,
+                    bool warming);
   // Starts or keeps the picture's decoding; uploads it (and notes it shown)
   // when `upload` and its decoding is done. True when it was uploaded.
   bool PrepareOne(Texture* texture, bool upload);

@@ -91,6 +91,11 @@ std::future<TextureDecoder::Result> TextureDecoder::Queue(Job job, bool urgent) 
   return result;
 }
 
+TextureDecoder::Load TextureDecoder::CurrentLoad() {
+  std::lock_guard<std::mutex> lock(mutex);
+  return {jobs.size(), running, reserved};
+}
+
 void TextureDecoder::Work() {
   for (;;) {
     Job job;
@@ -100,6 +105,7 @@ void TextureDecoder::Work() {
       if (stopping) return;
       job = std::move(jobs.front());
       jobs.pop_front();
+      ++running;
     }
     // A job called off meanwhile skips the wait: Run drops it at once.
     const bool waits = job.holds > 0 && !(job.state && job.state->load() == kCancelled);
@@ -107,5 +113,7 @@ void TextureDecoder::Work() {
     Result result = Run(job);
     if (waits) Unreserve(job.holds);
     job.promise.set_value(std::move(result));
+    std::lock_guard<std::mutex> lock(mutex);
+    --running;
   }
 }

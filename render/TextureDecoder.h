@@ -56,6 +56,13 @@ class TextureDecoder {
   // The picture of an earlier job that has started, halved `levels` more
   // times on a worker (urgent: it waits only for that job).
   std::future<Result> Shrink(std::future<Result> picture, int levels, State state = {});
+  // What the workers have on hand at this moment, for a stall's breakdown.
+  struct Load {
+    size_t queued = 0;    // jobs no worker has taken
+    size_t running = 0;   // jobs taken, waiting for room or decoding
+    size_t reserved = 0;  // bytes the decoding ones hold
+  };
+  Load CurrentLoad();
 
  private:
   struct Job {
@@ -79,6 +86,7 @@ class TextureDecoder {
   std::condition_variable roomMade;
   std::deque<Job> jobs;
   size_t reserved = 0;
+  size_t running = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
 };

@@ -5,11 +5,15 @@
 // for). Entered from the main menu, the doors' curtain the menu closed is
 // kept across the change of state, so the level's first frame has it. A foe
 // in view that shows itself only once the doors open (the boss's small
-// tentacles) has its pictures made ready under the cover too.
+// tentacles) has its pictures made ready under the cover too. Once all is
+// ready, the hidden level is drawn once under the doors where nothing shows
+// it, so that the driver's first use of its draws falls under the cover, not
+// in the frame the doors part.
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "render/GLRenderSystem.h"
 #include "render/Renderer.h"
@@ -137,4 +141,39 @@ TEST_F(LevelStartPictures, AFoeThatShowsOnceTheDoorsOpenIsReadyForIt) {
   EXPECT_TRUE(idle->Resident() && idle->GLName()) << "the small tentacles wait for their picture";
 }
 
+std::vector<uint8_t> BackBuffer(GLRenderSystem& gl) {
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  gl.ReadBackBuffer(rgba, w, h);
+  return rgba;
+}
+
+TEST_F(LevelStartPictures, TheHiddenLevelIsDrawnOnceUnderTheDoorsAndNothingOfItShows) {
+  ASSERT_TRUE(ReachLevel());
+  GLRenderSystem& gl = *GL();
+  gl.SetDrawToWindow(false);  // each frame's picture stays readable as drawn
+  ScoreManager& score = ScoreManager::Instance();
+  const uint64_t before = gl.HiddenScenesWarmed();
+  int warmedAt = -1;
+  for (int frame = 0; frame < 600 && score.step == SCORE_DOORS_CLOSE; ++frame) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));  // time for the workers
+    live->Frames(1);
+    if (warmedAt >= 0 || gl.HiddenScenesWarmed() == before) continue;
+    warmedAt = frame;
+    const PlanPictures p = Pictures(gl);
+    EXPECT_EQ(p.ready, p.all) << "drawn ahead before its pictures were ready";
+    EXPECT_GT(p.scenery, 0);
+    // The same plan drawn again, now without the hidden level: the same picture.
+    const std::vector<uint8_t> warmed = BackBuffer(gl);
+    gl.Submit(gl.plan);
+    EXPECT_EQ(BackBuffer(gl), warmed) << "the hidden level showed in the frame it was drawn ahead";
+  }
+  ASSERT_GE(warmedAt, 0) << "the hidden level was not drawn ahead under the doors";
+  ASSERT_EQ(score.step, SCORE_DOORS_OPEN);
+  EXPECT_EQ(gl.HiddenScenesWarmed(), before + 1);
+  live->Frames(120);  // the doors open, and the level plays: nothing hidden is drawn ahead again
+  EXPECT_EQ(gl.HiddenScenesWarmed(), before + 1);
+}
+
 }  // namespace
+
