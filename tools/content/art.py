@@ -1381,10 +1381,10 @@ def ui():
     save(Image.alpha_composite(sky, c.img), "Resources/Textures/UI/LoadBack.png")
 
     # score board: a scroll that unrolls over 8 frames
-    bw, bh = UI.BOARD_CELL_W, UI.BOARD_CELL_H
-    sh = Sheet(2, 4, bw, bh)
+    bw, bh = UI.BOARD_PAINT_W, UI.BOARD_PAINT_H
+    sh = Sheet(2, 4, UI.BOARD_W, UI.BOARD_H)
     for i in range(8):
-        c = sh.cell()
+        c = Canvas(bw, bh)
         t = (i + 1) / 8
         h = 60 + (bh - 120) * t
         top = bh / 2 - h / 2
@@ -1393,7 +1393,7 @@ def ui():
             c.rect(20, y - 26, bw - 20, y + 26, WOOD, radius=26)
             c.circle(20, y, 30, SCARF)
             c.circle(bw - 20, y, 30, SCARF)
-        sh.put(i, c)
+        sh.put(i, c.final().resize((UI.BOARD_W, UI.BOARD_H), Image.LANCZOS))
     save(sh, "Resources/Textures/UI/ScoreBoard.png")
     # The counted labels: a plate with its caption on top and a dark window
     # below, where the board writes the number in white.

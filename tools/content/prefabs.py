@@ -918,8 +918,8 @@ def ui_prefabs(p):
                      CollisionIndex=0, CollisionWithVector=[], CollisionOPCodeVector=[],
                      ModelView=mv(UI.BOARD_W, UI.BOARD_H, 0, 0, 0.0019))
         board["Animations"] = [{"Name": "ScoreBGImage", "Loop": False,
-                                "AnimationData": frames(2, UI.BOARD_CELL_W, UI.BOARD_CELL_H, 2 * UI.BOARD_CELL_W,
-                                                        4 * UI.BOARD_CELL_H, cells, fps)}]
+                                "AnimationData": frames(2, UI.BOARD_W, UI.BOARD_H, 2 * UI.BOARD_W, 4 * UI.BOARD_H,
+                                                        cells, fps)}]
         return prefab(name, "Default", transform(0, 0), board)
     p["ScoreBGImage"] = score_board("ScoreBGImage", list(range(8)) + [7, 7, 7], 10)
     p["ScoreBGImageInverse"] = score_board("ScoreBGImageInverse", list(range(7, -1, -1)), 14)
