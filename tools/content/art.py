@@ -716,14 +716,17 @@ def boss():
     def tentacle_sheet(fname, rows, kind):
         sh = PackedSheet(packing.sheet("Boss/%s.png" % fname))
         assert sh.layout.counts == [n for _, n, _ in rows], fname
+        top = sh.layout.top
         for r, (name, n, fn) in enumerate(rows):
             for i in range(n):
-                c = sh.cell()
+                c = Canvas(packing.TENTACLE_W, packing.TENTACLE_H)
                 t = i / max(1, n - 1)
                 curl, wave, ln = fn(t)
                 F.draw_tentacle(c, (128, 640), ln, 70 if kind != "mini" else 44, curl, wave,
                                 s_seed=t * 3, tip_spike=(kind == "A"))
-                sh.put(sh.layout.at(r, i), c)
+                img = c.final()
+                assert img.crop((0, 0, img.width, top)).getbbox() is None, (fname, r, i)
+                sh.put(sh.layout.at(r, i), img.crop((0, top, img.width, img.height)))
         save(sh, "Resources/Textures/Boss/%s.png" % fname)
 
     sway = lambda amp, ln=560: (lambda t: (amp * math.sin(t * 2 * math.pi), 3, ln))

@@ -35,11 +35,19 @@ class Layout:
         return (cell % self.cols) * self.cw, (cell // self.cols) * self.ch
 
 
-def tentacle(counts):
-    """A tentacle sheet in two rows: its frame counts are even."""
+# A tentacle is painted from the bottom middle of a 256 x 640 cell.
+TENTACLE_W, TENTACLE_H = 256, 640
+
+
+def tentacle(counts, top=0):
+    """A tentacle sheet in two rows (its frame counts are even); `top`: the
+    painted rows above it, empty in every frame, that are not stored (even,
+    so that the sprite's shortened quad keeps its pixels where they were)."""
     total = sum(counts)
-    assert total % 2 == 0
-    return Layout(counts, total // 2, 256, 640, grid_cols=max(counts))
+    assert total % 2 == 0 and top % 2 == 0
+    layout = Layout(counts, total // 2, TENTACLE_W, TENTACLE_H - top, grid_cols=max(counts))
+    layout.top = top
+    return layout
 
 
 def _counts(rows):
@@ -67,9 +75,10 @@ for _k in "AB":
         SHEETS["Boss/Tentacle%sIdleE%d.png" % (_k, _e)] = tentacle([4, 6, 6])
     SHEETS["Boss/Tentacle%sAttackSS.png" % _k] = tentacle([4, 6, 6] if _k == "A" else [4, 8])
     SHEETS["Boss/Tentacle%sRecoverSS.png" % _k] = tentacle([4, 6])
-SHEETS["Boss/MiniTentacleAIdleSS.png"] = tentacle([4, 6, 6])
-SHEETS["Boss/MiniTentacleAAttackSS.png"] = tentacle([4, 6, 6, 6])
-SHEETS["Boss/MiniTentacleAEmergeSS.png"] = tentacle([4, 6, 6])
+# The small tentacles reach no higher than these rows of their cells.
+SHEETS["Boss/MiniTentacleAIdleSS.png"] = tentacle([4, 6, 6], top=264)
+SHEETS["Boss/MiniTentacleAAttackSS.png"] = tentacle([4, 6, 6, 6], top=172)
+SHEETS["Boss/MiniTentacleAEmergeSS.png"] = tentacle([4, 6, 6], top=264)
 
 
 def sheet(rel):

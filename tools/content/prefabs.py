@@ -684,7 +684,11 @@ def boss_prefabs(p):
             out.append({"Name": name, "Loop": loop, "AnimationData": tentacle_frames(
                 tex, list(range(row * 6, row * 6 + 6)), 8 if name.startswith("idl") else 6, shape_of, 6, 44,
                 False)})
-        return complex_sprite(tex, 256, 640, BEHIND_GROUND_DEPTH, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER])
+        # the sheet leaves out the empty rows above the reach: a shorter quad,
+        # its foot where the full cell's was
+        L = packing.SHEETS[tex]
+        return complex_sprite(tex, L.cw, L.ch, BEHIND_GROUND_DEPTH, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER],
+                              y=-L.top // 2)
     p["tentacle_mini"] = prefab(
         "TentacleMini", "Enemy", transform(),
         mini_sheet("Boss/MiniTentacleAIdleSS.png", [("idleloop", True, sway(6, 380)),
