@@ -135,8 +135,10 @@ TEST(ShippedSheets, HolesAndUndrawnRowsAreReported) {
     bool reported;
   };
   const Case cases[] = {
-      {"packed, tail of the last row empty", R"([{"Name": "a", "Start": 0, "End": 5}, {"Name": "b", "Start": 6, "End": 9}])", false},
-      {"a hole between two rows' frames", R"([{"Name": "a", "Start": 0, "End": 2}, {"Name": "b", "Start": 4, "End": 9}])", true},
+      {"packed, tail of the last row empty",
+       R"([{"Name": "a", "Start": 0, "End": 5}, {"Name": "b", "Start": 6, "End": 9}])", false},
+      {"a hole between two rows' frames",
+       R"([{"Name": "a", "Start": 0, "End": 2}, {"Name": "b", "Start": 4, "End": 9}])", true},
       {"the last row undrawn", R"([{"Name": "a", "Start": 0, "End": 7}])", true},
   };
   for (const Case& c : cases) {
