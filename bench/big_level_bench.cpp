@@ -214,6 +214,7 @@ int main() {
       Measure(data, static_cast<int>(n));
       p = *end ? end + 1 : end;
     }
+    if (getenv("BIG_LEVEL_ONLY")) return 0;  // those sizes alone, for a profiler
   }
   const Costs small = Measure(data, 500);
   const Costs big = Measure(data, 20000);

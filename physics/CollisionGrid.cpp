@@ -64,7 +64,7 @@ void CollisionGrid::Clear() {
   usedSlots.clear();
   nodes.clear();
   everywhere.clear();
-  filed.clear();
+  filedIds.clear();
   boundsById.clear();
   waiting.clear();
   flat = false;
@@ -111,25 +111,36 @@ bool CollisionGrid::Overlap(const Bounds& a, const Bounds& b) {
 }
 
 void CollisionGrid::Insert(uint32_t id, const Bounds& bounds) {
-  if (boundsById.size() <= id) boundsById.resize(id + 1);
-  boundsById[id] = bounds;
-  filed.emplace_back(id, bounds);
+  if (boundsById.empty()) {
+    idBase = id;
+  } else if (id < idBase) {
+    boundsById.insert(boundsById.begin(), idBase - id, Bounds{});
+    idBase = id;
+  }
+  const size_t at = id - idBase;
+  if (boundsById.size() <= at) boundsById.resize(at + 1);
+  boundsById[at] = bounds;
+  filedIds.push_back(id);
   CellRange r{};
   if (!RangeOf(bounds, r)) {
     everywhere.push_back(id);
     return;
   }
+  // Build's extent and cell count, summed here while the range is at hand.
+  if (waiting.empty()) {
+    waitingCells = r;
+    waitingCount = 0.0;
+  }
+  waitingCells = {std::min(waitingCells.x0, r.x0), std::min(waitingCells.y0, r.y0), std::max(waitingCells.x1, r.x1),
+                  std::max(waitingCells.y1, r.y1)};
+  waitingCount += static_cast<double>(r.x1 - r.x0 + 1) * static_cast<double>(r.y1 - r.y0 + 1);
   waiting.emplace_back(id, r);
 }
 
 void CollisionGrid::Build() {
   if (waiting.empty()) return;
-  CellRange all = waiting.front().second;
-  double cells = 0.0;
-  for (const auto& [id, r] : waiting) {
-    all = {std::min(all.x0, r.x0), std::min(all.y0, r.y0), std::max(all.x1, r.x1), std::max(all.y1, r.y1)};
-    cells += static_cast<double>(r.x1 - r.x0 + 1) * static_cast<double>(r.y1 - r.y0 + 1);
-  }
+  const CellRange all = waitingCells;
+  const double cells = waitingCount;
   const double area = (static_cast<double>(all.x1) - static_cast<double>(all.x0) + 1.0) *
                       (static_cast<double>(all.y1) - static_cast<double>(all.y0) + 1.0);
   flat = area <= 4.0 * cells + 4096.0 && area <= static_cast<double>(kMaxFlatCells);
@@ -188,8 +199,8 @@ void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) cons
   out.clear();
   CellRange r{};
   if (!RangeOf(bounds, r)) {
-    for (const auto& [id, b] : filed) {
-      if (Overlap(bounds, b)) out.push_back(id);
+    for (const uint32_t id : filedIds) {
+      if (Overlap(bounds, BoundsOf(id))) out.push_back(id);
     }
   } else if (flat) {
     CellRange c{};
@@ -199,7 +210,7 @@ void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) cons
         for (uint32_t at = flatStart[static_cast<size_t>(column + c.y0)],
                       end = flatStart[static_cast<size_t>(column + c.y1) + 1];
              at < end; ++at) {
-          if (Overlap(bounds, boundsById[flatIds[at]])) out.push_back(flatIds[at]);
+          if (Overlap(bounds, BoundsOf(flatIds[at]))) out.push_back(flatIds[at]);
         }
       }
     }
@@ -209,7 +220,7 @@ void CollisionGrid::Query(const Bounds& bounds, std::vector<uint32_t>& out) cons
       for (int64_t y = r.y0; y <= r.y1; ++y) {
         if (slots.empty()) continue;
         for (uint32_t n = slots[SlotOf(Key(x, y))].head; n != kNone; n = nodes[n].next) {
-          if (Overlap(bounds, boundsById[nodes[n].id])) out.push_back(nodes[n].id);
+          if (Overlap(bounds, BoundsOf(nodes[n].id))) out.push_back(nodes[n].id);
         }
       }
     }

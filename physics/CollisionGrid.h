@@ -66,11 +66,17 @@ class CollisionGrid {
   std::vector<uint32_t> usedSlots;
   std::vector<Node> nodes;
   std::vector<uint32_t> everywhere;
-  std::vector<std::pair<uint32_t, Bounds>> filed;  // every id, for queries too large to walk cell by cell
+  std::vector<uint32_t> filedIds;  // every id, for queries too large to walk cell by cell
+  // The bounds of id idBase + i at i: a pass files the ids of one part of its
+  // list, and the table covers only them.
   std::vector<Bounds> boundsById;
+  uint32_t idBase = 0;
+  const Bounds& BoundsOf(uint32_t id) const { return boundsById[id - idBase]; }
 
   // Filed cell by cell until Build.
   std::vector<std::pair<uint32_t, CellRange>> waiting;
+  CellRange waitingCells{};   // the cells they cover together
+  double waitingCount = 0.0;  // and one by one
   // The flat table: the ids of cell c are flatIds[flatStart[c] .. flatStart[c + 1]).
   bool flat = false;
   CellRange flatCells{};

@@ -53,6 +53,7 @@ struct Scene {
   int statics;        // many of them make long runs of clamps after a mover's last pair
   bool sharedBodies;  // some movers have two colliders on one body
   bool secondOff = false;  // and the second one is switched off: the grid may take the pass
+  bool oddStatics = false;  // statics tagged as players or enemies, some faces open
 };
 
 // A seeded scene: statics first in no particular order of kind, then movers.
@@ -72,6 +73,12 @@ void MakeScene(PhysicsTestWorld& world, const Scene& scene) {
     s.shapes = R"([{"Type": "box", "Center": [0, 0], "Dimension": [)" + std::to_string(side(rng)) + ", " +
                std::to_string(side(rng) * 0.2f) + "]}]";
     if (pick(rng) == 0) s.shapes = R"([{"Type": "line", "Center": [0, 0], "Scale": 400, "Angle": 0.15}])";
+    if (scene.oddStatics) {
+      const char* oddTags[] = {"Default", "Enemy", "Player", "Enemy"};
+      const char* faces[] = {"[1, 1, 1, 1]", "[0, 1, 1, 1]", "[1, 1, 0, 1]", "[1, 0, 1, 0]"};
+      s.tag = oddTags[pick(shared)];
+      s.faces = faces[pick(shared)];
+    }
     world.Make(Prefab(s), {x(rng), y(rng)});
   }
   const char* tags[] = {"Player", "Enemy", "Default", "Enemy"};
@@ -144,7 +151,8 @@ struct Start {
 TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
   const Scene scenes[] = {{1, 60, false}, {2, 60, false}, {3, 60, false}, {4, 60, false}, {5, 60, false},
                           {6, 60, false}, {7, 400, false}, {8, 400, false}, {9, 400, true}, {10, 60, true},
-                          {11, 400, true, true}, {12, 60, true, true}};
+                          {11, 400, true, true}, {12, 60, true, true}, {13, 400, false, false, true},
+                          {14, 60, false, false, true}};
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.seed);
     PhysicsTestWorld world;
@@ -186,7 +194,8 @@ TEST(CollisionBroadPhase, FindsThePairsAndOrderOfTheWalkOverEveryPair) {
 // resize or write into boxes, switch colliders off and on, send objects far off screen,
 // and objects join and leave the list.
 TEST(CollisionBroadPhase, TheFramePassMatchesTheWalkWhileTheSceneChanges) {
-  const Scene scenes[] = {{21, 60, false}, {22, 400, false}, {23, 60, true}, {24, 400, true, true}};
+  const Scene scenes[] = {{21, 60, false}, {22, 400, false}, {23, 60, true}, {24, 400, true, true},
+                          {25, 400, false, false, true}};
   for (const Scene& scene : scenes) {
     SCOPED_TRACE(scene.seed);
     PhysicsTestWorld world;
