@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -25,11 +26,18 @@
 #include "engine/GameObject.h"
 #include "engine/GameObjectFactory.h"
 #include "engine/LevelFactory.h"
+#include "engine/RemovalBatch.h"
 #include "engine/SpawnTriggerFactory.h"
 #include "physics/ColliderManager.h"
+#include "menus/ButtonComponent.h"
+#include "menus/ButtonManager.h"
 #include "physics/PhysicsManager.h"
 #include "platform/PathResolver.h"
 #include "platform/StopRequest.h"
+#include "render/DebugRectComponent.h"
+#include "render/GLRenderSystem.h"
+#include "render/ScrollingComponent.h"
+#include "render/ScrollingSystem.h"
 #include "bench/BenchClock.h"
 
 namespace {
@@ -151,6 +159,73 @@ double TriggersUsPerTrigger(const std::filesystem::path& data, int n) {
   return (ThreadMs() - start) * 1000.0 / n;
 }
 
+// A level loaded at a checkpoint past every destructible: half of its n
+// objects are made and refused (behind the checkpoint). The cost per object.
+double RefusedLoadUsPerObject(const std::filesystem::path& data, int n) {
+  std::ostringstream o;
+  o << R"({"Name": "Behind", "objects": [)";
+  for (int i = 0; i < n; ++i) {
+    o << (i ? ", " : "") << R"({"Src": ")" << (i % 2 ? "crate.json" : "slab.json") << R"(", "Position": [)"
+      << 40 * i << ", 0]}";
+  }
+  o << "]}";
+  std::ofstream(data / "behind.json") << o.str();
+  World world;
+  const double start = ThreadMs();
+  LevelFactory::Instance().LoadLevelAtCheckpoint("behind.json", 40.0f * static_cast<float>(n));
+  return (ThreadMs() - start) * 1000.0 / n;
+}
+
+// n components joined to their list, then all shut down together as a
+// closing menu or level does (in one batch): the median cost per component
+// of seven tries.
+template <typename T, typename Join, typename Leave>
+double LeaveInBatchUs(int n, Join join, Leave leave) {
+  std::vector<double> tries;
+  for (int t = 0; t < 7; ++t) {
+    std::vector<T> items(static_cast<size_t>(n));
+    for (T& item : items) join(item);
+    const double start = ThreadMs();
+    {
+      RemovalBatch batch;
+      for (T& item : items) leave(item);
+    }
+    tries.push_back((ThreadMs() - start) * 1000.0 / n);
+  }
+  return Median(tries);
+}
+
+// Buttons, scrolling backgrounds and debug rectangles leaving their lists,
+// 10 000 against 1 000 each (one at a time would be ~10x).
+bool DrawListFigures() {
+  GLRenderSystem renderer;  // holds the debug-rectangle list
+  ScrollingSystem& scrolling = ScrollingSystem::Instance();
+  const auto buttons = [](int n) {
+    return LeaveInBatchUs<ButtonComponent>(
+        n, [](ButtonComponent& b) { b.Initialize(); }, [](ButtonComponent& b) { b.Shutdown(); });
+  };
+  const auto backgrounds = [&scrolling](int n) {
+    return LeaveInBatchUs<ScrollingComponent>(
+        n, [&](ScrollingComponent& c) { scrolling.Join(&c); }, [&](ScrollingComponent& c) { c.Shutdown(); });
+  };
+  const auto rects = [](int n) {
+    return LeaveInBatchUs<DebugRectComponent>(
+        n, [](DebugRectComponent& r) { r.Initialize(); }, [](DebugRectComponent& r) { r.Shutdown(); });
+  };
+  bool met = true;
+  for (const auto& [what, cost] : {std::pair<const char*, std::function<double(int)>>{"button", buttons},
+                                   {"scrolling background", backgrounds},
+                                   {"debug rectangle", rects}}) {
+    const double small = cost(1000), big = cost(10000);
+    char line[96];
+    std::snprintf(line, sizeof line, "%s leaving in one batch, 1 000 / 10 000", what);
+    std::printf("%-58s %10.3f us / %.3f us\n", line, small, big);
+    std::snprintf(line, sizeof line, "%s removals, 10 000 against 1 000", what);
+    met = Figure(line, big / small, 1.5) && met;
+  }
+  return met;
+}
+
 // How long a stop request waits on the long loop running when it comes: a
 // thread sends SIGTERM while `work` runs; the milliseconds from the signal
 // to the work's end. Negative when the work ended before the signal.
@@ -197,6 +272,9 @@ int main() {
   std::ofstream(data / "slab.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
     {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
      "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [64, 32]}]}]})";
+  std::ofstream(data / "crate.json") << R"({"Name": "", "Tag": "Destructible", "data": [{"ComponentName": "TransformComponent"},
+    {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
+     "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [32, 32]}]}]})";
   std::ofstream(data / "walker.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
     {"ComponentName": "ColliderComponent", "CollisionIndex": 1, "CollideWithVector": [4, 1],
      "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [40, 80]}]},
@@ -234,6 +312,11 @@ int main() {
   met = Figure("level unload per object, 20 000 against 5 000", big.unloadUs / middle.unloadUs, 1.5) && met;
   met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
   met = Figure("spawn triggers per trigger, 2 000 against 200", triggersBig / triggersSmall, 1.5) && met;
+  const double refusedSmall = RefusedLoadUsPerObject(data, 500), refusedBig = RefusedLoadUsPerObject(data, 20000);
+  std::printf("%-58s %10.3f us / %.3f us\n", "checkpoint load, half refused, per object, 500 / 20 000", refusedSmall,
+              refusedBig);
+  met = Figure("checkpoint load per object, 20 000 against 500", refusedBig / refusedSmall, 1.5) && met;
+  met = DrawListFigures() && met;
   met = StopFigures(data) && met;
   fs::remove_all(data);
   return met ? 0 : 1;

@@ -210,6 +210,12 @@ CrowdCosts EnemyCrowd(int n) {
 }
 
 void CrowdFigures() {
+  // KB_BENCH_CROWD=N makes one crowd of N alone, for profiling it.
+  if (const char* one = getenv("KB_BENCH_CROWD")) {
+    const CrowdCosts c = EnemyCrowd(std::max(1, std::atoi(one)));
+    std::printf("%-58s %10.3f us / %.3f us\n", "making / destroying an enemy", c.makeUs, c.destroyUs);
+    return;
+  }
   const CrowdCosts small = EnemyCrowd(200), big = EnemyCrowd(2000);
   std::printf("%-58s %10.3f us / %.3f us\n", "making an enemy, 200 / 2 000", small.makeUs, big.makeUs);
   std::printf("%-58s %10.3f us / %.3f us\n", "destroying an enemy in one pass, 200 / 2 000", small.destroyUs,
@@ -260,6 +266,13 @@ void GrowthFigures() {
   Figure("destroying scenery per object, 5 000 against 500", destroying, "x", "<= 1.5 (flat)", destroying <= 1.5);
   DrawnGrowthFigure();
   CrowdFigures();  // last: the crowd's effects stay in the level
+}
+
+// The enemy crowd's figures alone, in a fresh first level (for profiling them).
+void CrowdOnly() {
+  StateManager::Instance().ChangeState(StateFactory::Instance().Create("GameState"));
+  for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
+  CrowdFigures();
 }
 
 double WallMs() {
@@ -408,9 +421,10 @@ int main(int argc, char** argv) {
 
   std::printf("Whole game at 1920x1080, %d frames a level (main-thread CPU)\n", framesEach);
   const std::string only = argc > 2 ? argv[2] : "";
-  if (only == "fills" || only == "growth") {  // only the screens' fill figures, or only the many-objects ones
+  if (only == "fills" || only == "growth" || only == "crowd") {  // the fills, the many-objects figures, or the enemies'
     if (only == "fills") FillFigures(framesEach);
     if (only == "growth") GrowthFigures();
+    if (only == "crowd") CrowdOnly();
     return Finish(source, data);
   }
   const Pass first = PassThrough(framesEach);

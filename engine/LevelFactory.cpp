@@ -10,6 +10,7 @@
 #include "engine/Global.h"
 #include "engine/JSONSerializer.h"
 #include "engine/Logger.h"
+#include "engine/RemovalBatch.h"
 #include "engine/ObjectTag.h"
 #include "engine/SpawnTriggerFactory.h"
 #include "engine/TransformComponent.h"
@@ -178,6 +179,9 @@ std::string LevelFactory::LoadLevelFrom(const std::string& path, float lowestX) 
   }
 
   if (const rapidjson::Value* list = ArrayOf(root, "objects", where)) {
+    // Objects refused while placing (those behind a checkpoint) leave the
+    // lists together at the end, not in a walk over the level each.
+    RemovalBatch batch;
     for (rapidjson::SizeType i = 0; i < list->Size(); ++i) {
       // A stop request ends a long load at once; the level is left unfinished for the shutdown.
       if (StopRequest::Pending()) return name;

@@ -1,18 +1,13 @@
 #include "menus/ButtonComponent.h"
 
-#include <algorithm>
-
 #include "engine/PropertyRegistration.h"
 #include "menus/ButtonManager.h"
 
 ButtonComponent::~ButtonComponent() = default;
 
-void ButtonComponent::Initialize() { ButtonManager::Instance().buttons.push_back(this); }
+void ButtonComponent::Initialize() { ButtonManager::Instance().Join(this); }
 
-void ButtonComponent::Shutdown() {
-  auto& buttons = ButtonManager::Instance().buttons;
-  buttons.erase(std::remove(buttons.begin(), buttons.end(), this), buttons.end());
-}
+void ButtonComponent::Shutdown() { ButtonManager::Instance().Leave(this); }
 
 namespace {
 std::function<void()> Bind(const std::map<std::string, ButtonManager::Action>& table, const std::string& name) {

@@ -1,9 +1,12 @@
 #include "menus/ButtonManager.h"
 
+#include <algorithm>
+
 #include "engine/AudioManager.h"
 #include "engine/Global.h"
 #include "engine/LevelFactory.h"
 #include "engine/Logger.h"
+#include "engine/RemovalBatch.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
@@ -68,6 +71,30 @@ void ReturnToMenu() {
 ButtonManager& ButtonManager::Instance() {
   static ButtonManager instance;
   return instance;
+}
+
+void ButtonManager::Join(ButtonComponent* button) {
+  ApplyRemovals();
+  buttons.push_back(button);
+}
+
+void ButtonManager::Leave(ButtonComponent* button) {
+  if (RemovalBatch::Open()) {
+    RemovalBatch::Hold(leaving, button, [this] { ApplyRemovals(); });
+    return;
+  }
+  ApplyRemovals();
+  buttons.erase(std::remove(buttons.begin(), buttons.end(), button), buttons.end());
+}
+
+void ButtonManager::ApplyRemovals() {
+  if (leaving.empty()) return;
+  std::vector<ButtonComponent*> gone;
+  gone.swap(leaving);
+  std::sort(gone.begin(), gone.end());
+  buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
+                               [&gone](ButtonComponent* b) { return std::binary_search(gone.begin(), gone.end(), b); }),
+                buttons.end());
 }
 
 ButtonManager::ButtonManager() {

@@ -189,9 +189,7 @@ void ComplexSpriteComponent::Shutdown() {
     for (AnimationData& f : a.frames) {
       for (Shape* s : f.collisionShapes) {
         if (s->type == SHAPE_BOX && rs) {
-          if (DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect) {
-            rs->debugRects.erase(std::remove(rs->debugRects.begin(), rs->debugRects.end(), rect), rs->debugRects.end());
-          }
+          if (DebugRectComponent* rect = static_cast<AABB*>(s)->debugRect) rect->LeaveDebugList();
         }
         delete s;
       }

@@ -8,4 +8,9 @@ class DebugRectComponent : public SpriteComponent {
   void Shutdown() override;    // leaves it
   // Takes every entry out; false when it was not in the list.
   bool RemoveFromDebugList();
+  // Takes every entry out, as RemoveFromDebugList does; while a RemovalBatch
+  // is open this waits for it, and all that left go in one pass over the list.
+  void LeaveDebugList();
+  // Makes the removals waiting for a batch now: for a reader of the list.
+  static void ApplyWaiting();
 };

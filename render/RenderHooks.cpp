@@ -26,7 +26,7 @@ PhysicsDrawHooks::Hooks PhysicsDrawing() {
     rect.modelView.m[7] = center.y;
   };
   hooks.showRect = [](DebugRectComponent& rect, bool visible) { rect.visible = visible; };
-  hooks.removeRect = [](DebugRectComponent& rect) { rect.RemoveFromDebugList(); };
+  hooks.removeRect = [](DebugRectComponent& rect) { rect.LeaveDebugList(); };
   hooks.tileTexture = [](const std::string& name) { return SpriteRegistry::Instance().GetTexture(name); };
   hooks.tileMapsChanged = [] {
     if (GLRenderSystem* rs = SpriteRegistry::Instance().renderer) TileMapDrawing::HookRenderer(*rs);

@@ -1,7 +1,5 @@
 #include "render/ScrollingComponent.h"
 
-#include <algorithm>
-
 #include "engine/GameObject.h"
 #include "engine/Global.h"
 #include "engine/Logger.h"
@@ -37,14 +35,10 @@ void ScrollingComponent::Initialize() {
     x += sprites[static_cast<size_t>(k)]->modelView.m[0];
   }
   for (SpriteComponent* s : sprites) spritePool.push_back({s});
-  ScrollingSystem::Instance().components.push_back(this);
+  ScrollingSystem::Instance().Join(this);
 }
 
-void ScrollingComponent::Shutdown() {
-  auto& list = ScrollingSystem::Instance().components;
-  const auto it = std::find(list.begin(), list.end(), this);
-  if (it != list.end()) list.erase(it);
-}
+void ScrollingComponent::Shutdown() { ScrollingSystem::Instance().Leave(this); }
 
 SpriteComponent* ScrollingComponent::GetFreeSprite(size_t row) {
   std::vector<SpriteComponent*>& pool = spritePool[row];

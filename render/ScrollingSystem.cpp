@@ -1,6 +1,10 @@
 #include "render/ScrollingSystem.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "engine/Global.h"
+#include "engine/RemovalBatch.h"
 #include "render/ScrollingComponent.h"
 
 ScrollingSystem& ScrollingSystem::Instance() {
@@ -14,7 +18,39 @@ ScrollingSystem::ScrollingSystem() {
 }
 
 void ScrollingSystem::Update(float dt) {
+  ApplyRemovals();
   const int64_t start = BeginTiming();
   for (size_t i = 0; i < components.size(); ++i) components[i]->Update(dt);
   EndTiming(start);
+}
+
+void ScrollingSystem::Join(ScrollingComponent* component) {
+  ApplyRemovals();
+  components.push_back(component);
+}
+
+void ScrollingSystem::Leave(ScrollingComponent* component) {
+  if (RemovalBatch::Open()) {
+    RemovalBatch::Hold(leaving, component, [this] { ApplyRemovals(); });
+    return;
+  }
+  ApplyRemovals();
+  const auto it = std::find(components.begin(), components.end(), component);
+  if (it != components.end()) components.erase(it);
+}
+
+void ScrollingSystem::ApplyRemovals() {
+  if (leaving.empty()) return;
+  // Each removal takes one entry, the first left, as one at a time would.
+  std::unordered_map<ScrollingComponent*, size_t> entries;
+  for (ScrollingComponent* component : leaving) ++entries[component];
+  leaving.clear();
+  components.erase(std::remove_if(components.begin(), components.end(),
+                                  [&entries](ScrollingComponent* component) {
+                                    const auto it = entries.find(component);
+                                    if (it == entries.end() || it->second == 0) return false;
+                                    --it->second;
+                                    return true;
+                                  }),
+                   components.end());
 }

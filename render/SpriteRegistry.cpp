@@ -85,6 +85,7 @@ void SpriteRegistry::RemoveLayer(SpriteList& list) {
 
 void SpriteRegistry::ReleaseUnusedTextures() {
   ApplyRemovals();
+  DebugRectComponent::ApplyWaiting();
   if (!renderer) return;
   std::unordered_set<const Texture*> used;
   for (const SpriteList* layer : renderer->spriteLayers) {

@@ -9,8 +9,14 @@
 #include "ai/KappaMeleeAI.h"
 #include "ai/KappaShieldAI.h"
 #include "ai/OnmorakiAI.h"
+#include "engine/CleanupSystem.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/LootManager.h"
+#include "physics/AABB.h"
+#include "physics/ColliderComponent.h"
+#include "render/DebugRectComponent.h"
+#include "render/GLRenderSystem.h"
+#include "render/SpriteRegistry.h"
 #include "tests/enemies/ShippedLevelRun.h"
 
 namespace {
@@ -252,3 +258,39 @@ TEST_F(ShippedSoulOrbTest, KillsLeaveASoulOrbWhosePickupRaisesHerEnergy) {
 }
 
 }  // namespace
+
+// Enemies gone in one cleanup pass take their collision boxes' debug
+// rectangles off the renderer's list with them, and only theirs.
+class ShippedCleanupTest : public ShippedLevelRun {};
+
+TEST_F(ShippedCleanupTest, EnemiesDestroyedTogetherLeaveOnlyTheOthersDebugRectangles) {
+  Level("prefab/level1_1.json");
+  GLRenderSystem* rs = SpriteRegistry::Instance().renderer;
+  ASSERT_NE(rs, nullptr);
+  const auto rectsOf = [](GameObject* o) {
+    std::vector<DebugRectComponent*> out;
+    for (auto [it, end] = o->GetComponents<ColliderComponent>(); it != end; ++it) {
+      for (Shape* s : static_cast<ColliderComponent*>(*it)->shapes) {
+        if (s->type == SHAPE_BOX && static_cast<AABB*>(s)->debugRect) out.push_back(static_cast<AABB*>(s)->debugRect);
+      }
+    }
+    return out;
+  };
+  const std::vector<GameObject*> enemies = Enemies();
+  ASSERT_GE(enemies.size(), 3u);
+  std::vector<DebugRectComponent*> gone, kept;
+  for (size_t i = 0; i < enemies.size(); ++i) {
+    const std::vector<DebugRectComponent*> rects = rectsOf(enemies[i]);
+    ASSERT_FALSE(rects.empty()) << enemies[i]->name;
+    (i % 2 ? kept : gone).insert((i % 2 ? kept : gone).end(), rects.begin(), rects.end());
+    if (i % 2 == 0) CleanupSystem::Instance().Destroy(enemies[i]);
+  }
+  const size_t before = rs->debugRects.size();
+  Frame();
+  const auto listed = [rs](DebugRectComponent* r) {
+    return std::count(rs->debugRects.begin(), rs->debugRects.end(), r);
+  };
+  for (DebugRectComponent* r : gone) EXPECT_EQ(listed(r), 0);
+  for (DebugRectComponent* r : kept) EXPECT_EQ(listed(r), 1);
+  EXPECT_EQ(rs->debugRects.size(), before - gone.size());
+}

@@ -5,6 +5,7 @@
 #include "engine/Global.h"
 #include "menus/ButtonComponent.h"
 #include "menus/ButtonManager.h"
+#include "tests/support/BatchedListCase.h"
 
 namespace {
 void Read(ButtonComponent& button, const char* json) {
@@ -43,6 +44,44 @@ TEST(ButtonManager, ButtonsJoinAndLeaveTheList) {
   EXPECT_EQ(manager.buttons[0], &b);
   b.Shutdown();
   EXPECT_TRUE(manager.buttons.empty());
+}
+
+// A menu closing shuts its buttons down together: the list drops them in one
+// pass when the batch closes, leaving what one at a time would.
+TEST(ButtonManager, ButtonsLeaveInABatchAsOneAtATime) {
+  ButtonManager& manager = ButtonManager::Instance();
+  std::vector<ButtonComponent> buttons(5);
+  using Case = BatchedListCase<ButtonComponent>;
+  const std::vector<Case> cases = {
+      {"every entry of a duplicate", [](auto& b) { b[1].Shutdown(); }, {0, 2, 3, 0}, true},
+      {"shut down twice, and one never listed", [](auto& b) {
+         b[0].Shutdown();
+         b[4].Shutdown();
+         b[0].Shutdown();
+         b[3].Shutdown();
+       },
+       {1, 2, 1}, true},
+      {"started again after its shutdown: the new entry stays", [](auto& b) {
+         b[2].Shutdown();
+         b[2].Initialize();
+         b[0].Shutdown();
+         b[4].Initialize();
+         b[4].Shutdown();
+       },
+       {1, 1, 3, 2}, false},
+      {"nested batches, and a reader of the list meanwhile", [&manager](auto& b) {
+         b[3].Shutdown();
+         {
+           RemovalBatch inner;
+           b[1].Shutdown();
+         }
+         manager.ApplyRemovals();
+         b[0].Shutdown();
+       },
+       {2}, false},
+  };
+  for (const Case& c : cases) ExpectSameAsOneAtATime(c, buttons, manager.buttons, {0, 1, 2, 1, 3, 0});
+  manager.buttons.clear();
 }
 
 TEST(ButtonManager, ExitAndToggleSound) {
