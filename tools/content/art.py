@@ -5,9 +5,10 @@ import os
 from PIL import Image, ImageFilter
 
 import figures as F
+import packing
 import ui_layout as UI
 from draw import (INK, INK_SOFT, SCARF, STEEL, SPIRIT, GOLD, CREAM, PAPER, WOOD, FIRE_HOT,
-                  FIRE_MID, FIRE_DEEP, Canvas, Sheet, vgradient, radial, mix, with_alpha, rng)
+                  FIRE_MID, FIRE_DEEP, Canvas, Sheet, PackedSheet, vgradient, radial, mix, with_alpha, rng)
 
 OUT = None
 written = []
@@ -559,7 +560,7 @@ def tile_atlas(name, top, soil, deep, ledge, seed):
 # ---------------------------------------------------------------- characters
 def heroine():
     rows = F.heroine_rows()
-    sh = Sheet(8, len(rows), 192, 192)
+    sh = PackedSheet(packing.sheet("Player/YorineSpriteSheet.png"))
     for r, (name, n, fn, loop) in enumerate(rows):
         sh.fill_row(r, n, lambda c, i, n, name=name, fn=fn: F.paint_heroine_frame(c, name, fn, i, n))
     save(sh, "Resources/Textures/Player/YorineSpriteSheet.png")
@@ -586,8 +587,8 @@ def heroine():
 
 
 def partner():
-    rows = F.partner_rows()
-    sh = Sheet(8, len(rows), 192, 192)
+    rows = packing.PARTNER_ROWS
+    sh = PackedSheet(packing.sheet("Player/RureridiSpriteSheet.png"))
     for r, (name, n) in enumerate(rows):
         sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_partner_frame(c, name, i, n))
     save(sh, "Resources/Textures/Player/RureridiSpriteSheet.png")
@@ -655,24 +656,24 @@ def faces():
 def enemies():
     rows = F.imp_rows()
     for kind, tag in (("melee", "Melee"), ("shield", "Shield"), ("helmet", "Helmet")):
-        sh = Sheet(8, len(rows), 192, 192)
+        sh = PackedSheet(packing.sheet("Enemies/Kappa%sSpriteSheet.png" % tag))
         for r, (name, n) in enumerate(rows):
             sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_imp_frame(c, kind, name, i, n))
         save(sh, "Resources/Textures/Enemies/Kappa%sSpriteSheet.png" % tag)
     rows = F.bird_rows()
     # Square cells: the flapping wings reach some 95 above and below its body.
-    sh = Sheet(8, len(rows), 224, 224)
+    sh = PackedSheet(packing.sheet("Enemies/OnmorakiSpriteSheet.png"))
     for r, (name, n) in enumerate(rows):
         sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_bird_frame(c, name, i, n))
     save(sh, "Resources/Textures/Enemies/OnmorakiSpriteSheet.png")
     rows = F.wheel_rows()
-    for part, cell in ((1, F.WHEEL_CELL), (2, F.WHEEL_FLAME_CELL)):
-        sh = Sheet(8, len(rows), cell, cell)
+    for part in (1, 2):
+        sh = PackedSheet(packing.sheet("Enemies/WanyudoSpriteSheet%d.png" % part))
         for r, (name, n) in enumerate(rows):
             sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_wheel_frame(c, part, name, i, n))
         save(sh, "Resources/Textures/Enemies/WanyudoSpriteSheet%d.png" % part)
     rows = F.guardian_rows()
-    sh = Sheet(8, len(rows), 256, 256)
+    sh = PackedSheet(packing.sheet("Enemies/ZuijinSpriteSheet.png"))
     for r, (name, n) in enumerate(rows):
         sh.fill_row(r, n, lambda c, i, n, name=name: F.paint_guardian_frame(c, name, i, n))
     save(sh, "Resources/Textures/Enemies/ZuijinSpriteSheet.png")
@@ -713,16 +714,19 @@ def boss():
     save(sh, "Resources/Textures/Boss/AkkorokamuiBodySpriteSheet.png")
 
     def tentacle_sheet(fname, rows, kind):
-        cols = max(n for _, n, _ in rows)
-        sh = Sheet(cols, len(rows), 256, 640)
+        sh = PackedSheet(packing.sheet("Boss/%s.png" % fname))
+        assert sh.layout.counts == [n for _, n, _ in rows], fname
+        top = sh.layout.top
         for r, (name, n, fn) in enumerate(rows):
             for i in range(n):
-                c = sh.cell()
+                c = Canvas(packing.TENTACLE_W, packing.TENTACLE_H)
                 t = i / max(1, n - 1)
                 curl, wave, ln = fn(t)
                 F.draw_tentacle(c, (128, 640), ln, 70 if kind != "mini" else 44, curl, wave,
                                 s_seed=t * 3, tip_spike=(kind == "A"))
-                sh.put(r * cols + i, c)
+                img = c.final()
+                assert img.crop((0, 0, img.width, top)).getbbox() is None, (fname, r, i)
+                sh.put(sh.layout.at(r, i), img.crop((0, top, img.width, img.height)))
         save(sh, "Resources/Textures/Boss/%s.png" % fname)
 
     sway = lambda amp, ln=560: (lambda t: (amp * math.sin(t * 2 * math.pi), 3, ln))
@@ -1380,10 +1384,10 @@ def ui():
     save(Image.alpha_composite(sky, c.img), "Resources/Textures/UI/LoadBack.png")
 
     # score board: a scroll that unrolls over 8 frames
-    bw, bh = UI.BOARD_CELL_W, UI.BOARD_CELL_H
-    sh = Sheet(2, 4, bw, bh)
+    bw, bh = UI.BOARD_PAINT_W, UI.BOARD_PAINT_H
+    sh = Sheet(2, 4, UI.BOARD_W, UI.BOARD_H)
     for i in range(8):
-        c = sh.cell()
+        c = Canvas(bw, bh)
         t = (i + 1) / 8
         h = 60 + (bh - 120) * t
         top = bh / 2 - h / 2
@@ -1392,7 +1396,7 @@ def ui():
             c.rect(20, y - 26, bw - 20, y + 26, WOOD, radius=26)
             c.circle(20, y, 30, SCARF)
             c.circle(bw - 20, y, 30, SCARF)
-        sh.put(i, c)
+        sh.put(i, c.final().resize((UI.BOARD_W, UI.BOARD_H), Image.LANCZOS))
     save(sh, "Resources/Textures/UI/ScoreBoard.png")
     # The counted labels: a plate with its caption on top and a dark window
     # below, where the board writes the number in white.
@@ -1542,7 +1546,7 @@ def forest_props():
 
     # raft: a plank deck with an oar on each end; idle holds the oars up,
     # row sweeps them through four strokes
-    sh = Sheet(4, 2, 320, 96)
+    sh = PackedSheet(packing.sheet("Stage/MovingPlatformSheet.png"))
     def raft(c, stroke):
         for x, d in ((28, -1), (292, 1)):
             a = 200 + 50 * math.sin(stroke) if stroke is not None else 235
@@ -1554,13 +1558,8 @@ def forest_props():
         for k in range(7):
             c.line([(20 + k * 46, 30), (20 + k * 46, 60)], (90, 62, 44, 255), 3)
         c.rect(0, 58, 320, 70, (70, 130, 170, 150), radius=6)
-    cell = sh.cell()
-    raft(cell, None)
-    sh.put(0, cell)
-    for i in range(4):
-        cell = sh.cell()
-        raft(cell, i * math.pi / 2)
-        sh.put(4 + i, cell)
+    sh.fill_row(0, 1, lambda c, i, n: raft(c, None))
+    sh.fill_row(1, 4, lambda c, i, n: raft(c, i * math.pi / 2))
     save(sh, "Resources/Textures/Stage/MovingPlatformSheet.png")
 
 

@@ -187,3 +187,19 @@ class Sheet:
             c = self.cell()
             painter(c, i, count)
             self.put(row * self.cols + i, c)
+
+
+class PackedSheet(Sheet):
+    """A sheet painted row by row but stored packed after its layout
+    (packing.Layout): row r's frame i lands in cell layout.at(r, i)."""
+
+    def __init__(self, layout):
+        super().__init__(layout.cols, layout.rows, layout.cw, layout.ch)
+        self.layout = layout
+
+    def fill_row(self, row, count, painter):
+        assert count == self.layout.counts[row], (row, count)
+        for i in range(count):
+            c = self.cell()
+            painter(c, i, count)
+            self.put(self.layout.at(row, i), c)

@@ -7,6 +7,7 @@ import subprocess
 from PIL import Image, ImageDraw, ImageEnhance
 
 import audio
+import packing
 from draw import font, CREAM, INK, SCARF
 
 W, H, FPS, SECONDS = 1920, 1080, 24, 10.0
@@ -20,6 +21,13 @@ def cell(sheet, cols, rows, index):
     cw, ch = sheet.width // cols, sheet.height // rows
     x, y = (index % cols) * cw, (index // cols) * ch
     return sheet.crop((x, y, x + cw, y + ch))
+
+
+def packed_cell(sheet, rel, grid_cell):
+    """A frame of a packed sheet, named by its cell in the painted rows."""
+    L = packing.sheet(rel)
+    x, y = L.origin(L.cell(grid_cell))
+    return sheet.crop((x, y, x + L.cw, y + L.ch))
 
 
 def tile_x(dst, layer, y, offset):
@@ -83,10 +91,10 @@ def generate(game, enc_video, enc_audio):
             tile_x(img, trees_f, 200, t * 110)
             if t >= 2.4:
                 u = (t - 2.4) / 2.4
-                fr = cell(hero, 8, 8, 8 + int(t * 14) % 8).resize((576, 576), Image.LANCZOS)
+                fr = packed_cell(hero, "Player/YorineSpriteSheet.png", 8 + int(t * 14) % 8).resize((576, 576), Image.LANCZOS)
                 sil = ImageEnhance.Brightness(fr).enhance(0.6)
                 img.alpha_composite(sil, (int(-300 + u * 1500), 560))
-                pf = cell(partner, 8, 8, int(t * 10) % 8).resize((384, 384), Image.LANCZOS)
+                pf = packed_cell(partner, "Player/RureridiSpriteSheet.png", int(t * 10) % 8).resize((384, 384), Image.LANCZOS)
                 img.alpha_composite(pf, (int(-160 + u * 1500), 430 + int(20 * math.sin(t * 4))))
             tile_x(img, front_f, H - 420, t * 260)
             caption(img, "Where the river meets the forest..." if t < 2.4 else "she walks with a living blade.",
@@ -104,7 +112,7 @@ def generate(game, enc_video, enc_audio):
             b = cell(body, 4, 4, int(t * 6) % 4)
             img.alpha_composite(b, (W // 2 - 256, int(900 - 380 * rise)))
             for k, x in enumerate((360, 1380, 1620)):
-                tc = cell(tentacle, 6, 3, 6 + (int(t * 8) + k) % 6)
+                tc = packed_cell(tentacle, "Boss/TentacleAIdleE2.png", 6 + (int(t * 8) + k) % 6)
                 tc = tc.resize((int(tc.width * 1.2), int(tc.height * 1.2)), Image.LANCZOS)
                 img.alpha_composite(tc, (x, int(1100 - 700 * smooth(u * 1.6 - k * 0.2))))
             tile_x(img, waves.crop((0, (f // 3 % 4) * 160, waves.width, (f // 3 % 4 + 1) * 160)), 900, t * 120)
@@ -120,7 +128,7 @@ def generate(game, enc_video, enc_audio):
             r = 300 + 200 * u
             gd.ellipse([W / 2 - r, H / 2 - r * 0.6, W / 2 + r, H / 2 + r * 0.6], fill=(120, 60, 90, 120))
             img.alpha_composite(glow)
-            pf = cell(partner, 8, 8, int(t * 10) % 8).resize((640, 640), Image.LANCZOS)
+            pf = packed_cell(partner, "Player/RureridiSpriteSheet.png", int(t * 10) % 8).resize((640, 640), Image.LANCZOS)
             img.alpha_composite(pf, (W // 2 - 320, 120))
             ti = title.copy()
             ti.putalpha(ti.getchannel("A").point(lambda v: int(v * smooth(u / 0.3))))

@@ -10,6 +10,7 @@ import json
 import math
 import os
 
+import packing
 import ui_layout as UI
 
 # Registered properties per registration key: (name, type code).
@@ -114,6 +115,13 @@ def anim(name, start, end, fps=12, loop=True):
 
 
 def animsprite(tex, w, h, depth, cols, rows, anims, play, x=0, y=0, parallax=1.0):
+    """anims name cells row by row in a grid of cols x rows; a packed sheet
+    gets them where its layout stores them."""
+    layout = packing.SHEETS.get(tex)
+    if layout:
+        assert cols == layout.grid_cols, tex
+        anims = [(a[0], layout.cell(a[1]), layout.cell(a[2])) + tuple(a[3:]) for a in anims]
+        cols, rows = layout.cols, layout.rows
     return comp("AnimationSpriteComponent", Texture=T + tex, ModelView=mv(w, h, x, y, depth, parallax),
                 ConstBuf=[0, 0], UVDim=[1, 1], RowCol=[cols, rows], PlayLabel=play,
                 Animations=[anim(*a) for a in anims])
@@ -529,9 +537,20 @@ def enemy_prefabs(p):
 
 def frames(cols, cell_w, cell_h, tex_w, tex_h, cells, fps=6, shapes=None):
     """Frames of a ComplexSpriteComponent animation from sheet cells."""
+    return frames_at([((c % cols) * cell_w, (c // cols) * cell_h) for c in cells], cell_w, cell_h, tex_w, tex_h,
+                     fps, shapes)
+
+
+def packed_frames(tex, grid_cells, fps=6, shapes=None):
+    """Frames of a packed sheet, its cells named row by row as painted."""
+    L = packing.SHEETS[tex]
+    return frames_at([L.origin(L.cell(c)) for c in grid_cells], L.cw, L.ch, L.w, L.h, fps, shapes)
+
+
+def frames_at(origins, cell_w, cell_h, tex_w, tex_h, fps, shapes):
     out = []
-    for n, c in enumerate(cells):
-        u, v = (c % cols) * cell_w / tex_w, (c // cols) * cell_h / tex_h
+    for n, (x, y) in enumerate(origins):
+        u, v = x / tex_w, y / tex_h
         out.append({"Frame": n, "UVMin": [u, v], "UVMax": [u + cell_w / tex_w, v + cell_h / tex_h],
                     "FPS": fps, "CollisionShapes": shapes or []})
     return out
@@ -559,10 +578,10 @@ def tentacle_reach(length, width, curl, wave, seed, spike=False):
     return box(round(2 * half), round(top), 0, round(-320 + top / 2))
 
 
-def tentacle_frames(cols, tex_h, cells, fps, shape_of, n, width, spike):
+def tentacle_frames(tex, cells, fps, shape_of, n, width, spike):
     """Frames of one tentacle animation, each with the box of its own pose;
     `shape_of(t)` gives the pose (curl, wave, length) as the art draws it."""
-    out = frames(cols, 256, 640, cols * 256, tex_h, cells, fps)
+    out = packed_frames(tex, cells, fps)
     for i, f in enumerate(out):
         t = i / max(1, n - 1)
         curl, wave, ln = shape_of(t)
@@ -624,31 +643,33 @@ def boss_prefabs(p):
     for letter in "AB":
         spike = letter == "A"
 
-        def sheet(rows, tex_h, cols=6):
-            out = [{"Name": "idle", "Loop": True, "AnimationData": frames(cols, 256, 640, cols * 256, tex_h,
-                                                                           [0, 1, 2, 3], 8)}]
+        def sheet(tex, rows):
+            cols = packing.SHEETS[tex].grid_cols
+            out = [{"Name": "idle", "Loop": True, "AnimationData": packed_frames(tex, [0, 1, 2, 3], 8)}]
             for row, (name, n, fps, shape_of) in enumerate(rows, start=1):
                 cells = list(range(row * cols, row * cols + n))
                 out.append({"Name": name, "Loop": name == "idleloop",
-                            "AnimationData": tentacle_frames(cols, tex_h, cells, fps, shape_of, n, 70, spike)})
+                            "AnimationData": tentacle_frames(tex, cells, fps, shape_of, n, 70, spike)})
             return out
 
-        def idle(e):
-            return sheet([("idleloop", 6, 8, sway(4 + e)), ("idling", 6, 8, sway(6 + e))], 1920)
+        def idle(tex, e):
+            return sheet(tex, [("idleloop", 6, 8, sway(4 + e)), ("idling", 6, 8, sway(6 + e))])
+        attack_tex, recover_tex = "Boss/Tentacle%sAttackSS.png" % letter, "Boss/Tentacle%sRecoverSS.png" % letter
         if letter == "A":
-            attack = sheet([("drawback", 6, 6, lambda t: (-14 * t, 2, 560 - 120 * t)),
-                            ("attack", 6, 4, lambda t: (10 * (1 - t), 0, 440 + 190 * t))], 1920)
+            attack = sheet(attack_tex, [("drawback", 6, 6, lambda t: (-14 * t, 2, 560 - 120 * t)),
+                                        ("attack", 6, 4, lambda t: (10 * (1 - t), 0, 440 + 190 * t))])
         else:
-            attack = sheet([("attack", 8, 5, lambda t: (22 * math.sin(t * math.pi), 1,
-                                                       560 - 200 * math.sin(t * math.pi)))], 1280, cols=8)
-        recover = sheet([("recover", 6, 6, lambda t: (8 * (1 - t), 3, 420 + 140 * t))], 1280)
+            attack = sheet(attack_tex, [("attack", 8, 5, lambda t: (22 * math.sin(t * math.pi), 1,
+                                                                   560 - 200 * math.sin(t * math.pi)))])
+        recover = sheet(recover_tex, [("recover", 6, 6, lambda t: (8 * (1 - t), 3, 420 + 140 * t))])
+        idle_tex = ["Boss/Tentacle%sIdleE%d.png" % (letter, e) for e in (1, 2, 3)]
         p["tentacle_" + letter.lower()] = prefab(
             "Tentacle" + letter, "Enemy", transform(),
-            *[complex_sprite("Boss/Tentacle%sIdleE%d.png" % (letter, e), 256, 640, BOSS_TENTACLE_DEPTH, idle(e),
+            *[complex_sprite(idle_tex[e - 1], 256, 640, BOSS_TENTACLE_DEPTH, idle(idle_tex[e - 1], e),
                              "idle", L_ENEMY, [L_SLASH]) for e in (1, 2, 3)],
-            complex_sprite("Boss/Tentacle%sAttackSS.png" % letter, 256, 640, BOSS_TENTACLE_DEPTH, attack, "idle",
+            complex_sprite(attack_tex, 256, 640, BOSS_TENTACLE_DEPTH, attack, "idle",
                            L_HAZARD, [L_PLAYER]),
-            complex_sprite("Boss/Tentacle%sRecoverSS.png" % letter, 256, 640, BOSS_TENTACLE_DEPTH, recover, "idle",
+            complex_sprite(recover_tex, 256, 640, BOSS_TENTACLE_DEPTH, recover, "idle",
                            L_ENEMY, [L_SLASH]),
             physics(False),
             # Only for the red blink of a counted pair hit; nothing takes
@@ -657,22 +678,26 @@ def boss_prefabs(p):
             comp("Tentacle%sAI" % letter, IdleCycles=3))
     # The mini pair stands behind the ground, the earth under the tiles too,
     # so that lowered it hides in the shore and raised it stands on it.
-    def mini_sheet(tex, tex_h, rows):
-        out = [{"Name": "idle", "Loop": True, "AnimationData": frames(6, 256, 640, 1536, tex_h, [0, 1, 2, 3], 8)}]
+    def mini_sheet(tex, rows):
+        out = [{"Name": "idle", "Loop": True, "AnimationData": packed_frames(tex, [0, 1, 2, 3], 8)}]
         for row, (name, loop, shape_of) in enumerate(rows, start=1):
             out.append({"Name": name, "Loop": loop, "AnimationData": tentacle_frames(
-                6, tex_h, list(range(row * 6, row * 6 + 6)), 8 if name.startswith("idl") else 6, shape_of, 6, 44,
+                tex, list(range(row * 6, row * 6 + 6)), 8 if name.startswith("idl") else 6, shape_of, 6, 44,
                 False)})
-        return complex_sprite(tex, 256, 640, BEHIND_GROUND_DEPTH, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER])
+        # the sheet leaves out the empty rows above the reach: a shorter quad,
+        # its foot where the full cell's was
+        L = packing.SHEETS[tex]
+        return complex_sprite(tex, L.cw, L.ch, BEHIND_GROUND_DEPTH, out, "idle", L_ENEMY, [L_SLASH, L_PLAYER],
+                              y=-L.top // 2)
     p["tentacle_mini"] = prefab(
         "TentacleMini", "Enemy", transform(),
-        mini_sheet("Boss/MiniTentacleAIdleSS.png", 1920, [("idleloop", True, sway(6, 380)),
+        mini_sheet("Boss/MiniTentacleAIdleSS.png", [("idleloop", True, sway(6, 380)),
                                                          ("idling", False, sway(9, 380))]),
-        mini_sheet("Boss/MiniTentacleAAttackSS.png", 2560,
+        mini_sheet("Boss/MiniTentacleAAttackSS.png",
                    [("drawback", False, lambda t: (-12 * t, 2, 380 - 80 * t)),
                     ("attack", False, lambda t: (12 * (1 - t), 0, 300 + 160 * t)),
                     ("recover", False, lambda t: (6 * (1 - t), 3, 300 + 80 * t))]),
-        mini_sheet("Boss/MiniTentacleAEmergeSS.png", 1920, [("emerge", False, lambda t: (4, 3, 40 + 340 * t)),
+        mini_sheet("Boss/MiniTentacleAEmergeSS.png", [("emerge", False, lambda t: (4, 3, 40 + 340 * t)),
                                                            ("submerge", False, lambda t: (4, 3, 380 - 340 * t))]),
         physics(False),
         stats(3, damage=1),
@@ -738,14 +763,15 @@ def boss_prefabs(p):
     # walls from the emerge animation's twentieth frame, so it rises straight
     # (eight frames), coils back and strikes on frame 20, and rests there.
     rise_coil_strike = [8] * 8 + [9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15]
-    smash = [{"Name": "idle", "Loop": True, "AnimationData": frames(8, 256, 640, 2048, 1280, [0, 1, 2, 3], 8)},
+    smash_tex = "Boss/TentacleBAttackSS.png"
+    smash = [{"Name": "idle", "Loop": True, "AnimationData": packed_frames(smash_tex, [0, 1, 2, 3], 8)},
              {"Name": "TENTACLEEMERGE", "Loop": False,
-              "AnimationData": frames(8, 256, 640, 2048, 1280, rise_coil_strike, 12)}]
+              "AnimationData": packed_frames(smash_tex, rise_coil_strike, 12)}]
     # It rises from behind the ground: drawn behind the tiles and the earth
     # below them, its cut-off base never shows in front of the dirt.
     p["tentacle_emerge_smash"] = prefab(
         "TentacleEmergeSmash", "Default", transform(0, -2000),
-        complex_sprite("Boss/TentacleBAttackSS.png", 256, 640, BEHIND_GROUND_DEPTH, smash, "idle", 0, []))
+        complex_sprite(smash_tex, 256, 640, BEHIND_GROUND_DEPTH, smash, "idle", 0, []))
 
 
 def world_prefabs(p):
@@ -802,10 +828,11 @@ def world_prefabs(p):
         comp("ObjectPossessBehaviour", PlaySoundOnLand=True, OnLandSoundFile=A + "TENTACLEONBARRICADE.wav",
              Decay=True, MaxCharge=3),
         comp("ObjectStunBehaviour", Radius=200))
-    raft = [{"Name": "idle", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [0], 6)},
-            {"Name": "row", "Loop": True, "AnimationData": frames(4, 320, 96, 1280, 192, [4, 5, 6, 7], 8)}]
+    raft_tex = "Stage/MovingPlatformSheet.png"
+    raft = [{"Name": "idle", "Loop": True, "AnimationData": packed_frames(raft_tex, [0], 6)},
+            {"Name": "row", "Loop": True, "AnimationData": packed_frames(raft_tex, [4, 5, 6, 7], 8)}]
     p["moving_platform"] = prefab("MovingPlatform", "Platform", transform(),
-                                  complex_sprite("Stage/MovingPlatformSheet.png", 320, 96, 0.034, raft, "idle", 0,
+                                  complex_sprite(raft_tex, 320, 96, 0.034, raft, "idle", 0,
                                                  []),
                                   physics(False), collider([box(320, 40)], L_GROUND, [L_PLAYER], static=False,
                                                            solid=(1, 0, 0, 0)),
@@ -895,8 +922,8 @@ def ui_prefabs(p):
                      CollisionIndex=0, CollisionWithVector=[], CollisionOPCodeVector=[],
                      ModelView=mv(UI.BOARD_W, UI.BOARD_H, 0, 0, 0.0019))
         board["Animations"] = [{"Name": "ScoreBGImage", "Loop": False,
-                                "AnimationData": frames(2, UI.BOARD_CELL_W, UI.BOARD_CELL_H, 2 * UI.BOARD_CELL_W,
-                                                        4 * UI.BOARD_CELL_H, cells, fps)}]
+                                "AnimationData": frames(2, UI.BOARD_W, UI.BOARD_H, 2 * UI.BOARD_W, 4 * UI.BOARD_H,
+                                                        cells, fps)}]
         return prefab(name, "Default", transform(0, 0), board)
     p["ScoreBGImage"] = score_board("ScoreBGImage", list(range(8)) + [7, 7, 7], 10)
     p["ScoreBGImageInverse"] = score_board("ScoreBGImageInverse", list(range(7, -1, -1)), 14)

@@ -23,10 +23,11 @@ def hud_rect(slot):
     return (left + (x0 + x1) / 2, FRAME_H / 2 - (y0 + y1) / 2, x1 - x0, y1 - y0)
 
 
-# The score board's scroll: one sheet cell, and its size on the design screen
-# (the same shape), tall enough for the heading, the three boxes and the
-# continue prompt to stand apart between its rods.
-BOARD_CELL_W, BOARD_CELL_H = 1100, 830
+# The score board's scroll: the size it is painted at, and its size on the
+# design screen (the same shape), tall enough for the heading, the three boxes
+# and the continue prompt to stand apart between its rods. Its sheet stores
+# each cell at the drawn size.
+BOARD_PAINT_W, BOARD_PAINT_H = 1100, 830
 BOARD_W, BOARD_H = 900, 679
 
 # The pause menu's arrow pointer: its tip (pixels of its 64 x 64 picture) is
