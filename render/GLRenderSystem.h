@@ -129,6 +129,8 @@ class GLRenderSystem : public RenderSystem {
   static constexpr float kComingBand = 2.0f;
   // Decoded (or decoding) pictures not yet uploaded, and their size.
   size_t PicturesHeld() const { return pendingDecodes.size(); }
+  // The picture's decoding has finished and waits for its upload.
+  bool DecodeDone(const Texture* texture) const;
   size_t DecodingBytes() const;
   // Decoded pictures that no frame has asked for yet are held up to this
   // much; later lookups decode when first drawn.
@@ -347,7 +349,6 @@ class GLRenderSystem : public RenderSystem {
   // Starts or keeps the picture's decoding; uploads it (and notes it shown)
   // when `upload` and its decoding is done. True when it was uploaded.
   bool PrepareOne(Texture* texture, bool upload);
-  bool DecodeDone(const Texture* texture) const;
   // A hidden world sprite in the view under the cover, of an owner that shows
   // none of its sprites (a foe that appears once the doors open): its picture
   // is made ready with the rest.
