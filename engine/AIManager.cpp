@@ -1,9 +1,9 @@
 #include "engine/AIManager.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/AIComponent.h"
+#include "engine/ListRemoval.h"
 #include "engine/AudioManager.h"
 #include "engine/CleanupSystem.h"
 #include "engine/EngineServices.h"
@@ -77,21 +77,11 @@ void AIManager::RemoveNow(AIComponent* component) {
 void AIManager::ApplyRemovals() {
   if (leaving.empty()) return;
   // Each removal takes one entry, the first left in list order, as one at a time would.
-  std::unordered_map<AIComponent*, size_t> entries;
-  for (AIComponent* component : leaving) ++entries[component];
+  EntriesLeaving<AIComponent> entries(leaving);
   leaving.clear();
-  for (AIList* list : lists) {
-    list->erase(std::remove_if(list->begin(), list->end(),
-                               [&entries](AIComponent* component) {
-                                 const auto it = entries.find(component);
-                                 if (it == entries.end() || it->second == 0) return false;
-                                 --it->second;
-                                 return true;
-                               }),
-                list->end());
-  }
+  for (AIList* list : lists) entries.TakeFrom(*list);
   pending.erase(std::remove_if(pending.begin(), pending.end(),
-                               [&entries](AIComponent* component) { return entries.count(component) > 0; }),
+                               [&entries](AIComponent* component) { return entries.Removed(component); }),
                 pending.end());
 }
 

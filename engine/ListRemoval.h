@@ -1,6 +1,8 @@
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // Takes each of `leaving` out of the first of `lists` that holds it (every
@@ -34,3 +36,28 @@ void RemoveFromFirstLists(const std::vector<std::vector<T*>*>& lists, const std:
     if (l != kWaiting) removed(item, *lists[l]);
   }
 }
+
+// One removal at a time takes an item's first entry left in a list; a batch
+// of removals takes as many entries of each item as it was removed.
+template <typename T>
+class EntriesLeaving {
+ public:
+  explicit EntriesLeaving(const std::vector<T*>& leaving) {
+    for (T* item : leaving) ++left[item];
+  }
+  // True, with one entry fewer to take, when `item` has an entry still to leave.
+  bool Take(T* item) {
+    const auto it = left.find(item);
+    if (it == left.end() || it->second == 0) return false;
+    --it->second;
+    return true;
+  }
+  bool Removed(T* item) const { return left.count(item) > 0; }
+  // Takes the entries still to leave out of `list`, keeping the others' order.
+  void TakeFrom(std::vector<T*>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [this](T* item) { return Take(item); }), list.end());
+  }
+
+ private:
+  std::unordered_map<T*, size_t> left;
+};

@@ -5,6 +5,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Global.h"
+#include "engine/ListRemoval.h"
 #include "engine/Logger.h"
 #include "engine/RemovalBatch.h"
 #include "render/FrameBuilder.h"
@@ -80,22 +81,13 @@ void ParticleSystemManager::ApplyRemovals() {
   if (leaving.empty()) return;
   // Each removal takes the first entry left in layer order, as one at a time
   // would; erasing keeps the others' order.
-  std::unordered_map<ParticleSystem*, size_t> entries;
-  for (ParticleSystem* system : leaving) ++entries[system];
+  EntriesLeaving<ParticleSystem> entries(leaving);
   leaving.clear();
   pending.erase(std::remove_if(pending.begin(), pending.end(),
-                               [&entries](ParticleSystem* system) { return entries.count(system) > 0; }),
+                               [&entries](ParticleSystem* system) { return entries.Removed(system); }),
                 pending.end());
   for (ParticleLayer* layer : layers) {
-    for (auto it = layer->begin(); it != layer->end();) {
-      const auto found = entries.find(it->second);
-      if (found == entries.end() || found->second == 0) {
-        ++it;
-        continue;
-      }
-      --found->second;
-      it = layer->erase(it);
-    }
+    for (auto it = layer->begin(); it != layer->end();) it = entries.Take(it->second) ? layer->erase(it) : std::next(it);
   }
 }
 

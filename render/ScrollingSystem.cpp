@@ -1,9 +1,9 @@
 #include "render/ScrollingSystem.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/Global.h"
+#include "engine/ListRemoval.h"
 #include "engine/RemovalBatch.h"
 #include "render/ScrollingComponent.h"
 
@@ -42,15 +42,7 @@ void ScrollingSystem::Leave(ScrollingComponent* component) {
 void ScrollingSystem::ApplyRemovals() {
   if (leaving.empty()) return;
   // Each removal takes one entry, the first left, as one at a time would.
-  std::unordered_map<ScrollingComponent*, size_t> entries;
-  for (ScrollingComponent* component : leaving) ++entries[component];
+  EntriesLeaving<ScrollingComponent> entries(leaving);
   leaving.clear();
-  components.erase(std::remove_if(components.begin(), components.end(),
-                                  [&entries](ScrollingComponent* component) {
-                                    const auto it = entries.find(component);
-                                    if (it == entries.end() || it->second == 0) return false;
-                                    --it->second;
-                                    return true;
-                                  }),
-                   components.end());
+  entries.TakeFrom(components);
 }
