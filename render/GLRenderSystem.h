@@ -150,6 +150,7 @@ class GLRenderSystem : public RenderSystem {
     size_t mipmapBytes = 0;  // of the kept level each build reads
     int uploads = 0;
     int mipmaps = 0;
+    int bigDrawnHeld = 0;  // the most big pictures drawn held at once, decoding or waiting for upload
     std::vector<std::string> pictures;  // the first 16 uploads and builds: "up|mip <file> <KB>K"
   };
   PictureWork TakePictureWork();
@@ -418,6 +419,10 @@ class GLRenderSystem : public RenderSystem {
   // Notes which pictures the plan puts in the view, from its first shown
   // command, and starts decoding those without storage, side by side.
   void PrepareTextures(const FramePlan& p, size_t firstShown);
+  // A big picture this frame draws waits to start decoding while another big
+  // one drawn is decoding or waiting for its upload.
+  bool WaitsForBigDecode(const Texture& texture) const;
+  int BigDrawnDecodesHeld() const;
   // Lets large pictures go that no frame has shown nor had near the view for
   // a while, and decodes ahead those coming into it.
   void LetUnusedPicturesGo();

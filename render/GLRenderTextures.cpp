@@ -246,6 +246,7 @@ void GLRenderSystem::StartDecode(Texture* texture, int level, bool urgent) {
   TextureDecoder::State state = TextureDecoder::NewState();
   pendingDecodes[texture] = {decoder.Decode(path, texture->FileBytes(), level, state, urgent, bytes), drawnFrames,
                              level, state, urgent ? 0 : bytes};
+  if (urgent) pictureWork.bigDrawnHeld = std::max(pictureWork.bigDrawnHeld, BigDrawnDecodesHeld());
 }
 
 size_t GLRenderSystem::DecodingBytes() const {
@@ -288,8 +289,31 @@ void GLRenderSystem::PrepareTextures(const FramePlan& p, size_t firstShown) {
     if (!c.texture || !c.texture->OnScreen()) continue;
     if (c.kind == CommandKind::Tiles || c.kind == CommandKind::Particles || c.kind == CommandKind::Glyphs)
       c.texture->NoteDraw(0, 0.0f);  // full size
+    if (WaitsForBigDecode(*c.texture)) continue;  // decoded as it is drawn, after the one before is uploaded
     KeepFineEnough(const_cast<Texture*>(c.texture));
   }
+}
+
+namespace {
+size_t LevelBytes(const Texture& t, int level) {
+  return static_cast<size_t>(Texture::LevelSide(t.Width(), level)) *
+         static_cast<size_t>(Texture::LevelSide(t.Height(), level)) * 4;
+}
+}  // namespace
+
+int GLRenderSystem::BigDrawnDecodesHeld() const {
+  int held = 0;
+  for (const auto& [t, p] : pendingDecodes) {
+    if (p.lookupBytes == 0 && LevelBytes(*t, p.level) >= kLetGoBytes) ++held;
+  }
+  return held;
+}
+
+bool GLRenderSystem::WaitsForBigDecode(const Texture& texture) const {
+  // A decode holds its picture twice at its height: two big ones side by side
+  // are the run's highest memory. A big one already asked for goes first.
+  return !texture.Resident() && !pendingDecodes.count(&texture) &&
+         LevelBytes(texture, texture.FinestLevelDrawn()) >= kLetGoBytes && BigDrawnDecodesHeld() > 0;
 }
 
 void GLRenderSystem::LetUnusedPicturesGo() {

@@ -4,7 +4,8 @@
 // the view, stay for the level's end; a tree left well behind the view goes
 // though its owner is still near, and is decoded ahead as it comes back; a
 // won level's pictures go soon after the doors close over it, while its
-// score board shows.
+// score board shows; big pictures drawn again on one frame decode one at a
+// time.
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -252,6 +253,28 @@ TEST_F(UnusedPictures, ALevelStartHoldsABoundedPartOfItsPicturesDecodedAndIsRead
   const Texture* idle = Picture("Resources/Textures/Boss/MiniTentacleAIdleSS.png");
   ASSERT_NE(idle, nullptr);
   EXPECT_TRUE(Ready(idle)) << "the small tentacles wait for their picture";
+}
+
+// 1-1's big pictures, let go together and drawn again on one frame (as the
+// boss's sheets come back at a phase change): they decode one after another,
+// each uploaded before the next starts, and all draw on that frame.
+TEST_F(UnusedPictures, BigPicturesDrawnAgainOnOneFrameDecodeOneAtATimeAndNoneDrawsBlank) {
+  Start(1280, 720);
+  if (HasFatalFailure() || IsSkipped()) return;
+  live->Frames(2);
+  std::vector<Texture*> big;
+  for (const Texture* t : PicturesInView(*GL()).pictures) {
+    if (Ready(t) && t->StoredBytes() >= GLRenderSystem::kLetGoBytes) big.push_back(const_cast<Texture*>(t));
+  }
+  ASSERT_GE(big.size(), 2u) << "1-1 shows fewer than two big pictures";
+  for (Texture* t : big) GL()->EvictTexture(t);
+  GL()->TakePictureWork();
+  live->Frame();
+  const GLRenderSystem::PictureWork work = GL()->TakePictureWork();
+  EXPECT_EQ(work.bigDrawnHeld, 1) << "big pictures decoded side by side";
+  EXPECT_GE(work.uploads, static_cast<int>(big.size()));
+  for (const Texture* t : big) EXPECT_TRUE(Ready(t)) << t->Source();
+  EXPECT_EQ(PicturesInView(*GL()).blank, 0);
 }
 
 }  // namespace
