@@ -1,9 +1,11 @@
 #include "engine/DynamicTransformSystem.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "engine/DynamicTransformComponent.h"
+#include "engine/ListRemoval.h"
 #include "engine/RemovalBatch.h"
 #include "engine/TransformComponent.h"
 
@@ -40,12 +42,7 @@ void DynamicTransformSystem::ApplyRemovals() {
   std::vector<DynamicTransformComponent*> batch;
   batch.swap(leaving);
   for (DynamicTransformComponent* c : batch) c->leaving = false;
-  std::sort(batch.begin(), batch.end());
-  components.erase(std::remove_if(components.begin(), components.end(),
-                                  [&batch](DynamicTransformComponent* c) {
-                                    return std::binary_search(batch.begin(), batch.end(), c);
-                                  }),
-                   components.end());
+  RemoveEvery(components, std::move(batch));
 }
 
 void DynamicTransformSystem::Update(float dt) {

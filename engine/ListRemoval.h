@@ -37,6 +37,16 @@ void RemoveFromFirstLists(const std::vector<std::vector<T*>*>& lists, const std:
   }
 }
 
+// Takes every entry of each of `gone` out of `list`, keeping the others'
+// order, as removing them one at a time would.
+template <typename T>
+void RemoveEvery(std::vector<T*>& list, std::vector<T*> gone) {
+  std::sort(gone.begin(), gone.end());
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [&gone](T* item) { return std::binary_search(gone.begin(), gone.end(), item); }),
+             list.end());
+}
+
 // One removal at a time takes an item's first entry left in a list; a batch
 // of removals takes as many entries of each item as it was removed.
 template <typename T>

@@ -1,11 +1,13 @@
 #include "menus/ButtonManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/AudioManager.h"
 #include "engine/Global.h"
 #include "engine/LevelFactory.h"
 #include "engine/Logger.h"
+#include "engine/ListRemoval.h"
 #include "engine/RemovalBatch.h"
 #include "flow/GameState.h"
 #include "flow/StateFactory.h"
@@ -91,10 +93,7 @@ void ButtonManager::ApplyRemovals() {
   if (leaving.empty()) return;
   std::vector<ButtonComponent*> gone;
   gone.swap(leaving);
-  std::sort(gone.begin(), gone.end());
-  buttons.erase(std::remove_if(buttons.begin(), buttons.end(),
-                               [&gone](ButtonComponent* b) { return std::binary_search(gone.begin(), gone.end(), b); }),
-                buttons.end());
+  RemoveEvery(buttons, std::move(gone));
 }
 
 ButtonManager::ButtonManager() {

@@ -1,8 +1,10 @@
 #include "render/DebugRectComponent.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "engine/ListRemoval.h"
 #include "engine/RemovalBatch.h"
 #include "render/GLRenderSystem.h"
 #include "render/SpriteRegistry.h"
@@ -50,9 +52,5 @@ void DebugRectComponent::ApplyWaiting() {
   GLRenderSystem* rs = SpriteRegistry::Instance().renderer;
   if (!rs) return;
   // Every entry of each, as one removal at a time takes them.
-  std::sort(gone.begin(), gone.end());
-  auto& list = rs->debugRects;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&gone](DebugRectComponent* r) { return std::binary_search(gone.begin(), gone.end(), r); }),
-             list.end());
+  RemoveEvery(rs->debugRects, std::move(gone));
 }

@@ -249,12 +249,16 @@ void GLRenderSystem::StartDecode(Texture* texture, int level, bool urgent) {
   if (urgent) pictureWork.bigDrawnHeld = std::max(pictureWork.bigDrawnHeld, BigDrawnDecodesHeld());
 }
 
+namespace {
+size_t LevelBytes(const Texture& t, int level) {
+  return static_cast<size_t>(Texture::LevelSide(t.Width(), level)) *
+         static_cast<size_t>(Texture::LevelSide(t.Height(), level)) * 4;
+}
+}  // namespace
+
 size_t GLRenderSystem::DecodingBytes() const {
   size_t bytes = 0;
-  for (const auto& [t, p] : pendingDecodes) {
-    bytes += static_cast<size_t>(Texture::LevelSide(t->Width(), p.level)) *
-             static_cast<size_t>(Texture::LevelSide(t->Height(), p.level)) * 4;
-  }
+  for (const auto& [t, p] : pendingDecodes) bytes += LevelBytes(*t, p.level);
   return bytes;
 }
 
@@ -293,13 +297,6 @@ void GLRenderSystem::PrepareTextures(const FramePlan& p, size_t firstShown) {
     KeepFineEnough(const_cast<Texture*>(c.texture));
   }
 }
-
-namespace {
-size_t LevelBytes(const Texture& t, int level) {
-  return static_cast<size_t>(Texture::LevelSide(t.Width(), level)) *
-         static_cast<size_t>(Texture::LevelSide(t.Height(), level)) * 4;
-}
-}  // namespace
 
 int GLRenderSystem::BigDrawnDecodesHeld() const {
   int held = 0;
