@@ -2,15 +2,16 @@
 // frame cap and its real window, on a private X server at 1920x1080 (first
 // without a window manager, then with one), driven with the keys a player
 // presses. Measures the game process's CPU over all its threads (user and
-// system time from /proc, over several seconds of wall time) while the main
-// menu idles, while the main menu idles in a window that lost the focus, while
-// 1-1 is paused once the pause menu has finished opening, after resuming a
-// moment and pausing again, and when 1-1 pauses itself because the window lost
-// the focus. Each moment's screen is saved beside the bench binary
-// (paused_cpu_shots/) to show what was measured. CPU time grows less with the
-// machine's load than wall time does, but a busy machine still slows the
-// driver's threads: the load average is printed beside the figures. Exits 1
-// when a figure misses its goal.
+// system time from /proc, over several seconds of wall time) on the main
+// menu's title (shown, no goal: its prompt pulses), while the main menu idles,
+// idles in a window that lost the focus, while 1-1 is paused once the pause
+// menu has finished opening, after resuming a moment and pausing again, when
+// 1-1 pauses itself because the window lost the focus, and when the paused
+// game's window is made smaller. Each moment's screen is saved beside the
+// bench binary (paused_cpu_shots/) to show what was measured. CPU time grows
+// less with the machine's load than wall time does, but a busy machine still
+// slows the driver's threads: the load average is printed beside the figures.
+// Exits 1 when a figure misses its goal or a moment to measure never came.
 //   paused_cpu_bench [bare|wm]   (default: both)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,6 +34,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,10 +64,14 @@ void Figure(const std::string& what, double value, const char* unit, const char*
   std::fflush(stdout);
 }
 
+// A child the bench starts ends with it, even when the bench is stopped.
+void EndWithTheBench() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
+
 pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const std::string& dir = "",
             const std::string& errPath = "") {
   const pid_t pid = fork();
   if (pid == 0) {
+    EndWithTheBench();
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     for (const char* name : {"WAYLAND_DISPLAY", "KIRIBANE_HEADLESS", "SDL_VIDEODRIVER"}) unsetenv(name);
     setenv("DISPLAY", display.c_str(), 1);
@@ -105,6 +111,7 @@ class XServer {
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
     pid = fork();
     if (pid == 0) {
+      EndWithTheBench();
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
       const int null = open("/dev/null", O_WRONLY);
@@ -331,6 +338,12 @@ class Session {
     XSync(d, False);
   }
 
+  // The player drags the window to another size.
+  void Resize(unsigned width, unsigned height) {
+    XResizeWindow(d, window, width, height);
+    XSync(d, False);
+  }
+
   // Presses and releases a key, held as long as a quick finger holds it.
   void Tap(KeySym key) {
     const KeyCode code = XKeysymToKeycode(d, key);
@@ -452,6 +465,11 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       game.LoseFocus();
       expect(game.Still(20.0), "paused by the lost focus, the game never stood still");
       measure("1-1 paused by the window losing the focus", "paused_unfocused", kPausedGoal);
+
+      // Still paused, the window is made smaller: drawn again once, then at rest.
+      game.Resize(1280, 720);
+      expect(game.Still(20.0), "paused in a smaller window, the game never stood still");
+      measure("1-1 paused, the window made 1280x720", "paused_resized", kPausedGoal);
       if (!expect(game.Running(), "the game ended early")) std::printf("its output:\n%s\n", game.Err().c_str());
     }
   }
