@@ -431,7 +431,7 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       Sleep(1.0);
       game.Tap(XK_Escape);
       Sleep(16.0);
-      measure("main menu's title, its prompt pulsing (not at rest)", "menu_title", -1.0);
+      measure("main menu's title, its prompt pulsing", "menu_title", -1.0);
       // Any key: the buttons fly in, then the menu rests.
       game.Tap(XK_Escape);
       expect(game.Still(30.0), "the main menu never stood still");
