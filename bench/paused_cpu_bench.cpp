@@ -7,10 +7,11 @@
 // idles in a window that lost the focus, while 1-1 is paused once the pause
 // menu has finished opening, after resuming a moment and pausing again, when
 // 1-1 pauses itself because the window lost the focus, and when the paused
-// game's window is resized from outside. Each moment's screen is saved beside
-// the bench binary (paused_cpu_shots/) to show what was measured. CPU time grows
-// less with the machine's load than wall time does, but a busy machine still
-// slows the driver's threads: the load average is printed beside the figures.
+// game's window is resized from outside (without the window manager). Each
+// moment's screen is saved beside the bench binary (paused_cpu_shots/) to
+// show what was measured. CPU time grows less with the machine's load than
+// wall time does, but a busy machine still slows the driver's threads: the
+// load average is printed beside the figures.
 // Exits 1 when a figure misses its goal or a moment to measure never came.
 //   paused_cpu_bench [bare|wm]   (default: both)
 #include <X11/Xlib.h>
@@ -466,11 +467,14 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       expect(game.Still(20.0), "paused by the lost focus, the game never stood still");
       measure("1-1 paused by the window losing the focus", "paused_unfocused", kPausedGoal);
 
-      // Still paused, the window is made smaller from outside (as a tiling
-      // window manager may): drawn again once, then at rest.
-      game.Resize(1280, 720);
-      expect(game.Still(20.0), "paused in a smaller window, the game never stood still");
-      measure("1-1 paused, window resized to 1280x720", "paused_resized", kPausedGoal);
+      // Still paused, the window is made smaller from outside: drawn again
+      // once, then at rest. (A window manager keeps the fixed-size window
+      // as it is.)
+      if (!windowManager) {
+        game.Resize(1280, 720);
+        expect(game.Still(20.0), "paused in a smaller window, the game never stood still");
+        measure("1-1 paused, window resized to 1280x720", "paused_resized", kPausedGoal);
+      }
       if (!expect(game.Running(), "the game ended early")) std::printf("its output:\n%s\n", game.Err().c_str());
     }
   }
