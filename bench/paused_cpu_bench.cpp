@@ -6,13 +6,14 @@
 // menu's title (shown, no goal: its prompt pulses), while the main menu idles,
 // idles in a window that lost the focus, while 1-1 is paused once the pause
 // menu has finished opening, after resuming a moment and pausing again, when
-// 1-1 pauses itself because the window lost the focus, and when the paused
-// game's window is resized from outside (without the window manager). Each
-// moment's screen is saved beside the bench binary (paused_cpu_shots/) to
-// show what was measured. CPU time grows less with the machine's load than
-// wall time does, but a busy machine still slows the driver's threads: the
-// load average is printed beside the figures.
-// Exits 1 when a figure misses its goal or a moment to measure never came.
+// 1-1 pauses itself because the window lost the focus, with the pause
+// menu's options open, and when the paused game's window is resized from
+// outside (without the window manager). Each moment's screen is saved beside
+// the bench binary (paused_cpu_shots/) to show what was measured. CPU time
+// grows less with the machine's load than wall time does, but a busy machine
+// still slows the driver's threads: the load average is printed beside the
+// figures. Exits 1 when a figure misses its goal or a moment to measure
+// never came.
 //   paused_cpu_bench [bare|wm]   (default: both)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -453,9 +454,11 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       expect(game.Still(20.0), "the paused game never stood still");
       measure("1-1 paused, the pause menu open", "paused", kPausedGoal);
 
-      // The odd moment: resume, play a moment, pause again.
+      // The odd moment: resume, play a moment, pause again. (The menu takes
+      // 0.7 s of game time to close, and a pause key pressed meanwhile is not
+      // taken: the moment's play begins after it.)
       game.Tap(XK_Escape);
-      Sleep(0.6);
+      Sleep(1.5);
       game.Tap(XK_Escape);
       expect(game.Still(20.0), "paused again, the game never stood still");
       measure("1-1 paused again after a moment's play", "paused_again", kPausedGoal);
@@ -466,6 +469,17 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       game.LoseFocus();
       expect(game.Still(20.0), "paused by the lost focus, the game never stood still");
       measure("1-1 paused by the window losing the focus", "paused_unfocused", kPausedGoal);
+
+      // Back in the window, the player opens the pause menu's options and
+      // leaves them open.
+      expect(game.Focus(), "the game's window did not take the focus back");
+      for (int i = 0; i < 3; ++i) {
+        game.Tap(XK_d);
+        Sleep(0.3);
+      }
+      game.Tap(XK_Return);
+      expect(game.Still(20.0), "paused with the options open, the game never stood still");
+      measure("1-1 paused, the options panel open", "paused_options", kPausedGoal);
 
       // Still paused, the window is made smaller from outside: drawn again
       // once, then at rest. (A window manager keeps the fixed-size window
