@@ -9,8 +9,9 @@ PLAY_PACKAGES := build-essential cmake ninja-build pkg-config \
   libsdl2-dev libepoxy-dev libfreetype-dev libpng-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev libgl1-mesa-dri libegl-mesa0
 # And what the tests and benchmarks need: the test libraries, a private X
-# server with and without a window manager, and the tools that look at it.
-PACKAGES := $(PLAY_PACKAGES) clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox x11-utils
+# server with and without a window manager, the tools that look at it, and
+# XTest, through which a bench presses keys in the real game.
+PACKAGES := $(PLAY_PACKAGES) clang libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth openbox x11-utils libxtst-dev
 # What `make content` needs: the imaging package and the fonts the generator
 # draws with, and the libraries its sound and movie encoders are built against.
 CONTENT_PACKAGES := python3 python3-pil fonts-liberation fonts-lobster build-essential pkg-config \
