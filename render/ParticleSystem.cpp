@@ -59,6 +59,7 @@ void ParticleSystem::Initialize() {
   DropClock();
   clock = TimerManager::Instance().AddTimer<ParticleSystem>(this, 1.0f, 0);
   pool.clear();
+  liveCount = 0;
   // The rates divide by the lifetime, and a negative count would make no
   // sense of the pool: such a system is kept empty and never emits.
   if (startLifeTime <= 0.0f) {
@@ -115,10 +116,6 @@ void ParticleSystem::Stop() {
   emitting = false;
 }
 
-bool ParticleSystem::HasLiveParticle() const {
-  return std::any_of(pool.begin(), pool.end(), [](const Particle& p) { return p.alive; });
-}
-
 void ParticleSystem::Emit() {
   auto it = std::find_if(pool.begin(), pool.end(), [](const Particle& p) { return !p.alive; });
   if (it == pool.end()) return;
@@ -128,6 +125,7 @@ void ParticleSystem::Emit() {
   p.life = startLifeTime;
   p.size = startSize;
   p.alive = true;
+  ++liveCount;
   p.lifetime = startLifeTime;
   InitParticle(p);
 }
@@ -147,7 +145,10 @@ void ParticleSystem::Update(float dt) {
     p.size += p.sizeRate * dt;
     p.life -= dt;
     p.lifeFraction = p.remainingFraction = p.life / p.lifetime;
-    if (p.life <= 0.0f) p.alive = false;
+    if (p.life <= 0.0f) {
+      p.alive = false;
+      --liveCount;
+    }
     const float r = p.rotation * kDegToRad;
     const float c = std::cos(r), s = std::sin(r);
     p.world.m[0] = p.size * c;

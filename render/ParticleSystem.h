@@ -79,7 +79,10 @@ class ParticleSystem : public Component<ParticleSystem> {
   void Update(float dt);
   void Play();
   void Stop();
-  bool HasLiveParticle() const;
+  // Read from the count Emit and Update keep, not from the pool: asked of
+  // every object leaving, whose pool is otherwise not touched again.
+  bool HasLiveParticle() const { return liveCount > 0; }
+  int LiveCount() const { return liveCount; }
 
   // Registers the keys shared by "ConePS" and "SpherePS" under `key`, in
   // order up to "Fade" (the caller adds "Angle", "Radius", "ZIndex",
@@ -109,7 +112,7 @@ class ParticleSystem : public Component<ParticleSystem> {
   bool gravity = false;
   bool fade = false;
   Vector2D velocity;
-  std::vector<Particle> pool;  // built once; never grows
+  std::vector<Particle> pool;  // built once; never grows; `alive` is set by Emit and Update only
   // Kept by the timer manager under this system's name, in the list of the
   // state the system was made in; dropped when the system shuts down or goes.
   Timer<ParticleSystem>* clock = nullptr;
@@ -118,6 +121,7 @@ class ParticleSystem : public Component<ParticleSystem> {
   float depth = 0.0f;
 
  protected:
+  int liveCount = 0;  // particles of the pool alive
   void DropClock();
   // Queues the system with the manager and starts it when it plays on awake.
   void JoinManager();

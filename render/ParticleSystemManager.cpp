@@ -121,10 +121,7 @@ void ParticleSystemManager::GatherDraws(float depth, std::vector<ParticleSystemD
       draw.texture = system->texture;
       const GameObject* owner = system->GetOwner();
       const bool inView = Global::inEditor || !owner || owner->activity == 0;
-      size_t live = 0;
-      for (const Particle& p : system->pool) live += p.alive ? 1 : 0;
-      if (!inView) live = 0;
-      draw.records.reserve(live);
+      draw.records.reserve(inView ? static_cast<size_t>(system->LiveCount()) : 0);
       for (const Particle& p : system->pool) {
         if (!p.alive || !inView) continue;
         ParticleRecord& record = draw.records.emplace_back();

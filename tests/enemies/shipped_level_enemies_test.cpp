@@ -16,6 +16,7 @@
 #include "physics/ColliderComponent.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
+#include "render/ParticleSystem.h"
 #include "render/SpriteRegistry.h"
 #include "tests/enemies/ShippedLevelRun.h"
 
@@ -293,4 +294,77 @@ TEST_F(ShippedCleanupTest, EnemiesDestroyedTogetherLeaveOnlyTheOthersDebugRectan
   for (DebugRectComponent* r : gone) EXPECT_EQ(listed(r), 0);
   for (DebugRectComponent* r : kept) EXPECT_EQ(listed(r), 1);
   EXPECT_EQ(rs->debugRects.size(), before - gone.size());
+}
+
+namespace {
+
+// A shipped enemy's death burst: its non-looping particle system.
+ParticleSystem* DeathBurst(GameObject* enemy) {
+  for (ParticleSystem* ps : enemy->GetParticleSystems()) {
+    if (!ps->GetLooping()) return ps;
+  }
+  return nullptr;
+}
+
+int SparksAlive(const ParticleSystem& ps) {
+  int n = 0;
+  for (const Particle& p : ps.pool) n += p.alive ? 1 : 0;
+  return n;
+}
+
+bool Filed(const std::vector<GameObject*>& objects, GameObject* o) {
+  return std::find(objects.begin(), objects.end(), o) != objects.end();
+}
+
+}  // namespace
+
+// Enemies queued together: the one whose death burst still shows sparks stays
+// until its last spark dies, the other goes at once; a restart while one is
+// held drops it with its level.
+TEST_F(ShippedCleanupTest, ADeathBurstHoldsOnlyItsOwnEnemyUntilItsLastSparkDies) {
+  Level("prefab/level1_1.json");
+  std::vector<GameObject*> enemies;
+  for (GameObject* e : Enemies()) {
+    if (DeathBurst(e)) enemies.push_back(e);
+  }
+  ASSERT_GE(enemies.size(), 3u);
+  GameObject* bursting = enemies[0];
+  GameObject* quiet = enemies[1];
+  ParticleSystem* burst = DeathBurst(bursting);
+  ASSERT_NE(burst, nullptr);
+  burst->Play();
+  ASSERT_TRUE(RunUntil([&] { return SparksAlive(*burst) > 0; }, 30).met);
+  CleanupSystem::Instance().Destroy(bursting);
+  CleanupSystem::Instance().Destroy(quiet);
+  Frame();
+  EXPECT_FALSE(Filed(state->objects, quiet));
+  ASSERT_TRUE(Filed(state->objects, bursting));
+  // The pass looks at the sparks as the frame before left them; some die
+  // while others still fly, and the enemy goes only once none is left.
+  bool someDiedFirst = false;
+  int frames = 0;
+  for (; frames < 300 && Filed(state->objects, bursting); ++frames) {
+    const int before = SparksAlive(*burst);
+    someDiedFirst = someDiedFirst || (before > 0 && before < burst->GetMaxParticles());
+    Frame();
+    EXPECT_EQ(Filed(state->objects, bursting), before > 0) << "frame " << frames << ", sparks " << before;
+  }
+  EXPECT_FALSE(Filed(state->objects, bursting)) << "still held after " << frames << " frames";
+  EXPECT_TRUE(someDiedFirst);
+
+  // Held when the level restarts: gone with it, never looked at again.
+  GameObject* held = enemies[2];
+  ParticleSystem* heldBurst = DeathBurst(held);
+  ASSERT_NE(heldBurst, nullptr);
+  heldBurst->Play();
+  ASSERT_TRUE(RunUntil([&] { return SparksAlive(*heldBurst) > 0; }, 30).met);
+  CleanupSystem::Instance().Destroy(held);
+  Frame();
+  ASSERT_TRUE(Filed(state->objects, held));
+  state->GoToLevel("prefab/level1_1.json");
+  Frames(3);  // unloaded and loaded again (the new level may reuse its address)
+  const auto& pending = CleanupSystem::Instance().pending;
+  EXPECT_EQ(std::count(pending.begin(), pending.end(), held), 0);
+  ASSERT_TRUE(RunUntil([&] { return Enemies().size() >= enemies.size(); }, 600).met);
+  Frames(60);  // the new level's cleanup passes run over nothing freed
 }

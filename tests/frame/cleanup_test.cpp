@@ -84,13 +84,15 @@ TEST_F(Cleanup, NonLoopingParticlesHoldTheObjectUntilTheLastOneDies) {
     GameObject* object = MakeObject("Boom", &log);
     auto* cone = new ConePS();
     cone->looping = c.looping;
-    cone->pool.resize(2);
-    cone->pool[1].alive = true;
+    cone->startLifeTime = 1.0f;
+    cone->maxParticles = 2;
     object->AddComponent(cone);
+    cone->Initialize();
+    cone->Emit();
     System().Destroy(object);
     int passes = 0;
     while (!lists.objects.empty() && passes < 5) {
-      if (passes == c.passesAlive) cone->pool[1].alive = false;
+      if (passes == c.passesAlive) cone->Update(1.5f);  // its one particle dies
       System().Update(0.0f);
       ++passes;
     }

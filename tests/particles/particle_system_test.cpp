@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -248,6 +249,44 @@ TEST_F(ParticleFixture, RotationRateIsDrawnOncePerPoolEntryWithinItsBounds) {
     EXPECT_LE(std::fabs(p.rotationRate), 45.0f);
   }
   EXPECT_NE(ps->pool[0].rotationRate, ps->pool[1].rotationRate);
+}
+
+// The live count answers HasLiveParticle without a look at the pool: it must
+// follow every birth and death, the last death and a rebuilt pool included.
+TEST_F(ParticleFixture, LiveCountFollowsBirthsDeathsAndARebuiltPool) {
+  // Lifetime 1 s, one birth every 0.25 s (interval 0.2): births at staggered
+  // times, so some die while others live on.
+  auto ps = Make<ConePS>(3, 5, 1.0f, false);
+  ps->SetDuration(100.0f);
+  ps->Initialize();
+  ps->Play();
+  const auto agrees = [&](const char* when, int frame) {
+    EXPECT_EQ(ps->LiveCount(), Alive(*ps)) << when << " " << frame;
+    EXPECT_EQ(ps->HasLiveParticle(), Alive(*ps) > 0) << when << " " << frame;
+  };
+  int peak = 0;
+  for (int f = 0; f < 12; ++f) {
+    ps->Update(0.25f);
+    agrees("emitting", f);
+    peak = std::max(peak, Alive(*ps));
+  }
+  EXPECT_EQ(peak, 3);  // the pool filled, and revived what died
+  ps->Stop();
+  bool sawSomeDead = false;
+  for (int f = 0; f < 8; ++f) {
+    ps->Update(0.25f);
+    agrees("dying out", f);
+    sawSomeDead = sawSomeDead || (Alive(*ps) > 0 && Alive(*ps) < 3);
+  }
+  EXPECT_TRUE(sawSomeDead);  // some lived on after others died
+  EXPECT_FALSE(ps->HasLiveParticle());
+  ps->Play();
+  for (int f = 0; f < 3; ++f) ps->Update(0.25f);
+  ASSERT_TRUE(ps->HasLiveParticle());
+  ps->Initialize();  // a fresh pool: nobody alive
+  agrees("rebuilt", 0);
+  EXPECT_FALSE(ps->HasLiveParticle());
+  ps->Shutdown();
 }
 
 }  // namespace
