@@ -6,7 +6,7 @@
 #   make soak   long runs: the flow soak and chaos seeds 1-40 of the whole game
 # What the game needs to build and run (`make play`, a packager's build).
 PLAY_PACKAGES := build-essential cmake ninja-build pkg-config \
-  libsdl2-dev libepoxy-dev libfreetype-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
+  libsdl2-dev libepoxy-dev libfreetype-dev libpng-dev rapidjson-dev libstb-dev libtheora-dev libogg-dev \
   libsndfile1-dev libvorbis-dev libgl1-mesa-dri libegl-mesa0
 # And what the tests and benchmarks need: the test libraries, a private X
 # server with and without a window manager, the tools that look at it, and

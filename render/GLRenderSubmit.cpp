@@ -439,6 +439,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   // Into the window when it takes the picture as it is; a redraw for a
   // read-back goes to the back buffer and leaves the window's state alone.
   const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
+  if (!direct) EnsureBackBuffer();
   frameTarget = direct ? 0 : backBuffer.framebuffer;
   if (!redrawing) {
     shownDirect = direct;

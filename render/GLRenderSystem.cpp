@@ -122,6 +122,7 @@ bool GLRenderSystem::MakeTarget(Target& t, uint32_t width, uint32_t height, uint
   // A zero size (no window yet, a zero game size) still gets a valid one-pixel target.
   t.width = std::max<uint32_t>(width, 1);
   t.height = std::max<uint32_t>(height, 1);
+  t.format = internalFormat;
   glGenTextures(1, &t.colour);
   glBindTexture(GL_TEXTURE_2D, t.colour);
   const GLenum type = internalFormat == GL_R11F_G11F_B10F ? GL_FLOAT : GL_UNSIGNED_BYTE;
@@ -151,7 +152,19 @@ void GLRenderSystem::CreateEffectTarget() {
 
 int GLRenderSystem::CreateSwapChain(uint32_t width, uint32_t height) {
   if (!glReady) return -1;
-  return MakeTarget(backBuffer, Scaled(width), Scaled(height), GL_RGBA8) ? 0 : -1;
+  SizeTarget(backBuffer, Scaled(width), Scaled(height), GL_RGBA8);
+  return 0;
+}
+
+void GLRenderSystem::SizeTarget(Target& t, uint32_t width, uint32_t height, uint32_t internalFormat) {
+  DestroyTarget(t);
+  t.width = std::max<uint32_t>(width, 1);
+  t.height = std::max<uint32_t>(height, 1);
+  t.format = internalFormat;
+}
+
+bool GLRenderSystem::EnsureTarget(Target& t) {
+  return t.framebuffer || (t.format && MakeTarget(t, t.width, t.height, t.format));
 }
 
 uint32_t GLRenderSystem::Scaled(uint32_t size) const {
@@ -229,7 +242,7 @@ void GLRenderSystem::ResizeBackBuffer() {
   if (!glReady) return;
   Changed();
   Repaint();
-  MakeTarget(backBuffer, Scaled(Global::backBufferWidth), Scaled(Global::backBufferHeight), GL_RGBA8);
+  SizeTarget(backBuffer, Scaled(Global::backBufferWidth), Scaled(Global::backBufferHeight), GL_RGBA8);
   SetViewport(Global::gameWidth, Global::gameHeight);
 }
 
@@ -326,7 +339,7 @@ void GLRenderSystem::Present() {
   presentedW = dw;
   presentedH = dh;
   ++framesPresented;
-  if (!shownDirect) {
+  if (!shownDirect && EnsureBackBuffer()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     if (dw > 0 && dh > 0) {
@@ -361,12 +374,13 @@ bool GLRenderSystem::RedrawOffscreen() {
 }
 
 bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int& height) {
-  if (!glReady || !backBuffer.framebuffer) return false;
-  uint32_t source = backBuffer.framebuffer;
-  if (shownDirect) {
-    const bool lost = swappedSinceDrawn && !windowKeepsPicture;
+  if (!glReady || !backBuffer.width) return false;
+  uint32_t source = 0;
+  const bool lost = shownDirect && swappedSinceDrawn && !windowKeepsPicture;
+  if (!shownDirect || lost) {
+    if (!EnsureBackBuffer()) return false;
     if (lost && !RedrawOffscreen()) return false;
-    if (!lost) source = 0;
+    source = backBuffer.framebuffer;
   }
   width = static_cast<int>(backBuffer.width);
   height = static_cast<int>(backBuffer.height);

@@ -262,6 +262,7 @@ class GLRenderSystem : public RenderSystem {
     uint32_t colour = 0;
     uint32_t width = 0;
     uint32_t height = 0;
+    uint32_t format = 0;
   };
   enum class Layout : uint8_t { None, Sprite, Glyph, Particle, Tile, Vec4 };
 
@@ -275,6 +276,12 @@ class GLRenderSystem : public RenderSystem {
   void LinkProgram(ShaderProgram& p, const std::string& name);
   void DestroyTarget(Target& t);
   bool MakeTarget(Target& t, uint32_t width, uint32_t height, uint32_t internalFormat);
+  // A target's storage (a whole frame, filled when made) is made only when a
+  // frame draws or reads through it: a frame drawn straight into the window
+  // needs no back buffer. Its size is known from the start.
+  void SizeTarget(Target& t, uint32_t width, uint32_t height, uint32_t internalFormat);
+  bool EnsureTarget(Target& t);
+  bool EnsureBackBuffer() { return EnsureTarget(backBuffer); }
   void BindProgram(Program p);
   void BindShader(const ShaderProgram* sp);
   void BindRecords(Layout layout, uint32_t first);

@@ -307,8 +307,9 @@ int GLRenderSystem::BigDrawnDecodesHeld() const {
 }
 
 bool GLRenderSystem::WaitsForBigDecode(const Texture& texture) const {
-  // A decode holds its picture twice at its height: two big ones side by side
-  // are the run's highest memory. A big one already asked for goes first.
+  // A big picture is held again by the driver as it is uploaded: two big
+  // ones held side by side are the run's highest memory. A big one already
+  // asked for goes first.
   return !texture.Resident() && !pendingDecodes.count(&texture) &&
          LevelBytes(texture, texture.FinestLevelDrawn()) >= kLetGoBytes && BigDrawnDecodesHeld() > 0;
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <utility>
 
+#include <png.h>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
 // The game ships PNG pictures only; the decoder's other formats are left out
@@ -121,20 +123,28 @@ bool Texture::DecodeFile(const std::string& path, std::vector<uint8_t>& pixels, 
 
 bool Texture::DecodeMemory(const std::string& name, const std::vector<uint8_t>& bytes, std::vector<uint8_t>& pixels,
                            int& width, int& height, std::string& reason) {
-  int w = 0, h = 0, channels = 0;
+  int w = 0, h = 0;
   if (!ReadHeader(name, bytes, w, h, reason) || !ChunksFit(bytes, reason)) return false;
-  stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-  if (!data) {
-    reason = FailureReason();
+  // Rows are decoded one at a time straight into the pixels kept, so a
+  // picture is held once while it decodes, not in the decoder's buffers too.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
+    reason = image.message[0] ? image.message : "the image does not decode";
     return false;
   }
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {  // the decoder may differ from its own header read
-    stbi_image_free(data);
+  if (image.width != static_cast<png_uint_32>(w) || image.height != static_cast<png_uint_32>(h)) {
+    png_image_free(&image);
     reason = "the decoded size differs from the header";
     return false;
   }
-  pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  stbi_image_free(data);
+  image.format = PNG_FORMAT_RGBA;
+  pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    reason = image.message[0] ? image.message : "the image does not decode";
+    std::vector<uint8_t>().swap(pixels);
+    return false;
+  }
   width = w;
   height = h;
   return true;

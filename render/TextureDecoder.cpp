@@ -52,7 +52,8 @@ bool TextureDecoder::Cancel(const State& state) {
 
 std::future<TextureDecoder::Result> TextureDecoder::Decode(const std::string& path, Bytes bytes, int level,
                                                            State state, bool urgent, size_t pictureBytes) {
-  return Queue(Job{path, std::move(bytes), level, {}, std::move(state), 2 * pictureBytes, {}}, urgent);
+  const size_t holds = level > 0 ? pictureBytes + pictureBytes / 4 : pictureBytes;
+  return Queue(Job{path, std::move(bytes), level, {}, std::move(state), holds, {}}, urgent);
 }
 
 std::future<TextureDecoder::Result> TextureDecoder::Shrink(std::future<Result> picture, int levels, State state) {

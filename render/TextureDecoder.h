@@ -49,10 +49,10 @@ class TextureDecoder {
   // `pictureBytes` is the decoded size (width x height x 4) when known.
   std::future<Result> Decode(const std::string& path, Bytes bytes = {}, int level = 0, State state = {},
                              bool urgent = false, size_t pictureBytes = 0);
-  // Decoding holds about twice the picture (the inflated rows and the
-  // pixels made from them): jobs start while what the running ones hold
-  // stays within this, and one alone always may.
-  static constexpr size_t kDecodingBytes = 96u << 20;
+  // Decoding holds the picture once (its rows go straight into the pixels
+  // kept) and a quarter more while it is halved: jobs start while what the
+  // running ones hold stays within this, and one alone always may.
+  static constexpr size_t kDecodingBytes = 48u << 20;
   // The picture of an earlier job that has started, halved `levels` more
   // times on a worker (urgent: it waits only for that job).
   std::future<Result> Shrink(std::future<Result> picture, int levels, State state = {});

@@ -59,3 +59,27 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowDoNotPileUp) {
   registry.RemoveLayer(layer);
   registry.ReleaseTextures();
 }
+
+// A frame drawn straight into the window needs no back buffer of the
+// window's size beside it (the driver fills a target when it is made): it is
+// made when a frame is first drawn into it, and then shows that frame.
+TEST(FrameMemory, FramesDrawnIntoTheWindowHoldNoBackBuffer) {
+  auto r = MakeGLRenderer(1920, 1080);
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  rs.SetDrawToWindow(true);
+  for (int f = 0; f < 3; ++f) r->Render();
+  ASSERT_TRUE(rs.DrewToWindow());
+  const size_t direct = HeapInUse();
+  rs.SetDrawToWindow(false);
+  r->Render();
+  ASSERT_FALSE(rs.DrewToWindow());
+  const double madeMB = (static_cast<double>(HeapInUse()) - static_cast<double>(direct)) / (1 << 20);
+  EXPECT_GT(madeMB, 7.5) << "a back buffer of 1920x1080 was held while every frame went to the window";
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  ASSERT_TRUE(rs.ReadBackBuffer(rgba, w, h));
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+}
+

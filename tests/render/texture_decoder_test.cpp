@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include "render/Texture.h"
@@ -39,6 +46,23 @@ Png Noise(int w, int h, uint32_t seed) {
 std::vector<uint8_t> Halved(std::vector<uint8_t> pixels, int w, int h, int levels) {
   for (int l = 0; l < levels; ++l) Texture::Halve(pixels, w, h);
   return pixels;
+}
+
+// The process's resident memory and its high-water mark, in bytes.
+size_t StatusBytes(const char* key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return static_cast<size_t>(std::strtoull(line.c_str() + std::strlen(key), nullptr, 10)) << 10;
+  }
+  return 0;
+}
+
+// Starts the high-water mark again from what is resident now.
+bool ResetHighWater() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear.flush());
 }
 
 }  // namespace
@@ -112,4 +136,39 @@ TEST(TextureDecoder, CallingOffWorksOnlyBeforeAJobStarts) {
   TextureDecoder::Result r = inline0.Decode("n.png", png.bytes, 0, off).get();
   EXPECT_FALSE(r.ok);
   EXPECT_TRUE(r.pixels.empty());
+}
+
+// The shipped pictures decode to the pixels the files store (the same as a
+// whole-file decoder gives), and a picture is held once while it decodes: the
+// largest, the pause scroll (51 MiB), raises the high-water mark by little
+// more than itself, where decoding into a buffer of the decoder's own and
+// copying it out held it twice.
+TEST(TextureDecoder, ShippedPicturesDecodeAsStoredHoldingThePictureOnce) {
+  const std::string folder = std::string(KIRIBANE_SOURCE_DIR) + "/game/Resources/Textures/";
+  for (const char* name : {"UI/PanelScroll.png", "Boss/TentacleAIdleE1.png", "UI/HudFrame.png", "UI/White.png"}) {
+    SCOPED_TRACE(name);
+    std::ifstream file(folder + name, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* whole = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    ASSERT_NE(whole, nullptr);
+    const std::vector<uint8_t> expected(whole, whole + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(whole);
+
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string reason;
+    const bool measured = ResetHighWater();
+    const size_t before = StatusBytes("VmRSS:");
+    ASSERT_TRUE(Texture::DecodeMemory(name, bytes, pixels, width, height, reason)) << reason;
+    const size_t rise = StatusBytes("VmHWM:") - before;
+    EXPECT_EQ(width, w);
+    EXPECT_EQ(height, h);
+    EXPECT_TRUE(pixels == expected);
+    if (measured && expected.size() >= (16u << 20)) {
+      EXPECT_LT(static_cast<double>(rise), 1.25 * static_cast<double>(expected.size()))
+          << "decoding held " << (rise >> 20) << " MiB for a " << (expected.size() >> 20) << " MiB picture";
+    }
+  }
 }
