@@ -16,6 +16,13 @@
 // driver's rasteriser, or the frames pile up in it with their memory.
 namespace {
 
+// glibc's heap counters see nothing of AddressSanitizer's own allocator.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kHeapCounted = false;
+#else
+constexpr bool kHeapCounted = true;
+#endif
+
 size_t HeapInUse() {
   const struct mallinfo2 m = mallinfo2();
   return m.uordblks + m.hblkhd;
@@ -75,7 +82,9 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowHoldNoBackBuffer) {
   r->Render();
   ASSERT_FALSE(rs.DrewToWindow());
   const double madeMB = (static_cast<double>(HeapInUse()) - static_cast<double>(direct)) / (1 << 20);
-  EXPECT_GT(madeMB, 7.5) << "a back buffer of 1920x1080 was held while every frame went to the window";
+  if (kHeapCounted) {
+    EXPECT_GT(madeMB, 7.5) << "a back buffer of 1920x1080 was held while every frame went to the window";
+  }
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   ASSERT_TRUE(rs.ReadBackBuffer(rgba, w, h));
