@@ -36,11 +36,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "bench/ShippedCopy.h"
+#include "tests/support/PrivateXServer.h"
 
 namespace {
 
@@ -66,14 +66,13 @@ void Figure(const std::string& what, double value, const char* unit, const char*
   std::fflush(stdout);
 }
 
-// A child the bench starts ends with it, even when the bench is stopped.
-void EndWithTheBench() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
-
+// Starts the game on `display` in `dir`; a child the bench starts ends with
+// it, even when the bench is stopped.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const std::string& dir = "",
             const std::string& errPath = "") {
   const pid_t pid = fork();
   if (pid == 0) {
-    EndWithTheBench();
+    private_x::EndWithParent();
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     for (const char* name : {"WAYLAND_DISPLAY", "KIRIBANE_HEADLESS", "SDL_VIDEODRIVER"}) unsetenv(name);
     setenv("DISPLAY", display.c_str(), 1);
@@ -93,83 +92,23 @@ pid_t Spawn(const std::vector<std::string>& args, const std::string& display, co
   return pid;
 }
 
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-    Sleep(0.05);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-}
-
-// A private Xvfb display of the shipped window's size (a free number of its
-// own choosing), with openbox on it when asked, while the object lives.
+// The private display of the shipped window's size, and the bench's own
+// connection to it.
 class XServer {
  public:
-  explicit XServer(bool windowManager) {
-    int fds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      EndWithTheBench();
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes the number and its newline apart: read up to the newline.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (c != '\n' || number.empty()) return;
-    name = ":" + number;
-    connection = XOpenDisplay(name.c_str());
-    if (!connection) {
-      name.clear();
-      return;
-    }
-    if (windowManager && !StartWindowManager()) {
-      XCloseDisplay(connection);
-      connection = nullptr;
-      name.clear();
-    }
+  explicit XServer(bool windowManager) : server("1920x1080x24", windowManager) {
+    if (server.display.empty()) return;
+    connection = XOpenDisplay(server.display.c_str());
+    if (connection) name = server.display;
   }
   ~XServer() {
     if (connection) XCloseDisplay(connection);
-    Stop(wm);
-    Stop(pid);
   }
-  std::string name;              // empty when none could be started
+  std::string name;               // empty when none could be started
   Display* connection = nullptr;  // the bench's own
 
  private:
-  // Ready once it has announced itself on the root window.
-  bool StartWindowManager() {
-    if (access("/usr/bin/openbox", X_OK) != 0) return false;
-    wm = Spawn({"/usr/bin/openbox", "--sm-disable"}, name);
-    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", False);
-    for (int i = 0; i < 200; ++i) {
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      XGetWindowProperty(connection, DefaultRootWindow(connection), check, 0, 1, False, AnyPropertyType, &type,
-                         &format, &count, &after, &data);
-      if (data) XFree(data);
-      if (count > 0) return true;
-      Sleep(0.05);
-    }
-    return false;
-  }
-  pid_t pid = -1;
-  pid_t wm = -1;
+  PrivateXServer server;
 };
 
 // The window named `title` under `parent`, depth first; None when there is none.
@@ -269,7 +208,7 @@ class Session {
     pid = Spawn({KIRIBANE_GAME_BINARY}, x.name, data.string(), errPath);
   }
   ~Session() {
-    Stop(pid);
+    private_x::StopProcess(pid);
     if (other != None) XDestroyWindow(d, other);
   }
 

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "tests/support/DisplaySocket.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -44,85 +45,6 @@ std::string Capture(const std::string& command) {
   pclose(pipe);
   return out;
 }
-
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-void Stop(pid_t pid) {
-  if (pid <= 0) return;
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
-}
-
-// A private X server of the given screen size, optionally with a window
-// manager, while the object lives.
-class XServer {
- public:
-  explicit XServer(const char* screen = "1280x720x24", bool windowManager = false) {
-    int fds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(fds) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      const int null = open("/dev/null", O_WRONLY);
-      if (null >= 0) dup2(null, 2);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The display number and its newline, once it is ready. The server writes
-    // the two apart and stops when the newline finds the pipe closed, so read
-    // up to the newline before closing.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (c == '\n' && !number.empty()) display = ":" + number;
-    if (!display.empty() && windowManager) StartWindowManager();
-  }
-  ~XServer() {
-    Stop(wm);
-    Stop(pid);
-  }
-  std::string display;  // empty when none could be started (or its window manager could not)
-
- private:
-  // Ready once it has announced itself on the root window.
-  void StartWindowManager() {
-    if (access("/usr/bin/openbox", X_OK) != 0) {
-      display.clear();
-      return;
-    }
-    wm = Spawn({"/usr/bin/openbox", "--sm-disable"}, display);
-    for (int i = 0; i < 200; ++i) {
-      if (Capture("xprop -display " + display + " -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
-          std::string::npos) {
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    display.clear();
-  }
-  pid_t pid = -1;
-  pid_t wm = -1;
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -224,7 +146,7 @@ Placement FindGameWindow(const std::string& display) {
 }
 
 // Runs the shipped game on `x` with `settings` until its window has settled.
-Placement PlaceGame(const XServer& x, const std::string& settings, std::string& err) {
+Placement PlaceGame(const PrivateXServer& x, const std::string& settings, std::string& err) {
   TempDir dir;
   CopyGame(dir, settings);
   const pid_t pid = StartGame(dir, {{"DISPLAY", x.display.c_str()}});
@@ -276,7 +198,7 @@ TEST(GameStartup, WithoutAWindowThePlayerIsToldAndTheGameEnds) {
 }
 
 TEST(GameStartup, AnImpossibleWindowSizeIsReportedOnARealDisplay) {
-  XServer x;
+  PrivateXServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   TempDir dir;
   CopyGame(dir, R"({"width": 100000, "height": 720, "fullscreen": false})");
@@ -292,7 +214,7 @@ TEST(GameStartup, AnImpossibleWindowSizeIsReportedOnARealDisplay) {
 
 // Stop signals end a running game as closing its window does: a clean exit.
 TEST(GameStartup, SigtermAndSigintEndTheRunningGameCleanly) {
-  XServer x;
+  PrivateXServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   TempDir dir;
   CopyGame(dir, R"({"width": 640, "height": 360, "fullscreen": false})");
@@ -389,7 +311,7 @@ class VanishingDisplay {
 // The display check and the window share one connection: a display that
 // takes no second one still gets the window, never a game nobody sees.
 TEST(GameStartup, ADisplayTakingOneConnectionGetsTheWindow) {
-  XServer x;
+  PrivateXServer x;
   if (x.display.empty()) GTEST_SKIP() << "no Xvfb to give the game a display";
   VanishingDisplay vanishing(x.display);
   if (vanishing.display.empty()) GTEST_SKIP() << "no display socket could be made";
@@ -424,7 +346,7 @@ TEST(GameStartup, TheWindowFitsTheScreenKeepingTheGamesAspect) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.screen) + (c.windowManager ? " with a window manager" : " without a window manager"));
-    XServer x(c.screen, c.windowManager);
+    PrivateXServer x(c.screen, c.windowManager);
     if (x.display.empty()) GTEST_SKIP() << "no Xvfb (or openbox) to give the game a display";
     std::string err;
     const Placement p = PlaceGame(x, R"({"width": 1920, "height": 1080, "fullscreen": false})", err);
@@ -447,7 +369,7 @@ TEST(GameStartup, TheWindowFitsTheScreenKeepingTheGamesAspect) {
 TEST(GameStartup, AFullScreenStartCoversTheScreen) {
   for (const bool windowManager : {false, true}) {
     SCOPED_TRACE(windowManager ? "with a window manager" : "without a window manager");
-    XServer x("1366x768x24", windowManager);
+    PrivateXServer x("1366x768x24", windowManager);
     if (x.display.empty()) GTEST_SKIP() << "no Xvfb (or openbox) to give the game a display";
     std::string err;
     const Placement p = PlaceGame(x, R"({"width": 1920, "height": 1080, "fullscreen": true})", err);
