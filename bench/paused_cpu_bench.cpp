@@ -66,32 +66,6 @@ void Figure(const std::string& what, double value, const char* unit, const char*
   std::fflush(stdout);
 }
 
-// Starts the game on `display` in `dir`; a child the bench starts ends with
-// it, even when the bench is stopped.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display, const std::string& dir = "",
-            const std::string& errPath = "") {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    private_x::EndWithParent();
-    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
-    for (const char* name : {"WAYLAND_DISPLAY", "KIRIBANE_HEADLESS", "SDL_VIDEODRIVER"}) unsetenv(name);
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("KIRIBANE_NO_MESSAGE_BOX", "1", 1);  // nobody is there to close it
-    const int out = open(errPath.empty() ? "/dev/null" : errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 // The private display of the shipped window's size, and the bench's own
 // connection to it.
 class XServer {
@@ -205,7 +179,7 @@ class Session {
   Session(XServer& x, const fs::path& data, const std::string& shots)
       : d(x.connection), data(data), shots(shots) {
     errPath = (data / "stderr.txt").string();
-    pid = Spawn({KIRIBANE_GAME_BINARY}, x.name, data.string(), errPath);
+    pid = private_x::SpawnOn({KIRIBANE_GAME_BINARY}, x.name, data.string(), errPath);
   }
   ~Session() {
     private_x::StopProcess(pid);
@@ -443,6 +417,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: paused_cpu_bench [bare|wm]\n");
     return 2;
   }
+  // The game runs in a real window on the private display, with no sound card
+  // and no message box that nobody is there to close.
+  for (const char* name : {"WAYLAND_DISPLAY", "KIRIBANE_HEADLESS", "SDL_VIDEODRIVER"}) unsetenv(name);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("KIRIBANE_NO_MESSAGE_BOX", "1", 1);
   const fs::path shots = fs::canonical("/proc/self/exe").parent_path() / "paused_cpu_shots";
   fs::create_directories(shots);
   std::printf("Resting game, CPU of the game process over all threads, %% of one core, real window 1920x1080 on Xvfb "

@@ -20,16 +20,19 @@ namespace private_x {
 
 inline void EndWithParent() { prctl(PR_SET_PDEATHSIG, SIGTERM); }
 
-// Starts `args` on `display` with its output dropped.
-inline pid_t SpawnOn(const std::vector<std::string>& args, const std::string& display) {
+// Starts `args` on `display`, in `dir` when given, its output written to
+// `outPath` (dropped when none).
+inline pid_t SpawnOn(const std::vector<std::string>& args, const std::string& display, const std::string& dir = "",
+                     const std::string& outPath = "") {
   const pid_t pid = fork();
   if (pid == 0) {
     EndWithParent();
+    if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    const int null = open("/dev/null", O_WRONLY);
-    if (null >= 0) {
-      dup2(null, 1);
-      dup2(null, 2);
+    const int out = open(outPath.empty() ? "/dev/null" : outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+      dup2(out, 1);
+      dup2(out, 2);
     }
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
