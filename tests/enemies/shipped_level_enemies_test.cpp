@@ -328,12 +328,17 @@ TEST_F(ShippedCleanupTest, ADeathBurstHoldsOnlyItsOwnEnemyUntilItsLastSparkDies)
     if (DeathBurst(e)) enemies.push_back(e);
   }
   ASSERT_GE(enemies.size(), 3u);
+  // Plays the enemy's death burst until sparks fly; true when they do.
+  auto sparking = [&](GameObject* enemy) {
+    ParticleSystem* sparks = DeathBurst(enemy);
+    if (!sparks) return false;
+    sparks->Play();
+    return RunUntil([&] { return SparksAlive(*sparks) > 0; }, 30).met;
+  };
   GameObject* bursting = enemies[0];
   GameObject* quiet = enemies[1];
   ParticleSystem* burst = DeathBurst(bursting);
-  ASSERT_NE(burst, nullptr);
-  burst->Play();
-  ASSERT_TRUE(RunUntil([&] { return SparksAlive(*burst) > 0; }, 30).met);
+  ASSERT_TRUE(sparking(bursting));
   CleanupSystem::Instance().Destroy(bursting);
   CleanupSystem::Instance().Destroy(quiet);
   Frame();
@@ -354,10 +359,7 @@ TEST_F(ShippedCleanupTest, ADeathBurstHoldsOnlyItsOwnEnemyUntilItsLastSparkDies)
 
   // Held when the level restarts: gone with it, never looked at again.
   GameObject* held = enemies[2];
-  ParticleSystem* heldBurst = DeathBurst(held);
-  ASSERT_NE(heldBurst, nullptr);
-  heldBurst->Play();
-  ASSERT_TRUE(RunUntil([&] { return SparksAlive(*heldBurst) > 0; }, 30).met);
+  ASSERT_TRUE(sparking(held));
   CleanupSystem::Instance().Destroy(held);
   Frame();
   ASSERT_TRUE(Filed(state->objects, held));
