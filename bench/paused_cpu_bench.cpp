@@ -3,7 +3,7 @@
 // without a window manager, then with one), driven with the keys a player
 // presses. Measures the game process's CPU over all its threads (user and
 // system time from /proc, over several seconds of wall time) on the main
-// menu's title (shown, no goal: its prompt pulses), while the main menu idles,
+// menu's title (its prompt pulsing, no key pressed yet), while the main menu idles,
 // idles in a window that lost the focus, while 1-1 is paused once the pause
 // menu has finished opening, after resuming a moment and pausing again, when
 // 1-1 pauses itself because the window lost the focus, with the pause
@@ -346,7 +346,7 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       Sleep(1.0);
       game.Tap(XK_Escape);
       Sleep(16.0);
-      measure("main menu's title, its prompt pulsing", "menu_title", -1.0);
+      measure("main menu's title, its prompt pulsing", "menu_title", kMenuGoal);
       // Any key: the buttons fly in, then the menu rests.
       game.Tap(XK_Escape);
       expect(game.Still(30.0), "the main menu never stood still");

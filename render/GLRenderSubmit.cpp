@@ -1,5 +1,6 @@
 // Submission of a frame plan: record upload, attribute layouts, programs, textures, draws.
 #include "render/GLRenderSystem.h"
+#include "render/GLRenderWindow.h"
 
 #include <epoxy/gl.h>
 
@@ -16,21 +17,24 @@ namespace {
 enum BufferIndex { kSpriteBuffer, kGlyphBuffer, kParticleBuffer, kTileBuffer, kVec4Buffer };
 }  // namespace
 
+GLRenderSystem::PackedSprite GLRenderSystem::Pack(const SpriteInstance& r) {
+  const float u = r.flip ? r.uvOffset[0] + r.uvSize[0] : r.uvOffset[0];
+  const float w = r.flip ? -r.uvSize[0] : r.uvSize[0];
+  return {{r.world[0], r.world[1], r.world[4], r.world[5]},
+          {r.world[3], r.world[7], r.world[10], r.alpha},
+          {u, r.uvOffset[1], w, r.uvSize[1]},
+          {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
+}
+
 void GLRenderSystem::PackSprites(const FramePlan& p) {
   const std::vector<SpriteInstance>& records = p.sprites;
   packedSprites.resize(records.size());
   tintedBefore.resize(records.size() + 1);
   uint32_t tinted = 0;
   for (size_t i = 0; i < records.size(); ++i) {
-    const SpriteInstance& r = records[i];
     tintedBefore[i] = tinted;
-    tinted += r.tintAmount != 0.0f;
-    const float u = r.flip ? r.uvOffset[0] + r.uvSize[0] : r.uvOffset[0];
-    const float w = r.flip ? -r.uvSize[0] : r.uvSize[0];
-    packedSprites[i] = {{r.world[0], r.world[1], r.world[4], r.world[5]},
-                        {r.world[3], r.world[7], r.world[10], r.alpha},
-                        {u, r.uvOffset[1], w, r.uvSize[1]},
-                        {r.tint[0], r.tint[1], r.tint[2], r.tintAmount}};
+    tinted += records[i].tintAmount != 0.0f;
+    packedSprites[i] = Pack(records[i]);
   }
   tintedBefore[records.size()] = tinted;
   spriteCuts.assign(records.size(), PixelRect{});
@@ -154,12 +158,27 @@ void GLRenderSystem::DrawSprites(const Texture* texture, uint32_t first, uint32_
     if (r > run) DrawQuads(Layout::Sprite, texture, run, r - run);
     run = r + 1;
     if (cut.w <= 0 || cut.h <= 0) continue;  // nothing of it shows
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(drawOrigin[0] + cut.x, TargetRow(drawOrigin[1] + cut.y, cut.h), cut.w, cut.h);
+    Scissor(&cut);
     DrawQuads(Layout::Sprite, texture, r, 1);
-    glDisable(GL_SCISSOR_TEST);
+    Scissor(nullptr);
   }
   if (end > run) DrawQuads(Layout::Sprite, texture, run, end - run);
+}
+
+void GLRenderSystem::Scissor(const PixelRect* r) {
+  PixelRect box = r ? *r : damage;
+  if (!r && !damage.used) {
+    glDisable(GL_SCISSOR_TEST);
+    return;
+  }
+  if (r && damage.used) {  // the cut within the partial frame's rectangle
+    const int32_t x0 = std::max(box.x, damage.x), y0 = std::max(box.y, damage.y);
+    const int32_t x1 = std::min(box.x + box.w, damage.x + damage.w);
+    const int32_t y1 = std::min(box.y + box.h, damage.y + damage.h);
+    box = {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0), true};
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(drawOrigin[0] + box.x, TargetRow(drawOrigin[1] + box.y, box.h), box.w, box.h);
 }
 
 bool GLRenderSystem::CoversGameArea(const PackedSprite& s) const {
@@ -440,10 +459,15 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   // read-back goes to the back buffer and leaves the window's state alone.
   const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
   if (!direct) EnsureBackBuffer();
+  // Drawn in part only over the window's own picture.
+  if (!direct || !inPartAsked) damage = {};
+  const uint64_t changesBefore = changes;
   frameTarget = direct ? 0 : backBuffer.framebuffer;
   if (!redrawing) {
     shownDirect = direct;
     swappedSinceDrawn = false;
+    // Shown by a copy of what it drew where a swap would lose the picture.
+    showByCopy = direct && inPartAsked && !windowKeepsPicture && window && window->ShowsPartOfBackBuffer();
   }
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
@@ -462,10 +486,27 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   ApplyViewport();
   drawOrigin[0] = viewportX;
   drawOrigin[1] = viewportY;
+  Scissor(nullptr);
   if (hiddenReady) WarmHidden(p, firstShown);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   DrawCommands(p, 0, p.commands.size(), firstShown, firstRecord, false);
+  if (damage.used && changes != changesBefore) {
+    // A picture it draws from changed meanwhile (uploaded, mipmapped): the
+    // rest of the back buffer is out of date too.
+    damage = {};
+    Scissor(nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawCommands(p, 0, p.commands.size(), firstShown, firstRecord, false);
+  }
+  if (damage.used) ++framesInPart;
+  if (!redrawing && showByCopy) {  // in window pixels; whole when drawn whole
+    showArea = damage;
+    showArea.x += drawOrigin[0];
+    showArea.y += drawOrigin[1];
+  }
+  damage = {};
+  Scissor(nullptr);
   BindRecords(Layout::None, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glBindSampler(0, sampler);

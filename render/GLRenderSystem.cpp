@@ -152,6 +152,7 @@ void GLRenderSystem::CreateEffectTarget() {
 
 int GLRenderSystem::CreateSwapChain(uint32_t width, uint32_t height) {
   if (!glReady) return -1;
+  Changed();  // a new back buffer holds no shown picture
   SizeTarget(backBuffer, Scaled(width), Scaled(height), GL_RGBA8);
   return 0;
 }
@@ -259,7 +260,14 @@ void GLRenderSystem::Render() {
     if (ShowsAlready(plan) && !redrawWindow) {
       ++framesReused;
     } else {
+      // A small change goes into the window and is drawn only where it
+      // changed once the window's back buffer holds the shown picture (drawn
+      // whole first, after a swap left it undefined).
+      PixelRect change;
+      inPartAsked = !redrawWindow && WindowTakesPartialFrames() && SmallChange(plan, change);
+      if (inPartAsked && WindowHoldsShown()) damage = change;
       Submit(plan);
+      inPartAsked = false;
       shownPlan = plan;
       shownValid = true;
     }
@@ -305,6 +313,66 @@ bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
          SameBytes(p.lines, shownPlan.lines);
 }
 
+bool GLRenderSystem::WindowTakesPartialFrames() const {
+  return drawToWindow && WindowIsBackBufferSized() && (windowKeepsPicture || window->ShowsPartOfBackBuffer());
+}
+
+bool GLRenderSystem::WindowHoldsShown() const {
+  return shownValid && shownDirect && (!swappedSinceDrawn || windowKeepsPicture);
+}
+
+bool GLRenderSystem::QuadBox(const PackedSprite& s, int32_t box[4]) const {
+  // Every pixel whose centre the quad may cover, one more on every side.
+  const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
+  float lo[2], hi[2];
+  if (!QuadPixels(s, all, lo, hi)) return false;
+  const float limit[2] = {static_cast<float>(viewportW), static_cast<float>(viewportH)};
+  for (int a = 0; a < 2; ++a) {
+    if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) return false;
+    box[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a]) - 1.0f, 0.0f, limit[a]));
+    box[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a]) + 1.0f, 0.0f, limit[a]));
+  }
+  return true;
+}
+
+bool GLRenderSystem::SmallChange(const FramePlan& p, PixelRect& change) const {
+  if (!shownValid || std::memcmp(p.camera, shownPlan.camera, sizeof p.camera) != 0) return false;
+  for (const DebugBars::Bar* bar : DebugBars::Bars()) {
+    if (bar && bar->visible) return false;
+  }
+  if (!SameCommands(p.commands, shownPlan.commands) || p.sprites.size() != shownPlan.sprites.size()) return false;
+  for (const DrawCommand& c : p.commands) {
+    if (c.kind == CommandKind::BeginEffectTarget || c.kind == CommandKind::EndEffectTarget) return false;
+  }
+  if (!SameBytes(p.glyphs, shownPlan.glyphs) || !SameBytes(p.particles, shownPlan.particles) ||
+      !SameBytes(p.tiles, shownPlan.tiles) || !SameBytes(p.tileParams, shownPlan.tileParams) ||
+      !SameBytes(p.circles, shownPlan.circles) || !SameBytes(p.outlines, shownPlan.outlines) ||
+      !SameBytes(p.lines, shownPlan.lines))
+    return false;
+  // The union of the changed records' quads, as they were and as they are.
+  int32_t all[4] = {INT32_MAX, INT32_MAX, 0, 0};
+  bool any = false;
+  for (size_t i = 0; i < p.sprites.size(); ++i) {
+    if (std::memcmp(&p.sprites[i], &shownPlan.sprites[i], sizeof(SpriteInstance)) == 0) continue;
+    for (const SpriteInstance* r : {&p.sprites[i], &shownPlan.sprites[i]}) {
+      int32_t box[4];
+      if (!QuadBox(Pack(*r), box)) return false;
+      if (box[2] <= box[0] || box[3] <= box[1]) continue;  // out of the view
+      for (int a = 0; a < 2; ++a) {
+        all[a] = std::min(all[a], box[a]);
+        all[a + 2] = std::max(all[a + 2], box[a + 2]);
+      }
+      any = true;
+    }
+  }
+  if (!any) all[0] = all[1] = all[2] = all[3] = 0;
+  const int64_t area = static_cast<int64_t>(all[2] - all[0]) * (all[3] - all[1]);
+  // Only a small part: a frame that changes much is drawn whole, into the window.
+  if (4 * area >= static_cast<int64_t>(viewportW) * viewportH) return false;
+  change = {all[0], all[1], all[2] - all[0], all[3] - all[1], true};
+  return true;
+}
+
 void GLRenderSystem::BuildFrame(FramePlan& out) {
   out.Clear();
   for (const auto& [name, texture] : SpriteRegistry::Instance().textures) {
@@ -339,6 +407,14 @@ void GLRenderSystem::Present() {
   presentedW = dw;
   presentedH = dh;
   ++framesPresented;
+  if (shownDirect && showByCopy) {
+    // Copied from the back buffer, which keeps the picture for the next
+    // frame drawn in part; shown again, it is copied whole.
+    const PixelRect r = showArea.used ? showArea : PixelRect{0, 0, dw, dh, true};
+    window->ShowPartOfBackBuffer(r.x, r.y, r.w, r.h);
+    showArea = {};
+    return;
+  }
   if (!shownDirect && EnsureBackBuffer()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -382,6 +458,17 @@ bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int&
     if (lost && !RedrawOffscreen()) return false;
     source = backBuffer.framebuffer;
   }
+  ReadTarget(source, rgba, width, height);
+  return true;
+}
+
+bool GLRenderSystem::ReadShownDrawnWhole(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!glReady || !EnsureBackBuffer() || !RedrawOffscreen()) return false;
+  ReadTarget(backBuffer.framebuffer, rgba, width, height);
+  return true;
+}
+
+void GLRenderSystem::ReadTarget(uint32_t source, std::vector<uint8_t>& rgba, int& width, int& height) {
   width = static_cast<int>(backBuffer.width);
   height = static_cast<int>(backBuffer.height);
   const size_t row = static_cast<size_t>(width) * 4;
@@ -389,7 +476,7 @@ bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int&
   glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  if (TopRowFirst(source)) return true;
+  if (TopRowFirst(source)) return;
   // GL's rows come bottom first: swap them in place.
   std::vector<uint8_t> swap(row);
   for (int y = 0; y < height / 2; ++y) {
@@ -399,7 +486,6 @@ bool GLRenderSystem::ReadBackBuffer(std::vector<uint8_t>& rgba, int& width, int&
     std::memcpy(a, b, row);
     std::memcpy(b, swap.data(), row);
   }
-  return true;
 }
 
 // ---------------------------------------------------------------- update

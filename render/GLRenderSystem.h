@@ -244,7 +244,13 @@ class GLRenderSystem : public RenderSystem {
   // Frames that drew nothing new: their plan, textures and targets were the
   // last drawn frame's, which the back buffer still holds (a paused game).
   uint64_t FramesReused() const { return framesReused; }
-  // Frames copied to the window and swapped.
+  // Frames drawn again only where they changed, and the shown frame drawn
+  // again whole into the back buffer and read as ReadBackBuffer reads (to
+  // compare; false when it cannot be drawn again).
+  uint64_t FramesDrawnInPart() const { return framesInPart; }
+  bool ReadShownDrawnWhole(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Frames shown: swapped (after a copy to the window when drawn into the
+  // back buffer), or copied from the window's back buffer in part.
   uint64_t FramesPresented() const { return framesPresented; }
   std::unordered_map<std::string, ShaderProgram> programs;
 
@@ -326,6 +332,10 @@ class GLRenderSystem : public RenderSystem {
   float TexelsAPixel(const PackedSprite& s, const Texture& texture) const;
   // A run of records of one texture: the cut ones drawn one by one.
   void DrawSprites(const Texture* texture, uint32_t first, uint32_t count);
+  // The scissor on `r` (within the partial frame's rectangle), or on that
+  // rectangle alone, or off when the frame is drawn whole.
+  void Scissor(const PixelRect* r);
+  static PackedSprite Pack(const SpriteInstance& r);
   std::vector<PixelRect> spriteCuts;  // by record
   int32_t drawOrigin[2] = {0, 0};     // the bound viewport's lower left corner
   bool CoversGameArea(const PackedSprite& s) const;
@@ -448,7 +458,30 @@ class GLRenderSystem : public RenderSystem {
   int presentedW = 0, presentedH = 0;
   uint64_t framesPresented = 0;
   bool ShowsAlready(const FramePlan& p) const;
-  void Changed() { shownValid = false; }
+  // A frame that differs from the shown one only in a few sprite records (a
+  // pulsing prompt) is drawn again only where they were and are: into the
+  // window's back buffer once it holds the shown picture, with the scissor
+  // on the rectangle `damage` (viewport pixels). False when more changed, or
+  // the rectangle is not small.
+  bool SmallChange(const FramePlan& p, PixelRect& damage) const;
+  bool QuadBox(const PackedSprite& s, int32_t box[4]) const;
+  // Whether a frame drawn in part can go into the window (its back buffer
+  // kept after a swap, or shown by a copy that leaves it), and whether the
+  // window's back buffer holds the shown picture now.
+  bool WindowTakesPartialFrames() const;
+  bool WindowHoldsShown() const;
+  PixelRect damage;           // the frame being submitted is drawn only there
+  bool inPartAsked = false;   // the frame being submitted changes only a little
+  // The last frame goes to the window by a copy of its back buffer, not a
+  // swap: of `showArea` (window pixels from the lower left), or whole.
+  bool showByCopy = false;
+  PixelRect showArea;
+  uint64_t framesInPart = 0;
+  uint64_t changes = 0;  // counts Changed(): what a picture drew from changed while drawing it
+  void Changed() {
+    shownValid = false;
+    ++changes;
+  }
   bool trimQuads = true;
   bool drawToWindow = true;
   bool windowKeepsPicture = false;
@@ -480,6 +513,8 @@ class GLRenderSystem : public RenderSystem {
   // Draws the shown frame again into the back buffer; false when what it
   // drew from may have changed since.
   bool RedrawOffscreen();
+  // Reads a framebuffer's picture as RGBA rows, top row first.
+  void ReadTarget(uint32_t framebuffer, std::vector<uint8_t>& rgba, int& width, int& height);
   // The world matrices the activity pass worked out, layer by layer, and the
   // transform change count they were made at.
   struct SpriteWorld {

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "engine/Global.h"
 #include "engine/Logger.h"
 #include "platform/PlatformWindow.h"
@@ -86,6 +88,7 @@ bool GLRenderWindow::Open(const std::string& caption, unsigned width, unsigned h
   context = ctx;
   SDL_GL_MakeCurrent(window->Handle(), ctx);
   SDL_GL_SetSwapInterval(0);  // never wait for vertical sync
+  FindSubBufferCopy();
   PublishSizes();
   return true;
 }
@@ -113,6 +116,48 @@ void GLRenderWindow::SwapBuffers() {
   // on a software driver waits until the frame is drawn; so does this one.
   if (KeepsPictureAfterSwap()) glFinish();
   SDL_GL_SwapWindow(window->Handle());
+}
+
+void GLRenderWindow::FindSubBufferCopy() {
+  copySubBuffer = nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || SDL_strcmp(driver, "x11") != 0) return;
+  // Through SDL's loader: the program links no GLX of its own.
+  using GetContext = void* (*)();
+  using QueryContext = int (*)(void*, void*, int, int*);
+  using QueryExtensions = const char* (*)(void*, int);
+  auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+  auto drawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+  auto current = reinterpret_cast<GetContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+  auto queryContext = reinterpret_cast<QueryContext>(SDL_GL_GetProcAddress("glXQueryContext"));
+  auto extensions = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+  if (!display || !drawable || !current || !queryContext || !extensions || !copy) return;
+  void* glxDisplay = display();
+  void* glxContext = current();
+  if (!glxDisplay || !drawable() || !glxContext) return;  // a context that is not GLX's (EGL)
+  constexpr int kGlxScreen = 0x800C;
+  int screen = 0;
+  if (queryContext(glxDisplay, glxContext, kGlxScreen, &screen) != 0) return;
+  const char* list = extensions(glxDisplay, screen);
+  const char* name = "GLX_MESA_copy_sub_buffer";
+  for (const char* at = list; at && (at = std::strstr(at, name)) != nullptr; at += std::strlen(name)) {
+    const char end = at[std::strlen(name)];
+    if ((at == list || at[-1] == ' ') && (end == ' ' || end == '\0')) {
+      copySubBuffer = copy;
+      currentDisplay = display;
+      currentDrawable = drawable;
+      return;
+    }
+  }
+}
+
+void GLRenderWindow::ShowPartOfBackBuffer(int x, int y, int width, int height) {
+  if (!window || !context || !copySubBuffer || width <= 0 || height <= 0) return;
+  // The context's own drawable: the one its frames were drawn into.
+  void* display = currentDisplay();
+  const unsigned long drawable = currentDrawable();
+  if (display && drawable) copySubBuffer(display, drawable, x, y, width, height);
 }
 
 bool GLRenderWindow::KeepsPictureAfterSwap() const {

@@ -42,6 +42,11 @@ class GLRenderWindow : public RenderWindow {
   // SDL's offscreen driver draws into an offscreen surface, whose swap does
   // nothing: its picture stays readable after a swap.
   bool KeepsPictureAfterSwap() const;
+  // Whether a rectangle of the back buffer can be shown without a swap,
+  // which leaves the back buffer as it is (an X11 window on a GLX that copies
+  // sub-buffers); and that copy, in GL's window pixels (from the lower left).
+  bool ShowsPartOfBackBuffer() const { return copySubBuffer != nullptr; }
+  void ShowPartOfBackBuffer(int x, int y, int width, int height);
   // Re-reads the client size and publishes the sizes.
   void PublishSizes();
 
@@ -56,6 +61,15 @@ class GLRenderWindow : public RenderWindow {
   // The window and its context with the GL attributes set; `last`: the
   // failure is reported (SetLastWindowError and the log).
   bool Open(const std::string& caption, unsigned width, unsigned height, bool fullscreen, bool last);
+  // Looks up the GLX sub-buffer copy for the current context: none unless
+  // the display reports the extension.
+  void FindSubBufferCopy();
+  using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width, int height);
+  using GetDisplay = void* (*)();
+  using GetDrawable = unsigned long (*)();
+  CopySubBuffer copySubBuffer = nullptr;
+  GetDisplay currentDisplay = nullptr;
+  GetDrawable currentDrawable = nullptr;
   PlatformWindow* window = nullptr;
   void* context = nullptr;
   std::string className;  // the caption given at creation; kept when the caption changes

@@ -39,32 +39,40 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowDoNotPileUp) {
   const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
   WriteTwoColourPng(dir.File("rb.png"), 64, 64, red, blue);
   PathResolver::Instance().SetDataRoot(dir.Path());
-  std::vector<std::unique_ptr<SpriteComponent>> sprites;
-  std::vector<SpriteComponent*> layer;
-  for (int i = 0; i < 8; ++i) {
-    auto s = std::make_unique<SpriteComponent>();
-    s->SetTexture("rb.png");
-    s->modelView.m[0] = s->modelView.m[5] = 40.0f;
-    s->modelView.m[11] = 0.5f - 0.01f * static_cast<float>(i);
-    layer.push_back(s.get());
-    sprites.push_back(std::move(s));
+  // Large sprites change much of the picture each frame: drawn whole into
+  // the window. Small ones change little: drawn in part into it.
+  for (const bool large : {true, false}) {
+    SCOPED_TRACE(large ? "drawn whole into the window" : "drawn in part");
+    std::vector<std::unique_ptr<SpriteComponent>> sprites;
+    std::vector<SpriteComponent*> layer;
+    for (int i = 0; i < 8; ++i) {
+      auto s = std::make_unique<SpriteComponent>();
+      s->SetTexture("rb.png");
+      s->modelView.m[0] = large ? 200.0f : 40.0f;
+      s->modelView.m[5] = large ? 120.0f : 40.0f;
+      s->modelView.m[11] = 0.5f - 0.01f * static_cast<float>(i);
+      layer.push_back(s.get());
+      sprites.push_back(std::move(s));
+    }
+    SpriteRegistry& registry = SpriteRegistry::Instance();
+    registry.AddLayer(layer);
+    // Every frame moves the sprites, so every frame is drawn and swapped.
+    constexpr int kWarmUp = 100, kFrames = 600;
+    size_t before = 0;
+    const uint64_t partial = rs.FramesDrawnInPart();
+    for (int f = 0; f < kWarmUp + kFrames; ++f) {
+      for (size_t i = 0; i < sprites.size(); ++i)
+        sprites[i]->modelView.m[12] = static_cast<float>((f * 3 + static_cast<int>(i) * 40) % 300 - 150);
+      r->Render();
+      if (f + 1 == kWarmUp) before = HeapInUse();
+    }
+    EXPECT_TRUE(rs.DrewToWindow());
+    EXPECT_EQ(rs.FramesDrawnInPart() > partial, !large);
+    const double grownMB = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / (1 << 20);
+    EXPECT_LT(grownMB, 8.0) << "the driver's heap grew over " << kFrames << " frames";
+    registry.RemoveLayer(layer);
+    registry.ReleaseTextures();
   }
-  SpriteRegistry& registry = SpriteRegistry::Instance();
-  registry.AddLayer(layer);
-  // Every frame moves the sprites, so every frame is drawn and swapped.
-  constexpr int kWarmUp = 100, kFrames = 600;
-  size_t before = 0;
-  for (int f = 0; f < kWarmUp + kFrames; ++f) {
-    for (size_t i = 0; i < sprites.size(); ++i)
-      sprites[i]->modelView.m[12] = static_cast<float>((f * 3 + static_cast<int>(i) * 40) % 300 - 150);
-    r->Render();
-    if (f + 1 == kWarmUp) before = HeapInUse();
-  }
-  ASSERT_TRUE(rs.DrewToWindow());
-  const double grownMB = (static_cast<double>(HeapInUse()) - static_cast<double>(before)) / (1 << 20);
-  EXPECT_LT(grownMB, 8.0) << "the driver's heap grew over " << kFrames << " frames";
-  registry.RemoveLayer(layer);
-  registry.ReleaseTextures();
 }
 
 // A frame drawn straight into the window needs no back buffer of the
@@ -75,8 +83,23 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowHoldNoBackBuffer) {
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
   rs.SetDrawToWindow(true);
-  for (int f = 0; f < 3; ++f) r->Render();
+  // A small pulsing sprite: its frames are drawn in part, into the window too.
+  TempDir dir;
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File("rb.png"), 16, 16, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+  SpriteComponent pulse;
+  pulse.SetTexture("rb.png");
+  pulse.modelView.m[0] = pulse.modelView.m[5] = 60.0f;
+  std::vector<SpriteComponent*> layer = {&pulse};
+  SpriteRegistry::Instance().AddLayer(layer);
+  const uint64_t partial = rs.FramesDrawnInPart();
+  for (int f = 0; f < 6; ++f) {
+    pulse.alpha = 1.0f - 0.1f * static_cast<float>(f);
+    r->Render();
+  }
   ASSERT_TRUE(rs.DrewToWindow());
+  EXPECT_GT(rs.FramesDrawnInPart(), partial);
   const size_t direct = HeapInUse();
   rs.SetDrawToWindow(false);
   r->Render();
@@ -90,5 +113,7 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowHoldNoBackBuffer) {
   ASSERT_TRUE(rs.ReadBackBuffer(rgba, w, h));
   EXPECT_EQ(w, 1920);
   EXPECT_EQ(h, 1080);
+  SpriteRegistry::Instance().RemoveLayer(layer);
+  SpriteRegistry::Instance().ReleaseTextures();
 }
 
