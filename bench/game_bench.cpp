@@ -290,7 +290,8 @@ double Percentile(std::vector<double> v, double p) {
 // A screen's frames, each followed by a bare frame of the overdraw the last
 // drawn frame had: fragments a pixel of the game area (with the copy to the
 // window, one more, when the frame was drawn into the back buffer), and wall
-// times up to the finished picture.
+// times up to the finished picture. The fills count the frames drawn whole;
+// a frame drawn again only where a few sprites changed is left out of them.
 void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFrame& bare) {
   Renderer& renderer = *engine().renderer;
   GLRenderWindow* window = renderer.renderSystem->RenderWindow();
@@ -304,6 +305,7 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
   for (int i = 0; i < frames; ++i) {
     glFinish();
     double start = WallMs();
+    const uint64_t partial = renderer.renderSystem->FramesDrawnInPart();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     engine().RunFrameWithDt(kDt);
     glEndQuery(GL_SAMPLES_PASSED);
@@ -311,6 +313,7 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
     game.push_back(WallMs() - start);
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+    if (renderer.renderSystem->FramesDrawnInPart() != partial) samples = 0;
     const bool direct = renderer.renderSystem->DrewToWindow();
     // An unchanged frame fills nothing.
     if (samples) last = static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0);
@@ -352,11 +355,13 @@ void OverdrawOnly(const std::string& what, int frames) {
   std::vector<double> fills;
   const double pixels = static_cast<double>(Global::gameWidth) * static_cast<double>(Global::gameHeight);
   for (int i = 0; i < frames; ++i) {
+    const uint64_t partial = engine().renderer->renderSystem->FramesDrawnInPart();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     engine().RunFrameWithDt(kDt);
     glEndQuery(GL_SAMPLES_PASSED);
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
+    if (engine().renderer->renderSystem->FramesDrawnInPart() != partial) samples = 0;  // whole frames only
     const bool direct = engine().renderer->renderSystem->DrewToWindow();
     if (samples) fills.push_back(static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0));
   }
