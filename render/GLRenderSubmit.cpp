@@ -459,15 +459,15 @@ void GLRenderSystem::Submit(const FramePlan& p) {
   // read-back goes to the back buffer and leaves the window's state alone.
   const bool direct = !redrawing && drawToWindow && WindowIsBackBufferSized();
   if (!direct) EnsureBackBuffer();
-  // Drawn in part only over the window's own picture.
-  if (!direct || !inPartAsked) damage = {};
+  if (redrawing || !inPartAsked) damage = {};
   const uint64_t changesBefore = changes;
   frameTarget = direct ? 0 : backBuffer.framebuffer;
   if (!redrawing) {
     shownDirect = direct;
     swappedSinceDrawn = false;
-    // Shown by a copy of what it drew where a swap would lose the picture.
-    showByCopy = direct && inPartAsked && !windowKeepsPicture && window && window->ShowsPartOfBackBuffer();
+    // Shown by a copy of a part of the window's back buffer where a swap
+    // would lose the rest of the picture.
+    showByCopy = inPartAsked && !windowKeepsPicture && window && window->ShowsPartOfBackBuffer();
   }
   // The camera of this frame goes with the plan; the programs pick it up when bound.
   if (&p != &plan) std::copy(p.camera, p.camera + 16, plan.camera);
@@ -500,7 +500,7 @@ void GLRenderSystem::Submit(const FramePlan& p) {
     DrawCommands(p, 0, p.commands.size(), firstShown, firstRecord, false);
   }
   if (damage.used) ++framesInPart;
-  if (!redrawing && showByCopy) {  // in window pixels; whole when drawn whole
+  if (!redrawing) {  // in the target's pixels from its lower left; whole when drawn whole
     showArea = damage;
     showArea.x += drawOrigin[0];
     showArea.y += drawOrigin[1];

@@ -260,12 +260,14 @@ void GLRenderSystem::Render() {
     if (ShowsAlready(plan) && !redrawWindow) {
       ++framesReused;
     } else {
-      // A small change goes into the window and is drawn only where it
-      // changed once the window's back buffer holds the shown picture (drawn
-      // whole first, after a swap left it undefined).
+      // A small change is drawn only where it changed over the shown
+      // picture, where the frame's target still holds it (the window's back
+      // buffer is drawn whole first after a swap left it undefined), and is
+      // shown by refreshing only that part of the window.
       PixelRect change;
-      inPartAsked = !redrawWindow && WindowTakesPartialFrames() && SmallChange(plan, change);
-      if (inPartAsked && WindowHoldsShown()) damage = change;
+      const bool direct = drawToWindow && WindowIsBackBufferSized();
+      inPartAsked = !redrawWindow && WindowShowsFramesInPart() && SmallChange(plan, change);
+      if (inPartAsked && HoldsShown(direct)) damage = change;
       Submit(plan);
       inPartAsked = false;
       shownPlan = plan;
@@ -313,12 +315,29 @@ bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
          SameBytes(p.lines, shownPlan.lines);
 }
 
-bool GLRenderSystem::WindowTakesPartialFrames() const {
-  return drawToWindow && WindowIsBackBufferSized() && (windowKeepsPicture || window->ShowsPartOfBackBuffer());
+bool GLRenderSystem::WindowShowsFramesInPart() const {
+  return window && (windowKeepsPicture || window->ShowsPartOfBackBuffer());
 }
 
-bool GLRenderSystem::WindowHoldsShown() const {
-  return shownValid && shownDirect && (!swappedSinceDrawn || windowKeepsPicture);
+bool GLRenderSystem::HoldsShown(bool direct) const {
+  if (!shownValid || direct != shownDirect) return false;
+  // The back buffer keeps what was drawn into it; the window's keeps it
+  // until a swap that loses it.
+  return !direct || !swappedSinceDrawn || windowKeepsPicture;
+}
+
+GLRenderSystem::PixelRect GLRenderSystem::BlitArea(const PixelRect& r, int width, int height) const {
+  // The linear filter reaches a source pixel beyond the changed ones.
+  const double scale[2] = {static_cast<double>(width) / backBuffer.width,
+                           static_cast<double>(height) / backBuffer.height};
+  const int32_t lo[2] = {r.x, r.y}, hi[2] = {r.x + r.w, r.y + r.h}, size[2] = {width, height};
+  int32_t out[4];
+  for (int a = 0; a < 2; ++a) {
+    const double reach = std::ceil(scale[a]) + 1.0;
+    out[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a] * scale[a]) - reach, 0.0, double(size[a])));
+    out[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a] * scale[a]) + reach, 0.0, double(size[a])));
+  }
+  return {out[0], out[1], out[2] - out[0], out[3] - out[1], true};
 }
 
 bool GLRenderSystem::QuadBox(const PackedSprite& s, int32_t box[4]) const {
@@ -402,19 +421,15 @@ void GLRenderSystem::Present() {
   // A frame drawn into the window and swapped already cannot be shown
   // again: the next Render draws it again.
   if (shownDirect && swappedSinceDrawn) return;
+  // The window's back buffer still holds the picture shown at this size: a
+  // frame drawn in part refreshes only its part there.
+  const bool inPart = showArea.used && windowBackShown && dw == presentedW && dh == presentedH;
   presentPending = false;
   repaintAsked = false;
   presentedW = dw;
   presentedH = dh;
   ++framesPresented;
-  if (shownDirect && showByCopy) {
-    // Copied from the back buffer, which keeps the picture for the next
-    // frame drawn in part; shown again, it is copied whole.
-    const PixelRect r = showArea.used ? showArea : PixelRect{0, 0, dw, dh, true};
-    window->ShowPartOfBackBuffer(r.x, r.y, r.w, r.h);
-    showArea = {};
-    return;
-  }
+  PixelRect part = inPart ? showArea : PixelRect{0, 0, dw, dh, true};
   if (!shownDirect && EnsureBackBuffer()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backBuffer.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -422,19 +437,37 @@ void GLRenderSystem::Present() {
       // Stretched to the window, as a presented swap chain would be; a scaled
       // run's picture keeps its drawn size (stretching it would cost the very
       // window-sized fill the scale saves).
+      int bw = dw, bh = dh;
       if (drawScale < 1.0f) {
-        dw = static_cast<int>(backBuffer.width);
-        dh = static_cast<int>(backBuffer.height);
+        bw = static_cast<int>(backBuffer.width);
+        bh = static_cast<int>(backBuffer.height);
+      }
+      // Only where it changed: the scissor leaves the rest of the window's
+      // pixels as the same blit made them.
+      if (inPart) {
+        part = BlitArea(showArea, bw, bh);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x, part.y, part.w, part.h);
       }
       // A target drawn top row first is turned the right way up.
       const bool turn = TopRowFirst(backBuffer.framebuffer);
       glBlitFramebuffer(0, 0, static_cast<GLint>(backBuffer.width), static_cast<GLint>(backBuffer.height), 0,
-                        turn ? dh : 0, dw, turn ? 0 : dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+                        turn ? bh : 0, bw, turn ? 0 : bh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glDisable(GL_SCISSOR_TEST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  showArea = {};
+  if (showByCopy) {
+    // Copied from the window's back buffer, which keeps the picture for the
+    // next frame drawn in part.
+    window->ShowPartOfBackBuffer(part.x, part.y, part.w, part.h);
+    windowBackShown = true;
+    return;
+  }
   window->SwapBuffers();
   swappedSinceDrawn = true;
+  windowBackShown = windowKeepsPicture;
 }
 
 bool GLRenderSystem::RedrawOffscreen() {

@@ -198,6 +198,7 @@ class GLRenderSystem : public RenderSystem {
   void Repaint() {
     presentPending = true;
     repaintAsked = true;
+    windowBackShown = false;
   }
 
   // The last frame's picture as RGBA rows, top row first. False without GL.
@@ -465,17 +466,25 @@ class GLRenderSystem : public RenderSystem {
   // the rectangle is not small.
   bool SmallChange(const FramePlan& p, PixelRect& damage) const;
   bool QuadBox(const PackedSprite& s, int32_t box[4]) const;
-  // Whether a frame drawn in part can go into the window (its back buffer
-  // kept after a swap, or shown by a copy that leaves it), and whether the
-  // window's back buffer holds the shown picture now.
-  bool WindowTakesPartialFrames() const;
-  bool WindowHoldsShown() const;
+  // Whether the window can show a frame changed in part without losing the
+  // rest of its picture (its back buffer kept after a swap, or a copy of a
+  // part that leaves it), and whether the target a frame goes to (the
+  // window's back buffer when `direct`, else the back buffer) holds the
+  // shown picture.
+  bool WindowShowsFramesInPart() const;
+  bool HoldsShown(bool direct) const;
+  // The window pixels a blit of the back buffer to `width` x `height` makes
+  // from its pixels `r`.
+  PixelRect BlitArea(const PixelRect& r, int width, int height) const;
   PixelRect damage;           // the frame being submitted is drawn only there
   bool inPartAsked = false;   // the frame being submitted changes only a little
-  // The last frame goes to the window by a copy of its back buffer, not a
-  // swap: of `showArea` (window pixels from the lower left), or whole.
+  // The last frame goes to the window by a copy of a part of the window's
+  // back buffer, not a swap; the part it changed (target pixels from the
+  // lower left; whole when not used); whether the window's back buffer holds
+  // the picture the window shows, so that refreshing that part is enough.
   bool showByCopy = false;
   PixelRect showArea;
+  bool windowBackShown = false;
   uint64_t framesInPart = 0;
   uint64_t changes = 0;  // counts Changed(): what a picture drew from changed while drawing it
   void Changed() {

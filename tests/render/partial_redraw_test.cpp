@@ -189,7 +189,7 @@ class PartialRedrawOnX : public PartialRedraw {
  protected:
   void SetUp() override {
     if (const char* d = std::getenv("DISPLAY")) display = d;
-    x = std::make_unique<PrivateXServer>("640x400x24");
+    x = std::make_unique<PrivateXServer>("1280x800x24");
     if (x->display.empty()) return;
     setenv("DISPLAY", x->display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
@@ -265,5 +265,33 @@ TEST_F(PartialRedrawOnX, TheWindowShowsEachFrameAsDrawnWhole) {
   }
   // Drawn in part: each but the first and the one after the swap, and the swap.
   EXPECT_EQ(rs.FramesDrawnInPart(), partial + 4);
+}
+
+// A window of another size than the picture: drawn in part into the back
+// buffer, and only that part stretched into the window and copied. The
+// window shows what a whole stretch of the same frame shows.
+TEST_F(PartialRedrawOnX, AStretchedWindowShowsEachFrameAsStretchedWhole) {
+  if (!x || x->display.empty()) GTEST_SKIP() << "no Xvfb";
+  REQUIRE_GL(r);
+  GLRenderSystem& rs = *r->renderSystem;
+  for (const int width : {600, 400}) {
+    SCOPED_TRACE(width);
+    SDL_SetWindowSize(r->window->Handle(), width, width * 5 / 8);
+    r->FitToWindow();
+    Settle();
+    ASSERT_FALSE(rs.DrewToWindow());
+    const uint64_t partial = rs.FramesDrawnInPart();
+    const float steps[][3] = {{0.8f, -60, -30}, {0.4f, -60, -30}, {0.4f, 150, 90}, {0.7f, 60, 40}, {0.2f, -101, 13}};
+    for (const auto& s : steps) {
+      pulse.alpha = s[0];
+      Place(pulse, s[1], s[2], 24, 24);
+      r->Render();
+      const std::vector<uint8_t> shown = Shown();
+      rs.Repaint();  // shown again whole
+      r->Render();
+      EXPECT_EQ(Differing(shown, Shown()), 0) << s[0] << " at " << s[1] << ", " << s[2];
+    }
+    EXPECT_EQ(rs.FramesDrawnInPart(), partial + std::size(steps));
+  }
 }
 #endif
