@@ -176,10 +176,7 @@ TEST_F(PartialRedraw, AWindowThatLosesItsPictureGetsWholeFrames) {
 }
 
 #if KIRIBANE_TEST_X11
-// Xlib's macros (None, Bool, Status...) last: nothing above sees them.
-#include <SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/support/WindowGrab.h"  // last: Xlib's macros
 
 namespace {
 
@@ -202,29 +199,7 @@ class PartialRedrawOnX : public PartialRedraw {
     if (display) setenv("DISPLAY", display->c_str(), 1);
     else unsetenv("DISPLAY");
   }
-  // What the X server shows in the window, as RGBA rows top row first.
-  std::vector<uint8_t> Shown() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(r->window->Handle(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    Display* d = info.info.x11.display;
-    XWindowAttributes a;
-    XSync(d, False);
-    if (!XGetWindowAttributes(d, info.info.x11.window, &a)) return {};
-    XImage* image = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image) return {};
-    std::vector<uint8_t> rgba;
-    for (int y = 0; y < a.height; ++y) {
-      for (int x0 = 0; x0 < a.width; ++x0) {
-        const unsigned long p = XGetPixel(image, x0, y);
-        rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                                 static_cast<uint8_t>(p), 255});
-      }
-    }
-    XDestroyImage(image);
-    return rgba;
-  }
+  std::vector<uint8_t> Shown() { return GrabWindow(r->window->Handle()); }
   std::unique_ptr<PrivateXServer> x;
   std::optional<std::string> display;
 };
@@ -288,7 +263,7 @@ TEST_F(PartialRedrawOnX, AStretchedWindowShowsEachFrameAsStretchedWhole) {
       r->Render();
       const std::vector<uint8_t> shown = Shown();
       rs.Repaint();  // shown again whole
-      r->Render();
+      rs.Present();
       EXPECT_EQ(Differing(shown, Shown()), 0) << s[0] << " at " << s[1] << ", " << s[2];
     }
     EXPECT_EQ(rs.FramesDrawnInPart(), partial + std::size(steps));
