@@ -3,7 +3,8 @@
 // without a window manager, then with one), driven with the keys a player
 // presses. Measures the game process's CPU over all its threads (user and
 // system time from /proc, over several seconds of wall time) on the main
-// menu's title (its prompt pulsing, no key pressed yet), while the main menu idles,
+// menu's title (its prompt pulsing, no key pressed yet; also without the
+// focus and in a window resized from outside), while the main menu idles,
 // idles in a window that lost the focus, while 1-1 is paused once the pause
 // menu has finished opening, after resuming a moment and pausing again, when
 // 1-1 pauses itself because the window lost the focus, with the pause
@@ -347,6 +348,20 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       game.Tap(XK_Escape);
       Sleep(16.0);
       measure("main menu's title, its prompt pulsing", "menu_title", kMenuGoal);
+      // The odd moments while it pulses: the focus lost, the window made
+      // smaller from outside (then its size given back).
+      game.LoseFocus();
+      Sleep(1.0);
+      measure("main menu's title, window without the focus", "menu_title_unfocused", kMenuGoal);
+      expect(game.Focus(), "the game's window did not take the focus back");
+      Sleep(0.5);
+      if (!windowManager) {
+        game.Resize(1280, 720);
+        Sleep(1.0);
+        measure("main menu's title, window resized to 1280x720", "menu_title_resized", kMenuGoal);
+        game.Resize(1920, 1080);
+        Sleep(1.0);
+      }
       // Any key: the buttons fly in, then the menu rests.
       game.Tap(XK_Escape);
       expect(game.Still(30.0), "the main menu never stood still");

@@ -460,10 +460,10 @@ class GLRenderSystem : public RenderSystem {
   uint64_t framesPresented = 0;
   bool ShowsAlready(const FramePlan& p) const;
   // A frame that differs from the shown one only in a few sprite records (a
-  // pulsing prompt) is drawn again only where they were and are: into the
-  // window's back buffer once it holds the shown picture, with the scissor
-  // on the rectangle `damage` (viewport pixels). False when more changed, or
-  // the rectangle is not small.
+  // pulsing prompt) is drawn again only where they were and are: over the
+  // shown picture that its target (the window's back buffer or the back
+  // buffer) holds, with the scissor on the rectangle `damage` (viewport
+  // pixels). False when more changed, or the rectangle is not small.
   bool SmallChange(const FramePlan& p, PixelRect& damage) const;
   bool QuadBox(const PackedSprite& s, int32_t box[4]) const;
   // Whether the window can show a frame changed in part without losing the
