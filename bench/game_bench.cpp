@@ -290,8 +290,7 @@ double Percentile(std::vector<double> v, double p) {
 // A screen's frames, each followed by a bare frame of the overdraw the last
 // drawn frame had: fragments a pixel of the game area (with the copy to the
 // window, one more, when the frame was drawn into the back buffer), and wall
-// times up to the finished picture. The fills count the frames drawn whole;
-// a frame drawn again only where a few sprites changed is left out of them.
+// times up to the finished picture.
 void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFrame& bare) {
   Renderer& renderer = *engine().renderer;
   GLRenderWindow* window = renderer.renderSystem->RenderWindow();
@@ -305,7 +304,6 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
   for (int i = 0; i < frames; ++i) {
     glFinish();
     double start = WallMs();
-    const uint64_t partial = renderer.renderSystem->FramesDrawnInPart();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     engine().RunFrameWithDt(kDt);
     glEndQuery(GL_SAMPLES_PASSED);
@@ -313,7 +311,6 @@ void ScreenFigures(const char* screen, int frames, double overdrawGoal, BareFram
     game.push_back(WallMs() - start);
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
-    if (renderer.renderSystem->FramesDrawnInPart() != partial) samples = 0;
     const bool direct = renderer.renderSystem->DrewToWindow();
     // An unchanged frame fills nothing.
     if (samples) last = static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0);
@@ -355,13 +352,11 @@ void OverdrawOnly(const std::string& what, int frames) {
   std::vector<double> fills;
   const double pixels = static_cast<double>(Global::gameWidth) * static_cast<double>(Global::gameHeight);
   for (int i = 0; i < frames; ++i) {
-    const uint64_t partial = engine().renderer->renderSystem->FramesDrawnInPart();
     glBeginQuery(GL_SAMPLES_PASSED, query);
     engine().RunFrameWithDt(kDt);
     glEndQuery(GL_SAMPLES_PASSED);
     GLuint64 samples = 0;
     glGetQueryObjectui64v(query, GL_QUERY_RESULT, &samples);
-    if (engine().renderer->renderSystem->FramesDrawnInPart() != partial) samples = 0;  // whole frames only
     const bool direct = engine().renderer->renderSystem->DrewToWindow();
     if (samples) fills.push_back(static_cast<double>(samples) / pixels + (direct ? 0.0 : 1.0));
   }
@@ -369,10 +364,14 @@ void OverdrawOnly(const std::string& what, int frames) {
   std::printf("%-58s %10.3f x\n", (what + ": overdraw, median").c_str(), Median(fills));
 }
 
-// Every screen as a player meets it, drawn at 1920x1080.
+// Every screen as a player meets it, drawn at 1920x1080. Every frame is
+// drawn whole: a frame drawn again only where a few sprites changed (the
+// title's pulsing prompt) would count the fills of that part alone.
 void FillFigures(int frames) {
-  std::printf("Fills at %ux%u, %d frames a screen (wall; the p95 goal is for a quiet machine)\n", Global::gameWidth,
-              Global::gameHeight, frames);
+  std::printf("Fills at %ux%u, %d frames a screen, each drawn whole (wall; the p95 goal is for a quiet machine)\n",
+              Global::gameWidth, Global::gameHeight, frames);
+  GLRenderSystem& gl = *engine().renderer->renderSystem;
+  gl.SetDrawingInPart(false);
   BareFrame bare(static_cast<int>(Global::gameWidth), static_cast<int>(Global::gameHeight));
   StateManager& states = StateManager::Instance();
   states.ChangeState(StateFactory::Instance().Create("MainMenuState"));
@@ -389,9 +388,11 @@ void FillFigures(int frames) {
     const bool boss = l + 1 == std::size(kLevels);
     ScreenFigures(kLevels[l], frames, boss ? 4.0 : 3.5, bare);
   }
-  if (!Gameplay()) return;
-  states.PushSubState(StateFactory::Instance().Create("VictoryState"));
-  ScreenFigures("victory", 2 * frames, 5.0, bare);
+  if (Gameplay()) {
+    states.PushSubState(StateFactory::Instance().Create("VictoryState"));
+    ScreenFigures("victory", 2 * frames, 5.0, bare);
+  }
+  gl.SetDrawingInPart(true);
 }
 
 // Shuts the engine down and removes the run's copy of the data, whichever

@@ -316,7 +316,7 @@ bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
 }
 
 bool GLRenderSystem::WindowShowsFramesInPart() const {
-  return window && (windowKeepsPicture || window->ShowsPartOfBackBuffer());
+  return drawInPart && window && (windowKeepsPicture || window->ShowsPartOfBackBuffer());
 }
 
 bool GLRenderSystem::HoldsShown(bool direct) const {

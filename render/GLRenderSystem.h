@@ -218,6 +218,12 @@ class GLRenderSystem : public RenderSystem {
     Changed();
   }
   bool DrewToWindow() const { return shownDirect; }
+  // On (the default), a frame that changes only a few sprites is drawn again
+  // only where they changed; off, every frame is drawn whole (to measure).
+  void SetDrawingInPart(bool on) {
+    drawInPart = on;
+    Changed();
+  }
   // Whether the window's picture stays readable after a swap (an offscreen
   // surface, whose swap does nothing); otherwise reading it back after a
   // swap draws the frame again into the back buffer.
@@ -482,6 +488,7 @@ class GLRenderSystem : public RenderSystem {
   // back buffer, not a swap; the part it changed (target pixels from the
   // lower left; whole when not used); whether the window's back buffer holds
   // the picture the window shows, so that refreshing that part is enough.
+  bool drawInPart = true;
   bool showByCopy = false;
   PixelRect showArea;
   bool windowBackShown = false;

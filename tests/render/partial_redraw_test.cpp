@@ -159,20 +159,25 @@ TEST_F(PartialRedraw, AResizeOrAWholeChangeDrawsTheFrameWhole) {
 }
 
 // A window whose picture a swap loses, with no copy of a part to show it
-// by: every frame is drawn whole, as before.
-TEST_F(PartialRedraw, AWindowThatLosesItsPictureGetsWholeFrames) {
+// by, or drawing in part switched off (to measure whole frames): every frame
+// is drawn whole, as before.
+TEST_F(PartialRedraw, WholeFramesWhereTheWindowLosesItsPictureOrWhenAsked) {
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
-  rs.SetWindowKeepsPicture(false);
-  Settle();
-  const uint64_t partial = rs.FramesDrawnInPart();
-  for (const float a : {0.9f, 0.5f, 0.2f}) {
-    pulse.alpha = a;
-    r->Render();
-    EXPECT_EQ(DifferingFromWhole(rs), 0) << a;
+  for (const bool losesPicture : {true, false}) {
+    SCOPED_TRACE(losesPicture ? "the window loses its picture" : "drawing in part switched off");
+    rs.SetWindowKeepsPicture(!losesPicture);
+    rs.SetDrawingInPart(losesPicture);
+    Settle();
+    const uint64_t partial = rs.FramesDrawnInPart();
+    for (const float a : {0.9f, 0.5f, 0.2f}) {
+      pulse.alpha = a;
+      r->Render();
+      EXPECT_EQ(DifferingFromWhole(rs), 0) << a;
+    }
+    EXPECT_EQ(rs.FramesDrawnInPart(), partial);
+    EXPECT_TRUE(rs.DrewToWindow());
   }
-  EXPECT_EQ(rs.FramesDrawnInPart(), partial);
-  EXPECT_TRUE(rs.DrewToWindow());
 }
 
 #if KIRIBANE_TEST_X11
