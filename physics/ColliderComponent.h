@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/PoolAllocator.h"
 #include "physics/Shape.h"
 #include "engine/Layer.h"
 
@@ -36,7 +37,8 @@ class alignas(64) ColliderComponent : public Component<ColliderComponent>, publi
 
   // What the collision pass reads of every collider each frame, side by side.
   PhysicsCom* physics = nullptr;
-  std::vector<Shape*> shapes;  // owned
+  // Owned; from a pool while there is one, so the pass walks them in order.
+  std::vector<Shape*, PoolAllocator<Shape*>> shapes;
   uint32_t collideMask = 0;
   uint32_t collisionIndex = 0;
   bool active = false;

@@ -64,6 +64,8 @@ bool PlacedAt(const AABB& box, const Vector2D& at) {
          SameBits(box.max, at + box.dimension * 0.5f);
 }
 
+uint8_t HoldsTimes(const ColliderComponent& c) { return !c.xImpactTimes.empty() || !c.yImpactTimes.empty(); }
+
 void ClearResults(ColliderComponent& c) {
   c.contacts.clear();
   c.touchedBy.clear();
@@ -204,6 +206,7 @@ void ColliderManager::PassList(const List& list, float dt) {
   marked.clear();
   moverAt.clear();
   ClearOwners();
+  ClearStatics();
   bool shared = false;  // two colliders of one owner, live or not
   for (size_t i = 0; i < list.size(); ++i) {
     if (i + kPrefetchAhead < list.size()) Prefetch(*list[i + kPrefetchAhead]);
@@ -214,7 +217,9 @@ void ColliderManager::PassList(const List& list, float dt) {
       moverAt.push_back(static_cast<uint32_t>(i));
       continue;
     }
-    Sweep(c, dt);
+    // Filed while its entry is in the caches; a list with shared owners
+    // takes the gathered pass, which files its statics again.
+    if (Sweep(c, dt) && !shared) FileStatic(scratch.size() - 1);
   }
   const size_t statics = scratch.size();
   if (shared) {
@@ -222,7 +227,7 @@ void ColliderManager::PassList(const List& list, float dt) {
     TestGathered(scratch, statics, dt);
     return;
   }
-  PrepareStatics(statics);
+  grid.Build();
   for (size_t m = 0; m < moverAt.size(); ++m) {
     // A stop request ends the pass here; checked now and then, as it is cheap but not free.
     if ((m & 1023) == 0 && StopRequest::Pending()) return;
@@ -369,11 +374,15 @@ void ColliderManager::TestPair(ColliderComponent& i, ColliderComponent& k, float
   if (i.isStatic) ClampStatic(k, 1);
 }
 
-// A pair of the gathered pass; both colliders may now hold impact times.
+// A pair of the gathered pass. Only a pair that added impact times can leave
+// a collider holding some (the times taken back are this pair's own), so only
+// then are both looked at, and marked for the last clamps.
 void ColliderManager::TestMarkedPair(List& list, size_t a, size_t b, float dt) {
-  marked[a] = 1;
-  marked[b] = 1;
+  const uint64_t before = timesAdded;
   TestPair(*list[a], *list[b], dt);
+  if (timesAdded == before) return;
+  marked[a] |= HoldsTimes(*list[a]);
+  marked[b] |= HoldsTimes(*list[b]);
 }
 
 void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
@@ -390,26 +399,34 @@ void ColliderManager::ClampStatic(ColliderComponent& k, size_t times) {
 
 // The live statics by layer and mask, for counting the clamps of the pairs a
 // moving collider does not reach. Groups keep their storage between passes.
-void ColliderManager::GroupStatics(size_t statics) {
+void ColliderManager::GroupStatic(size_t a) {
+  const Entry& e = entries[a];
+  if (!e.live) return;
+  StaticGroup* group = nullptr;
+  for (size_t g = 0; g < groupsUsed && !group; ++g) {
+    if (staticGroups[g].collisionIndex == e.collisionIndex && staticGroups[g].collideMask == e.collideMask) {
+      group = &staticGroups[g];
+    }
+  }
+  if (!group) {
+    if (groupsUsed == staticGroups.size()) staticGroups.emplace_back();
+    group = &staticGroups[groupsUsed++];
+    group->collisionIndex = e.collisionIndex;
+    group->collideMask = e.collideMask;
+  }
+  group->indexes.push_back(static_cast<uint32_t>(a));
+}
+
+void ColliderManager::ClearStatics() {
+  tails.clear();  // a pass a stop request ended may have left some
+  grid.Clear();
   for (StaticGroup& g : staticGroups) g.indexes.clear();
   groupsUsed = 0;
-  for (size_t a = 0; a < statics; ++a) {
-    const Entry& e = entries[a];
-    if (!e.live) continue;
-    StaticGroup* group = nullptr;
-    for (size_t g = 0; g < groupsUsed && !group; ++g) {
-      if (staticGroups[g].collisionIndex == e.collisionIndex && staticGroups[g].collideMask == e.collideMask) {
-        group = &staticGroups[g];
-      }
-    }
-    if (!group) {
-      if (groupsUsed == staticGroups.size()) staticGroups.emplace_back();
-      group = &staticGroups[groupsUsed++];
-      group->collisionIndex = e.collisionIndex;
-      group->collideMask = e.collideMask;
-    }
-    group->indexes.push_back(static_cast<uint32_t>(a));
-  }
+}
+
+void ColliderManager::FileStatic(size_t a) {
+  GroupStatic(a);
+  if (entries[a].filed) grid.Insert(static_cast<uint32_t>(a), entries[a].bounds);
 }
 
 // Each moving collider against the static ones it can reach, the static ones
@@ -430,12 +447,8 @@ void ColliderManager::TestStaticPairs(List& list, size_t statics, float dt) {
 }
 
 void ColliderManager::PrepareStatics(size_t statics) {
-  tails.clear();  // a pass a stop request ended may have left some
-  grid.Clear();
-  GroupStatics(statics);
-  for (size_t a = 0; a < statics; ++a) {
-    if (entries[a].filed) grid.Insert(static_cast<uint32_t>(a), entries[a].bounds);
-  }
+  ClearStatics();
+  for (size_t a = 0; a < statics; ++a) FileStatic(a);
   grid.Build();
 }
 
@@ -559,6 +572,7 @@ bool ColliderManager::TestBoxes(AABB& a, AABB& b, float dt, ColliderComponent& i
     float time = 0.0f;
     Vector2D normal;
     if (!SweptAABB(a, b, time, normal, dt, i, k)) return false;
+    ++timesAdded;
     if (normal.x == 0.0f) {
       i.yImpactTimes.push_back(time);
       k.yImpactTimes.push_back(time);

@@ -97,7 +97,11 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   void ClampTail(ColliderComponent& k, size_t times);
   // How many statics in [from, to) make a wanted pair with k.
   size_t ClampsBetween(const ColliderComponent& k, size_t from, size_t to) const;
-  void GroupStatics(size_t statics);
+  void GroupStatic(size_t a);
+  // Empties the grid, groups and tails for the statics of a new pass.
+  void ClearStatics();
+  // Files the static entry at `a` in its group and the grid.
+  void FileStatic(size_t a);
   void TestStaticPairs(List& list, size_t statics, float dt);
   // TestStaticPairs in parts: the statics filed, then one moving collider.
   void PrepareStatics(size_t statics);
@@ -112,14 +116,15 @@ class ColliderManager : public Plugin, public Singleton<ColliderManager> {
   // Files the owner; true when it was filed already.
   bool OwnerSeen(const GameObject* owner);
   void TestDynamicPairs(List& list, size_t statics, float dt);
-  // FinishPass for the colliders a pair was tested with; the rest have no times.
+  // FinishPass for the colliders left holding impact times; the rest have none.
   void FinishMarked(List& list);
 
   List leaving;  // removals waiting for the open batch
   List scratch;
   std::vector<uint32_t> moverAt;  // where the moving colliders stand in the list
   std::vector<Entry> entries;
-  std::vector<uint8_t> marked;
+  std::vector<uint8_t> marked;  // holds impact times after its pairs
+  uint64_t timesAdded = 0;        // grows with every impact time recorded
   CollisionGrid grid;
   std::vector<StaticGroup> staticGroups;
   size_t groupsUsed = 0;

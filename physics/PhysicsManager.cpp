@@ -12,6 +12,19 @@
 
 namespace {
 constexpr int32_t kFarOffScreen = 2;
+
+// A big level's bodies do not fit the caches: the step asks for each body
+// ahead of itself, then for the owner and transform it points to.
+constexpr size_t kPrefetchAhead = 16;
+constexpr size_t kPrefetchLinksAhead = 8;
+
+void PrefetchLinks(const PhysicsCom& body) {
+  if (body.owner) __builtin_prefetch(&body.owner->activity);
+  if (body.transform) {
+    __builtin_prefetch(&body.transform->matrix, 1);
+    __builtin_prefetch(&body.transform->position, 1);
+  }
+}
 }  // namespace
 
 PhysicsManager& PhysicsManager::Instance() {
@@ -89,7 +102,12 @@ void PhysicsManager::Update(float dt) {
   ApplyRemovals();
   const int64_t start = BeginTiming();
   for (size_t l = startIndex; l < lists.size(); ++l) {
-    for (PhysicsCom* body : *lists[l]) Step(*body, dt);
+    const List& list = *lists[l];
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (i + kPrefetchAhead < list.size()) __builtin_prefetch(&list[i + kPrefetchAhead]->velocity);
+      if (i + kPrefetchLinksAhead < list.size()) PrefetchLinks(*list[i + kPrefetchLinksAhead]);
+      Step(*list[i], dt);
+    }
   }
   EndTiming(start);
 }

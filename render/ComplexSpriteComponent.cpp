@@ -79,7 +79,7 @@ void ComplexSpriteComponent::ApplyFrame() {
   SetUVDim(frame.uvMax.x - frame.uvMin.x, frame.uvMax.y - frame.uvMin.y);
   if (!collider) return;
   collider->SetActive(false);
-  collider->shapes = frame.collisionShapes;  // the frame keeps ownership
+  collider->shapes.assign(frame.collisionShapes.begin(), frame.collisionShapes.end());  // the frame keeps ownership
   collider->flipped = IsFlipped();
   collider->SetActive(true);
 }

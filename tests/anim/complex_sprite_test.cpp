@@ -98,7 +98,7 @@ TEST_F(ComplexSpriteFixture, ColliderTakesTheShapesOfEachFrame) {
   sprite->Update(1.0f / 32.0f);
   const auto& first = sprite->FindAnimation("idle")->frames[0].collisionShapes;
   const auto& second = sprite->FindAnimation("idle")->frames[1].collisionShapes;
-  EXPECT_EQ(collider->shapes, first);
+  EXPECT_EQ(std::vector<Shape*>(collider->shapes.begin(), collider->shapes.end()), first);
   auto rectShown = [](Shape* s) { return static_cast<AABB*>(s)->debugRect->visible; };
   ASSERT_NE(static_cast<AABB*>(first[0])->debugRect, nullptr);
   EXPECT_TRUE(rectShown(first[0]) && rectShown(first[1]));
