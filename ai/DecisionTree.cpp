@@ -1,19 +1,26 @@
 #include "ai/DecisionTree.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
-#include "ai/TreeNode.h"
 #include "engine/AIComponent.h"
+
+namespace {
+// Room for the largest shipped tree (17 nodes) in the first block.
+constexpr std::size_t kFirstBlock = 24;
+}  // namespace
 
 DecisionTree::DecisionTree(AIComponent* owner) : owner(owner) {}
 
-DecisionTree::~DecisionTree() { DeleteSubtree(root); }
+DecisionTree::~DecisionTree() = default;
 
 void DecisionTree::SetRoot(const std::string& name, Callback callback) {
   StoreCallback(1, std::move(callback));
-  // A second root starts a fresh tree; the old one is freed, not leaked.
-  DeleteSubtree(root);
-  root = new TreeNode(1, name);
+  // A second root starts a fresh tree; the old nodes go.
+  root = nullptr;
+  nodes.clear();
+  root = NewNode(1, name);
 }
 
 void DecisionTree::AddLeft(int32_t parentId, int32_t id, const std::string& name, Callback callback) {
@@ -44,10 +51,37 @@ TreeNode* DecisionTree::FindNode(TreeNode* node, int32_t id) {
 void DecisionTree::Insert(int32_t parentId, int32_t id, const std::string& name, bool yesChild) {
   TreeNode* parent = FindNode(root, parentId);
   if (!parent) return;
-  TreeNode*& slot = yesChild ? parent->left : parent->right;
-  // The replaced child goes with everything below it, so nothing leaks.
-  DeleteSubtree(slot);
-  slot = new TreeNode(id, name);
+  // Made before the slot is taken: growing the block moves every node.
+  const std::ptrdiff_t at = parent - nodes.data();
+  TreeNode* node = NewNode(id, name);
+  parent = nodes.data() + at;
+  (yesChild ? parent->left : parent->right) = node;
+}
+
+TreeNode* DecisionTree::NewNode(int32_t id, const std::string& name) {
+  if (nodes.size() == nodes.capacity()) Grow();
+  nodes.emplace_back(id, name);
+  return &nodes.back();
+}
+
+void DecisionTree::Grow() {
+  // The links are kept as places in the block across the move.
+  constexpr std::ptrdiff_t kNone = -1;
+  const auto place = [this](const TreeNode* n) { return n ? n - nodes.data() : kNone; };
+  std::vector<std::ptrdiff_t> links;
+  links.reserve(nodes.size() * 2 + 1);
+  links.push_back(place(root));
+  for (const TreeNode& n : nodes) {
+    links.push_back(place(n.left));
+    links.push_back(place(n.right));
+  }
+  nodes.reserve(std::max<std::size_t>(kFirstBlock, nodes.capacity() * 2));
+  const auto at = [this](std::ptrdiff_t i) { return i == kNone ? nullptr : nodes.data() + i; };
+  root = at(links[0]);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i].left = at(links[2 * i + 1]);
+    nodes[i].right = at(links[2 * i + 2]);
+  }
 }
 
 void DecisionTree::EvaluateNode(TreeNode* node) {
@@ -72,11 +106,4 @@ bool DecisionTree::Call(const TreeNode* node) {
   // A node without code answers no rather than throwing.
   if (it == owner->callbacks.end() || !it->second) return false;
   return it->second();
-}
-
-void DecisionTree::DeleteSubtree(TreeNode* node) {
-  if (!node) return;
-  DeleteSubtree(node->left);
-  DeleteSubtree(node->right);
-  delete node;
 }

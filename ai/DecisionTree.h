@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "ai/TreeNode.h"
 
 class AIComponent;
-class TreeNode;
 
 // A tree of yes/no questions whose leaves are actions, walked once a frame by
 // the enemy that owns it. The tree holds only the structure; each node's code
@@ -33,7 +35,13 @@ class DecisionTree {
   void StoreCallback(int32_t id, Callback callback);
   static TreeNode* FindNode(TreeNode* node, int32_t id);
   void Insert(int32_t parentId, int32_t id, const std::string& name, bool yesChild);
+  TreeNode* NewNode(int32_t id, const std::string& name);
+  void Grow();
   void EvaluateNode(TreeNode* node);
   bool Call(const TreeNode* node);
-  static void DeleteSubtree(TreeNode* node);
+
+  // Every node made, in one block rather than one allocation each (an
+  // enemy's tree is made once and freed with it). A replaced subtree stays
+  // here, unreachable, until a new root or the tree's end.
+  std::vector<TreeNode> nodes;
 };

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <map>
 
+#include "engine/CallbackMap.h"
 #include "engine/Component.h"
 #include "engine/Vector2D.h"
 
@@ -32,6 +31,6 @@ class AIComponent : public Component<AIComponent> {
 
   int32_t state = AI_IDLE;
   GameObject* target = nullptr;  // the player; not owned
-  std::map<int32_t, std::function<bool()>> callbacks;
+  CallbackMap callbacks;  // a decision tree's code, by node id
   bool ambushMember = false;
 };

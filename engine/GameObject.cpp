@@ -13,11 +13,6 @@ namespace {
 uint32_t ExactKey(const BaseComponent* component) { return TypeHashOf(typeid(*component)); }
 }  // namespace
 
-const GameObject::ComponentList& GameObject::EmptyList() {
-  static const ComponentList empty;
-  return empty;
-}
-
 GameObject::GameObject(const GameObject& other) {
   for (BaseComponent* component : other.components) {
     if (!component) continue;

@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/BaseComponent.h"
+#include "engine/ComponentSlots.h"
 #include "engine/GameObjectEvent.h"
 #include "engine/ObjectPool.h"
 #include "engine/TypeHash.h"
@@ -24,7 +25,7 @@ class TransformComponent;
 class GameObject {
  public:
   using ComponentList = std::vector<BaseComponent*>;
-  using ComponentRange = std::pair<ComponentList::const_iterator, ComponentList::const_iterator>;
+  using ComponentRange = std::pair<BaseComponent* const*, BaseComponent* const*>;
 
   KIRIBANE_POOLED(GameObject)
 
@@ -52,8 +53,8 @@ class GameObject {
   template <typename T>
   ComponentRange GetComponents() const {
     const auto it = componentMap.find(TypeHash<T>());
-    if (it == componentMap.end()) return {EmptyList().cbegin(), EmptyList().cend()};
-    return {it->second.cbegin(), it->second.cend()};
+    if (it == componentMap.end()) return {nullptr, nullptr};
+    return {it->second.begin(), it->second.end()};
   }
   std::vector<SpriteComponent*> GetSpriteComponents() const;
   std::vector<ParticleSystem*> GetParticleSystems() const;
@@ -104,8 +105,5 @@ class GameObject {
   mutable uint64_t colliderPass = 0;
   // Same components as `components`, by exact-class key; those of one key in
   // the order added.
-  std::unordered_map<uint32_t, ComponentList> componentMap;
-
- private:
-  static const ComponentList& EmptyList();
+  std::unordered_map<uint32_t, ComponentSlots> componentMap;
 };

@@ -2,12 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <vector>
+
+#include "render/FrameList.h"
 
 // One named animation of a sprite sheet: the cells to show, in order.
 struct Animation {
   std::string name;
-  std::vector<int32_t> frames;
+  FrameList frames;
   float frameTime = 0.0f;
   bool loop = false;
   int32_t start = 0;

@@ -7,9 +7,11 @@
 #include "physics/TileMapComponent.h"
 #include "render/AnimationSpriteCom.h"
 #include "render/CameraManager.h"
+#include "render/ConePS.h"
 #include "render/DebugRectComponent.h"
 #include "render/GLRenderSystem.h"
 #include "render/ParticleSystem.h"
+#include "render/SpherePS.h"
 #include "render/SpriteComponent.h"
 #include "render/SpriteRegistry.h"
 #include "render/TileMapDrawing.h"
@@ -46,13 +48,22 @@ PhysicsDrawHooks::Hooks PhysicsDrawing() {
   return hooks;
 }
 
+// Asked of every object leaving: its systems of class T found through the
+// class index, with no list made and no component's class named.
+template <typename T>
+bool HeldBy(const GameObject& object) {
+  const auto [first, last] = object.GetComponents<T>();
+  for (auto it = first; it != last; ++it) {
+    T* system = static_cast<T*>(*it);
+    if (!system->GetLooping() && system->HasLiveParticle()) return true;
+  }
+  return false;
+}
+
 EngineServices::SceneHooks Scene() {
   EngineServices::SceneHooks hooks;
   hooks.heldByParticles = [](const GameObject& object) {
-    for (ParticleSystem* system : object.GetParticleSystems()) {
-      if (!system->GetLooping() && system->HasLiveParticle()) return true;
-    }
-    return false;
+    return HeldBy<SpherePS>(object) || HeldBy<ConePS>(object);
   };
   hooks.loadBarriers = [](const std::string& path) { CameraManager::Instance().LoadBarriers(path); };
   hooks.loadTileMap = [](const std::string& path) { TileMapColliderSystem::Instance().LoadTileMap(path); };

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 
 #include "engine/Logger.h"
 #include "render/AnimationSpriteCom.h"
+#include "render/FrameList.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -229,6 +234,53 @@ TEST(AnimationSprite, FpsShorterThanTheFramePeriodStepsOncePerUpdate) {
     EXPECT_EQ(Cell(*s), i);
   }
   EXPECT_NEAR(s->frameClock, 4.0f / 60.0f, 1e-5f);
+}
+
+// Cells read back as pushed, whether they make one run (held as first and
+// count) or break it (listed from then on).
+TEST(FrameList, ReadsBackEveryCellAsPushed) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max(), kMin = std::numeric_limits<int32_t>::min();
+  const std::vector<std::vector<int32_t>> cases{
+      {}, {0}, {6, 7, 8, 9, 10, 11, 12, 13}, {-2, -1, 0, 1}, {3, 4, 9, 10, 11}, {5, 5}, {7, 6, 5},
+      {kMax - 1, kMax}, {kMax, kMin}, {kMin, kMin + 1, 0}};
+  for (const std::vector<int32_t>& cells : cases) {
+    FrameList list;
+    for (const int32_t cell : cells) list.push_back(cell);
+    ASSERT_EQ(list.size(), cells.size());
+    EXPECT_EQ(list.empty(), cells.empty());
+    std::vector<int32_t> seen;
+    for (size_t i = 0; i < list.size(); ++i) seen.push_back(list[i]);
+    EXPECT_EQ(seen, cells);
+  }
+}
+
+// Every animation of every shipped sheet shows its cells from Start to End.
+TEST(AnimationSprite, ShippedSheetsShowTheirCellsFromStartToEnd) {
+  namespace fs = std::filesystem;
+  int records = 0;
+  for (const auto& entry : fs::directory_iterator(fs::path(ShippedDataFolder()) / "prefab")) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path());
+    rapidjson::Document doc;
+    doc.Parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()).c_str());
+    if (!doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) continue;
+    const rapidjson::Value& data = doc["data"];
+    for (int index = 0; index < static_cast<int>(data.Size()); ++index) {
+      const rapidjson::Value& c = data[index];
+      if (!c.IsObject() || !c.HasMember("ComponentName") || c["ComponentName"] != "AnimationSpriteComponent") continue;
+      AnimationSpriteCom sprite;
+      int at = index;
+      sprite.Deserialize(data, at);
+      for (const Animation& a : sprite.animations) {
+        ++records;
+        ASSERT_EQ(a.frames.size(), static_cast<size_t>(std::max(0, a.end - a.start + 1))) << entry.path() << " " << a.name;
+        for (size_t i = 0; i < a.frames.size(); ++i) {
+          EXPECT_EQ(a.frames[i], a.start + static_cast<int32_t>(i)) << entry.path() << " " << a.name;
+        }
+      }
+    }
+  }
+  EXPECT_GT(records, 100);
 }
 
 }  // namespace

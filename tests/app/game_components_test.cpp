@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ai/KappaMeleeAI.h"
 #include "engine/AIComponent.h"
@@ -74,6 +75,14 @@ TEST(GameComponentLookup, LookupAnswersTheFirstAddedComponentOfTheExactClass) {
   EXPECT_EQ(*begin, first);
   EXPECT_EQ(*(begin + 1), second);
   EXPECT_EQ(first->GetOwner(), &object);
+  // A third of the class, after another class's: still in the order added.
+  auto* third = new Probe(nullptr, "third");
+  object.AddComponent(new OtherProbe(nullptr, "derived again"));
+  object.AddComponent(third);
+  const auto [from, to] = object.GetComponents<Probe>();
+  ASSERT_EQ(to - from, 3);
+  EXPECT_EQ(std::vector<BaseComponent*>(from, to), (std::vector<BaseComponent*>{first, second, third}));
+  EXPECT_EQ(object.GetComponent<Probe>(), first);
 
   const auto none = object.GetComponents<TransformComponent>();
   EXPECT_EQ(none.first, none.second);

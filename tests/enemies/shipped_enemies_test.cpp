@@ -1,4 +1,8 @@
+#include <set>
 #include <string>
+#include <vector>
+
+#include "ai/DecisionTree.h"
 
 #include "ai/KappaHelmetAI.h"
 #include "ai/KappaMeleeAI.h"
@@ -28,6 +32,43 @@ AIComponent* EnemyAI(GameObject* o) {
     if (ai) return ai;
   }
   return nullptr;
+}
+
+DecisionTree* TreeOf(GameObject* o) {
+  if (auto* ai = o->GetComponent<KappaMeleeAI>()) return ai->tree;
+  if (auto* ai = o->GetComponent<KappaHelmetAI>()) return ai->tree;
+  if (auto* ai = o->GetComponent<KappaShieldAI>()) return ai->tree;
+  if (auto* ai = o->GetComponent<OnmorakiAI>()) return ai->tree;
+  if (auto* ai = o->GetComponent<WanyudoAI>()) return ai->tree;
+  if (auto* ai = o->GetComponent<ZuijinAI>()) return ai->tree;
+  return nullptr;
+}
+
+// Every node the enemy made hangs where it was put: walking its tree reaches
+// each filed callback's node once, every node a question or an action.
+TEST_P(ShippedEnemiesTest, ItsTreeReachesEveryCallbackOnce) {
+  UseDataFolder(ShippedDataFolder());
+  GameObject* enemy = MakeEnemy(GetParam(), Vector2D(-400.0f, 0.0f));
+  ASSERT_NE(enemy, nullptr);
+  AIComponent* ai = EnemyAI(enemy);
+  DecisionTree* tree = TreeOf(enemy);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(tree->root, nullptr);
+  EXPECT_EQ(tree->root->id, 1);
+  std::set<int32_t> reached;
+  std::vector<const TreeNode*> open{tree->root};
+  while (!open.empty()) {
+    const TreeNode* node = open.back();
+    open.pop_back();
+    EXPECT_TRUE(reached.insert(node->id).second) << "node " << node->id << " reached twice";
+    EXPECT_EQ(node->left == nullptr, node->right == nullptr) << "node " << node->id << " \"" << node->name << "\"";
+    ASSERT_TRUE(ai->callbacks.count(node->id)) << "node " << node->id;
+    EXPECT_TRUE(ai->callbacks.find(node->id)->second) << "node " << node->id;
+    for (const TreeNode* child : {node->left, node->right}) {
+      if (child) open.push_back(child);
+    }
+  }
+  EXPECT_EQ(reached.size(), ai->callbacks.size());
 }
 
 TEST_P(ShippedEnemiesTest, StartsWithHiddenEffectsLivesAndDiesOnce) {
