@@ -324,9 +324,15 @@ std::vector<Start> LevelStarts() {
   return starts;
 }
 
+// Every frame is drawn whole: a level that stands still at its start has
+// most frames drawn again only where a few sprites changed, and its longest
+// frame is held against the frames that draw the whole picture.
 void StartFigures() {
-  std::printf("Level starts at 1920x1080, wall time (load average %.1f)\n", LoadAverage());
-  for (const Start& s : LevelStarts()) {
+  std::printf("Level starts at 1920x1080, wall time, each frame drawn whole (load average %.1f)\n", LoadAverage());
+  if (GL()) GL()->SetDrawingInPart(false);
+  const std::vector<Start> starts = LevelStarts();
+  if (GL()) GL()->SetDrawingInPart(true);
+  for (const Start& s : starts) {
     const std::string name = fs::path(s.level).stem().string();
     std::string what = name + ": load call to end of third drawn frame (ms)";
     Figure(what.c_str(), s.toThirdFrame, "ms", "<= 250", s.toThirdFrame <= 250.0);
