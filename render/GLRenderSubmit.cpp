@@ -73,6 +73,19 @@ bool GLRenderSystem::QuadPixels(const PackedSprite& s, const float corners[4], f
   return true;
 }
 
+bool GLRenderSystem::QuadBox(const PackedSprite& s, const float corners[4], int32_t box[4]) const {
+  // A pixel is shaded when its centre is inside: one more on every side.
+  float lo[2], hi[2];
+  if (!QuadPixels(s, corners, lo, hi)) return false;
+  const float limit[2] = {static_cast<float>(viewportW), static_cast<float>(viewportH)};
+  for (int a = 0; a < 2; ++a) {
+    if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) return false;
+    box[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a]) - 1.0f, 0.0f, limit[a]));
+    box[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a]) + 1.0f, 0.0f, limit[a]));
+  }
+  return true;
+}
+
 bool GLRenderSystem::CommandOnScreen(const DrawCommand& c) const {
   if (!IsSpriteDraw(c.kind)) return true;  // tiles, particles, text: taken as shown
   const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
@@ -126,21 +139,8 @@ GLRenderSystem::PixelRect GLRenderSystem::ContentRect(const PackedSprite& s, con
   if (!TrimQuadToContent(s.uv, content, reach / static_cast<float>(texture.Width()),
                          reach / static_cast<float>(texture.Height()), corners))
     return cut;
-  // A pixel is shaded when its centre is inside: one more on every side.
-  const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
-  auto bounds = [&](const float* c, int32_t box[4]) {
-    float lo[2], hi[2];
-    if (!QuadPixels(s, c, lo, hi)) return false;
-    const float limit[2] = {static_cast<float>(viewportW), static_cast<float>(viewportH)};
-    for (int a = 0; a < 2; ++a) {
-      if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) return false;
-      box[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a]) - 1.0f, 0.0f, limit[a]));
-      box[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a]) + 1.0f, 0.0f, limit[a]));
-    }
-    return true;
-  };
   int32_t whole[4], part[4];
-  if (!bounds(all, whole) || !bounds(corners, part)) return cut;
+  if (!QuadBox(s, whole) || !QuadBox(s, corners, part)) return cut;
   const bool empty = !(corners[0] < corners[2]) || !(corners[1] < corners[3]);
   if (empty) part[2] = part[0];
   auto area = [](const int32_t* b) { return static_cast<int64_t>(b[2] - b[0]) * static_cast<int64_t>(b[3] - b[1]); };

@@ -341,17 +341,8 @@ GLRenderSystem::PixelRect GLRenderSystem::BlitArea(const PixelRect& r, int width
 }
 
 bool GLRenderSystem::QuadBox(const PackedSprite& s, int32_t box[4]) const {
-  // Every pixel whose centre the quad may cover, one more on every side.
   const float all[4] = {-0.5f, -0.5f, 0.5f, 0.5f};
-  float lo[2], hi[2];
-  if (!QuadPixels(s, all, lo, hi)) return false;
-  const float limit[2] = {static_cast<float>(viewportW), static_cast<float>(viewportH)};
-  for (int a = 0; a < 2; ++a) {
-    if (!std::isfinite(lo[a]) || !std::isfinite(hi[a])) return false;
-    box[a] = static_cast<int32_t>(std::clamp(std::floor(lo[a]) - 1.0f, 0.0f, limit[a]));
-    box[a + 2] = static_cast<int32_t>(std::clamp(std::ceil(hi[a]) + 1.0f, 0.0f, limit[a]));
-  }
-  return true;
+  return QuadBox(s, all, box);
 }
 
 bool GLRenderSystem::SmallChange(const FramePlan& p, PixelRect& change) const {

@@ -335,6 +335,10 @@ class GLRenderSystem : public RenderSystem {
   // The bounds of the quad's corners in viewport pixels (lower left origin),
   // as the sprite program places them; false behind the eye.
   bool QuadPixels(const PackedSprite& s, const float corners[4], float lo[2], float hi[2]) const;
+  // The pixels those corners may shade (their centres inside, one more on
+  // every side), clamped to the viewport: x0, y0, x1, y1.
+  bool QuadBox(const PackedSprite& s, const float corners[4], int32_t box[4]) const;
+  bool QuadBox(const PackedSprite& s, int32_t box[4]) const;  // the whole quad
   // How many texels of the texture's full size a pixel of this quad spans, at most.
   float TexelsAPixel(const PackedSprite& s, const Texture& texture) const;
   // A run of records of one texture: the cut ones drawn one by one.
@@ -471,7 +475,6 @@ class GLRenderSystem : public RenderSystem {
   // buffer) holds, with the scissor on the rectangle `damage` (viewport
   // pixels). False when more changed, or the rectangle is not small.
   bool SmallChange(const FramePlan& p, PixelRect& damage) const;
-  bool QuadBox(const PackedSprite& s, int32_t box[4]) const;
   // Whether the window can show a frame changed in part without losing the
   // rest of its picture (its back buffer kept after a swap, or a copy of a
   // part that leaves it), and whether the target a frame goes to (the
