@@ -336,6 +336,14 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       ok = ok && came;
       return came;
     };
+    // The menu measured while another window holds the focus, which then goes back.
+    auto unfocused = [&](const std::string& what, const std::string& shot) {
+      game.LoseFocus();
+      Sleep(1.0);
+      measure(what + ", window without the focus", shot, kMenuGoal);
+      expect(game.Focus(), "the game's window did not take the focus back");
+      Sleep(0.5);
+    };
     if (!expect(game.WaitForWindow(), "the game's window did not appear") ||
         !expect(game.Focus(), "the game's window did not keep the focus") ||
         !expect(game.WaitForPicture(60.0), "the game drew nothing")) {
@@ -350,11 +358,7 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       measure("main menu's title, its prompt pulsing", "menu_title", kMenuGoal);
       // The odd moments while it pulses: the focus lost, the window made
       // smaller from outside (then its size given back).
-      game.LoseFocus();
-      Sleep(1.0);
-      measure("main menu's title, window without the focus", "menu_title_unfocused", kMenuGoal);
-      expect(game.Focus(), "the game's window did not take the focus back");
-      Sleep(0.5);
+      unfocused("main menu's title", "menu_title_unfocused");
       if (!windowManager) {
         game.Resize(1280, 720);
         Sleep(1.0);
@@ -367,11 +371,7 @@ bool Round(bool windowManager, const std::string& shots, std::vector<Moment>& mo
       expect(game.Still(30.0), "the main menu never stood still");
       measure("main menu at idle", "menu_idle", kMenuGoal);
 
-      game.LoseFocus();
-      Sleep(1.0);
-      measure("main menu at idle, window without the focus", "menu_unfocused", kMenuGoal);
-      expect(game.Focus(), "the game's window did not take the focus back");
-      Sleep(0.5);
+      unfocused("main menu at idle", "menu_unfocused");
 
       // Play: the doors close, 1-1 loads, the doors open and she runs in.
       game.Tap(XK_Return);
