@@ -85,3 +85,10 @@ inline void WriteTwoColourPng(const std::string& path, int w, int h, const uint8
   }
   stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
 }
+
+// A square picture, red over blue, as `name` in `dir`, which becomes the data root.
+inline void ServeRedOverBlue(const TempDir& dir, const std::string& name, int side) {
+  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+  WriteTwoColourPng(dir.File(name), side, side, red, blue);
+  PathResolver::Instance().SetDataRoot(dir.Path());
+}

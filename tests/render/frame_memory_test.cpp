@@ -36,9 +36,7 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowDoNotPileUp) {
   GLRenderSystem& rs = *r->renderSystem;
   rs.SetDrawToWindow(true);
   TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("rb.png"), 64, 64, red, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  ServeRedOverBlue(dir, "rb.png", 64);
   // Large sprites change much of the picture each frame: drawn whole into
   // the window. Small ones change little: drawn in part into it.
   for (const bool large : {true, false}) {
@@ -85,9 +83,7 @@ TEST(FrameMemory, FramesDrawnIntoTheWindowHoldNoBackBuffer) {
   rs.SetDrawToWindow(true);
   // A small pulsing sprite: its frames are drawn in part, into the window too.
   TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("rb.png"), 16, 16, red, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  ServeRedOverBlue(dir, "rb.png", 16);
   SpriteComponent pulse;
   pulse.SetTexture("rb.png");
   pulse.modelView.m[0] = pulse.modelView.m[5] = 60.0f;

@@ -34,9 +34,7 @@ TEST(GLPixels, SpriteTextureRowsTintAlphaAndFlip) {
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
   TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("tb.png"), 8, 8, red, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  ServeRedOverBlue(dir, "tb.png", 8);
   Texture* tex = rs.LoadTexture("tb.png");
   ASSERT_NE(tex, nullptr);
 
@@ -241,9 +239,7 @@ TEST(GLPixels, MipmapsOnlyWhenDrawnSmallerAndUnusedTexturesComeBack) {
   REQUIRE_GL(r);
   GLRenderSystem& rs = *r->renderSystem;
   TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("tb.png"), 32, 32, red, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  ServeRedOverBlue(dir, "tb.png", 32);
   SpriteRegistry& registry = SpriteRegistry::Instance();
   SpriteComponent sprite;
   sprite.SetTexture("tb.png");
@@ -650,9 +646,7 @@ TEST(GLPixels, FramesDrawnIntoTheWindowRepaintAndReadBack) {
   GLRenderSystem& rs = *r->renderSystem;
   rs.SetDrawToWindow(true);
   TempDir dir;
-  const uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
-  WriteTwoColourPng(dir.File("rb.png"), 8, 8, red, blue);
-  PathResolver::Instance().SetDataRoot(dir.Path());
+  ServeRedOverBlue(dir, "rb.png", 8);
   SpriteRegistry& registry = SpriteRegistry::Instance();
   SpriteComponent square;
   square.SetTexture("rb.png");
