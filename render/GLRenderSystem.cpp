@@ -302,17 +302,22 @@ bool SameCommands(const std::vector<DrawCommand>& a, const std::vector<DrawComma
 
 }  // namespace
 
-bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
+// Whether the frame matches the shown one in everything but its sprite
+// records: camera, commands and every other record.
+bool GLRenderSystem::SameButSprites(const FramePlan& p) const {
   if (!shownValid || std::memcmp(p.camera, shownPlan.camera, sizeof p.camera) != 0) return false;
   // A visible debug bar draws itself from its own state.
   for (const DebugBars::Bar* bar : DebugBars::Bars()) {
     if (bar && bar->visible) return false;
   }
-  return SameCommands(p.commands, shownPlan.commands) && SameBytes(p.sprites, shownPlan.sprites) &&
-         SameBytes(p.glyphs, shownPlan.glyphs) && SameBytes(p.particles, shownPlan.particles) &&
-         SameBytes(p.tiles, shownPlan.tiles) && SameBytes(p.tileParams, shownPlan.tileParams) &&
-         SameBytes(p.circles, shownPlan.circles) && SameBytes(p.outlines, shownPlan.outlines) &&
-         SameBytes(p.lines, shownPlan.lines);
+  return SameCommands(p.commands, shownPlan.commands) && SameBytes(p.glyphs, shownPlan.glyphs) &&
+         SameBytes(p.particles, shownPlan.particles) && SameBytes(p.tiles, shownPlan.tiles) &&
+         SameBytes(p.tileParams, shownPlan.tileParams) && SameBytes(p.circles, shownPlan.circles) &&
+         SameBytes(p.outlines, shownPlan.outlines) && SameBytes(p.lines, shownPlan.lines);
+}
+
+bool GLRenderSystem::ShowsAlready(const FramePlan& p) const {
+  return SameButSprites(p) && SameBytes(p.sprites, shownPlan.sprites);
 }
 
 bool GLRenderSystem::WindowShowsFramesInPart() const {
@@ -346,19 +351,10 @@ bool GLRenderSystem::QuadBox(const PackedSprite& s, int32_t box[4]) const {
 }
 
 bool GLRenderSystem::SmallChange(const FramePlan& p, PixelRect& change) const {
-  if (!shownValid || std::memcmp(p.camera, shownPlan.camera, sizeof p.camera) != 0) return false;
-  for (const DebugBars::Bar* bar : DebugBars::Bars()) {
-    if (bar && bar->visible) return false;
-  }
-  if (!SameCommands(p.commands, shownPlan.commands) || p.sprites.size() != shownPlan.sprites.size()) return false;
+  if (p.sprites.size() != shownPlan.sprites.size() || !SameButSprites(p)) return false;
   for (const DrawCommand& c : p.commands) {
     if (c.kind == CommandKind::BeginEffectTarget || c.kind == CommandKind::EndEffectTarget) return false;
   }
-  if (!SameBytes(p.glyphs, shownPlan.glyphs) || !SameBytes(p.particles, shownPlan.particles) ||
-      !SameBytes(p.tiles, shownPlan.tiles) || !SameBytes(p.tileParams, shownPlan.tileParams) ||
-      !SameBytes(p.circles, shownPlan.circles) || !SameBytes(p.outlines, shownPlan.outlines) ||
-      !SameBytes(p.lines, shownPlan.lines))
-    return false;
   // The union of the changed records' quads, as they were and as they are.
   int32_t all[4] = {INT32_MAX, INT32_MAX, 0, 0};
   bool any = false;

@@ -469,6 +469,7 @@ class GLRenderSystem : public RenderSystem {
   int presentedW = 0, presentedH = 0;
   uint64_t framesPresented = 0;
   bool ShowsAlready(const FramePlan& p) const;
+  bool SameButSprites(const FramePlan& p) const;
   // A frame that differs from the shown one only in a few sprite records (a
   // pulsing prompt) is drawn again only where they were and are: over the
   // shown picture that its target (the window's back buffer or the back
