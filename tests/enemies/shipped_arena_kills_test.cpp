@@ -82,7 +82,6 @@ TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
   const int killsLeft = arena->killsLeft;
   std::vector<GameObject*> followers = {Follower(PlayerAt().x - 120.0f), Follower(PlayerAt().x + 120.0f)};
   for (GameObject* f : followers) ASSERT_NE(f, nullptr);
-  const auto isFollower = [&](GameObject* e) { return e == followers[0] || e == followers[1]; };
   // Cut down once they are out of the ground, before the first wave is.
   ASSERT_TRUE(RunUntil([&] {
     for (GameObject* f : followers) {
@@ -100,7 +99,9 @@ TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
       membersLeftAtCinematic = LiveWaveMembers();
     }
   };
-  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }, isFollower))
+  // Dead, the followers are no one's target; their memory, once freed, may
+  // hold the wave's next enemies, so none of these is spared by its address.
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << camera.events.size();
   game->afterFrame = nullptr;
   EXPECT_EQ(wavesLeftAtCinematic, 0) << "the arena opened with a wave still to come";
