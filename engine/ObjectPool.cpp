@@ -1,12 +1,19 @@
 #include "engine/ObjectPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <functional>
+
+#include <sys/mman.h>
 
 namespace {
 
 constexpr size_t kFirstChunkSlots = 64;
 constexpr size_t kLargestChunkSlots = 4096;
+// A chunk this large lies on huge pages where the system lends them: a big
+// level's walk over thousands of objects then crosses a page a few times
+// instead of once every handful of objects.
+constexpr size_t kHugePage = size_t{2} << 20;
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -15,7 +22,7 @@ size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 ObjectPool::ObjectPool(size_t size, size_t align)
     : size(size),
       align(std::max(align, alignof(std::max_align_t))),
-      stride(RoundUp(std::max(size, sizeof(FreeSlot)), std::max(align, alignof(std::max_align_t)))) {}
+      stride(RoundUp(size, std::max(align, alignof(std::max_align_t)))) {}
 
 bool ObjectPool::Pooled(size_t n) const { return kPoolsSlots && n == size; }
 
@@ -24,26 +31,49 @@ bool ObjectPool::Plain() const { return align <= __STDCPP_DEFAULT_NEW_ALIGNMENT_
 void* ObjectPool::Allocate(size_t n) {
   if (!Pooled(n)) return Plain() ? ::operator new(n) : ::operator new(n, std::align_val_t(align));
   std::lock_guard<std::mutex> lock(mutex);
-  void* slot = freed;
-  if (freed) {
-    freed = freed->next;
-  } else {
-    slot = Carve();
+  for (;;) {
+    if (firstChunk == chunks.size()) AddChunk();
+    Chunk& c = chunks[firstChunk];
+    while (firstWord < c.free.size() && c.free[firstWord] == 0) ++firstWord;
+    if (firstWord == c.free.size()) {
+      ++firstChunk;
+      firstWord = 0;
+      continue;
+    }
+    uint64_t& word = c.free[firstWord];
+    const size_t slot = firstWord * 64 + static_cast<size_t>(std::countr_zero(word));
+    word &= word - 1;
+    ++live;
+    return c.base + stride * slot;
   }
-  ++live;
-  return slot;
 }
 
-void* ObjectPool::Carve() {
-  while (chunkAt < chunks.size() && slotAt == chunks[chunkAt].slots) {
-    ++chunkAt;
-    slotAt = 0;
+void ObjectPool::AddChunk() {
+  size_t slots = chunks.empty() ? kFirstChunkSlots : std::min(chunks.back().slots * 2, kLargestChunkSlots);
+  char* base = nullptr;
+  if (chunks.size() > 2 && slots == kLargestChunkSlots) {
+    const size_t bytes = RoundUp(slots * stride, kHugePage);
+    slots = bytes / stride;
+    base = static_cast<char*>(::operator new(bytes, std::align_val_t(kHugePage)));
+    madvise(base, bytes, MADV_HUGEPAGE);
+  } else {
+    base = static_cast<char*>(::operator new(slots * stride, std::align_val_t(align)));
   }
-  if (chunkAt == chunks.size()) {
-    const size_t slots = chunks.empty() ? kFirstChunkSlots : std::min(chunks.back().slots * 2, kLargestChunkSlots);
-    chunks.push_back({static_cast<char*>(::operator new(slots * stride, std::align_val_t(align))), slots});
-  }
-  return chunks[chunkAt].base + stride * slotAt++;
+  std::vector<uint64_t> free((slots + 63) / 64, ~uint64_t{0});
+  if (slots % 64) free.back() = (uint64_t{1} << (slots % 64)) - 1;
+  chunks.push_back({base, slots, std::move(free)});
+  const auto at = std::upper_bound(byAddress.begin(), byAddress.end(), base, [this](const char* b, size_t i) {
+    return std::less<const char*>()(b, chunks[i].base);
+  });
+  byAddress.insert(at, chunks.size() - 1);
+}
+
+size_t ObjectPool::ChunkOf(const void* block) const {
+  const auto* p = static_cast<const char*>(block);
+  const auto after = std::upper_bound(byAddress.begin(), byAddress.end(), p, [this](const char* b, size_t i) {
+    return std::less<const char*>()(b, chunks[i].base);
+  });
+  return *(after - 1);
 }
 
 void ObjectPool::Free(void* block, size_t n) noexcept {
@@ -57,16 +87,14 @@ void ObjectPool::Free(void* block, size_t n) noexcept {
     return;
   }
   std::lock_guard<std::mutex> lock(mutex);
-  if (--live == 0) {
-    // All free: the next objects are laid out from the front again, in order.
-    freed = nullptr;
-    chunkAt = 0;
-    slotAt = 0;
-    return;
+  const size_t chunk = ChunkOf(block);
+  const size_t slot = static_cast<size_t>(static_cast<char*>(block) - chunks[chunk].base) / stride;
+  chunks[chunk].free[slot / 64] |= uint64_t{1} << (slot % 64);
+  if (chunk < firstChunk || (chunk == firstChunk && slot / 64 < firstWord)) {
+    firstChunk = chunk;
+    firstWord = slot / 64;
   }
-  auto* slot = static_cast<FreeSlot*>(block);
-  slot->next = freed;
-  freed = slot;
+  --live;
 }
 
 size_t ObjectPool::Live() const {

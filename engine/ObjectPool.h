@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -21,10 +22,13 @@ inline constexpr bool kPoolsSlots = true;
 // Storage for the many objects of one class that every frame walks in list
 // order (objects, their components, collision shapes): slots handed out side
 // by side in the order made, so such a walk reads memory in sequence rather
-// than wherever the heap put each object among its strings and vectors. A
-// freed slot is reused first; once every slot is free, handing out starts
-// again at the front. Blocks of another size (a derived class) and every
-// block under AddressSanitizer come from the heap, so its checks see each.
+// than wherever the heap put each object among its strings and vectors. The
+// free slot handed out is always the first one (in chunk order, then
+// address), so objects made after others were freed still lie in the order
+// made rather than in the reverse order of the freeing; once every slot is
+// free, handing out starts again at the front. Blocks of another size (a
+// derived class) and every block under AddressSanitizer come from the heap,
+// so its checks see each.
 class ObjectPool {
  public:
   ObjectPool(size_t size, size_t align);
@@ -47,26 +51,27 @@ class ObjectPool {
   }
 
  private:
-  struct FreeSlot {
-    FreeSlot* next;
-  };
   struct Chunk {
     char* base;
     size_t slots;
+    std::vector<uint64_t> free;  // a bit a slot, set while it is free
   };
   bool Pooled(size_t size) const;
   // Whether the heap's plain blocks are aligned enough for the class.
   bool Plain() const;
-  void* Carve();
+  void AddChunk();
+  // The chunk holding a slot of this pool.
+  size_t ChunkOf(const void* block) const;
 
   const size_t size;
   const size_t align;
   const size_t stride;
   mutable std::mutex mutex;
   std::vector<Chunk> chunks;
-  size_t chunkAt = 0;  // where the next fresh slot comes from
-  size_t slotAt = 0;
-  FreeSlot* freed = nullptr;
+  std::vector<size_t> byAddress;  // chunk indexes by base address, for ChunkOf
+  // No free slot lies before this word of this chunk.
+  size_t firstChunk = 0;
+  size_t firstWord = 0;
   size_t live = 0;
 };
 

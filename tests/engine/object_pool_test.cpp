@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "engine/ObjectPool.h"
@@ -44,6 +48,66 @@ TEST(ObjectPool, SlotsInTheOrderMadeReusedAndRestartedWhenAllAreFree) {
   EXPECT_EQ(made[0], first);
   EXPECT_EQ(At(made[2]) - At(made[1]), 128u);
   for (Wide* w : made) delete w;
+}
+
+// Objects made after others were freed, in whatever order the freeing came,
+// take the free slots from the front: remade, they lie in the order made
+// again, across chunks of every size (a big level's walk stays in sequence).
+TEST(ObjectPool, FreedSlotsAreRemadeFromTheFrontWhateverTheOrderOfFreeing) {
+  if (!kPoolsSlots) GTEST_SKIP() << "every block comes from the heap under AddressSanitizer";
+  ObjectPool& pool = ObjectPool::For<Wide>();
+  ASSERT_EQ(pool.Live(), 0u);
+  for (const bool shuffled : {false, true}) {
+    std::vector<Wide*> made;
+    for (int i = 0; i < 20000; ++i) made.push_back(new Wide());
+    // The first stays, so the pool is never all free and does not start over.
+    std::vector<Wide*> freed(made.begin() + 1, made.end());
+    if (shuffled) std::shuffle(freed.begin(), freed.end(), std::mt19937(3));
+    for (Wide* w : freed) delete w;
+    for (size_t i = 1; i < made.size(); ++i) {
+      Wide* again = new Wide();
+      ASSERT_EQ(again, made[i]) << (shuffled ? "shuffled" : "in order") << ", object " << i;
+    }
+    for (Wide* w : made) delete w;
+    EXPECT_EQ(pool.Live(), 0u);
+  }
+}
+
+// Under any mix of making and freeing, no slot is handed out while live, the
+// count of live slots holds, and each new object takes the first free slot
+// (in the order the slots were first handed out: chunk order, then address).
+TEST(ObjectPool, RandomMakingAndFreeingHandsOutTheFirstFreeSlot) {
+  if (!kPoolsSlots) GTEST_SKIP() << "every block comes from the heap under AddressSanitizer";
+  ObjectPool& pool = ObjectPool::For<Wide>();
+  ASSERT_EQ(pool.Live(), 0u);
+  std::mt19937 rng(11);
+  std::map<Wide*, size_t> rank;  // each slot's place in the order first handed out
+  std::set<size_t> free;         // the places of the slots free now
+  std::vector<Wide*> live;
+  for (int step = 0; step < 40000; ++step) {
+    if (live.empty() || rng() % 5 < 3) {
+      Wide* w = new Wide();
+      const auto known = rank.find(w);
+      if (known == rank.end()) {
+        ASSERT_TRUE(free.empty()) << "a fresh slot while one is free, step " << step;
+        rank.emplace(w, rank.size());
+      } else {
+        ASSERT_FALSE(free.empty()) << "a live slot handed out again, step " << step;
+        ASSERT_EQ(known->second, *free.begin()) << "not the first free slot, step " << step;
+        free.erase(free.begin());
+      }
+      live.push_back(w);
+    } else {
+      const size_t i = rng() % live.size();
+      free.insert(rank.at(live[i]));
+      delete live[i];
+      live[i] = live.back();
+      live.pop_back();
+    }
+    ASSERT_EQ(pool.Live(), live.size());
+  }
+  for (Wide* w : live) delete w;
+  EXPECT_EQ(pool.Live(), 0u);
 }
 
 // A derived class of another size comes from the heap, aligned all the same,
