@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +35,8 @@
 #include "flow/ScoreManager.h"
 #include "flow/StateFactory.h"
 #include "flow/StateManager.h"
+#include "physics/ColliderManager.h"
+#include "physics/PhysicsManager.h"
 #include "platform/Clock.h"
 #include "platform/PathResolver.h"
 #include "bench/ShippedCopy.h"
@@ -205,6 +208,10 @@ CrowdCosts EnemyCrowd(int n) {
   if (enemies.empty()) return c;
   c.makeUs = (ThreadMs() - start) / static_cast<double>(enemies.size()) * 1000.0;
   FrameWithoutDrawing();
+  // Half a second of drawn play before they go, as enemies go in a game: not
+  // in the instant they were made, while all of a small crowd is still in
+  // the caches, but after frames that have been through them.
+  for (int i = 0; i < 30; ++i) engine().RunFrameWithDt(kDt);
   c.destroyUs = DestroyUsPerObject(enemies);
   return c;
 }
@@ -225,6 +232,63 @@ void CrowdFigures() {
   Figure("making enemies per enemy, 2 000 against 200", make, "x", "<= 1.5 (flat)", make > 0.0 && make <= 1.5);
   Figure("destroying enemies per enemy, 2 000 against 200", destroy, "x", "<= 1.5 (flat)",
          destroy > 0.0 && destroy <= 1.5);
+}
+
+// A big level's colliders as its loader places them along a wide strip:
+// static slabs, and every fourth a walker falling onto them.
+void WriteBigLevelPrefabs() {
+  std::ofstream("bench_slab.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
+    {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
+     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [64, 32]}]}]})";
+  std::ofstream("bench_walker.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
+    {"ComponentName": "ColliderComponent", "CollisionIndex": 1, "CollideWithVector": [4, 1],
+     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [40, 80]}]},
+    {"ComponentName": "PhysicsComponent", "Velocity": [120, 0], "Gravity": true}]})";
+}
+
+std::vector<GameObject*> AddBigLevelColliders(int n) {
+  std::vector<GameObject*> objects;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> y(-300.0f, 300.0f);
+  for (int i = 0; i < n; ++i) {
+    GameObject* o = GameObjectFactory::Instance().CreatePrefab(i % 4 == 0 ? "bench_walker.json" : "bench_slab.json");
+    if (!o) break;
+    o->SetPosition(Vector2D(1.0e6f + 40.0f * static_cast<float>(i), y(rng)));
+    o->InitializeComponents();
+    objects.push_back(o);
+  }
+  return objects;
+}
+
+// The collision pass and the bodies' step, as the engine times them, in
+// drawn frames of the level: the median in milliseconds.
+double MedianPassMs(int frames) {
+  std::vector<double> samples;
+  for (int i = 0; i < frames; ++i) {
+    engine().RunFrameWithDt(kDt);
+    samples.push_back(ColliderManager::Instance().updateTime + PhysicsManager::Instance().updateTime);
+  }
+  return Median(samples);
+}
+
+// What an object of a big level adds to the collision frame in play, at 500
+// and at 20 000 objects out of view (undrawn, so never put to sleep), with
+// the frame drawn between two passes. Printed beside big_level_bench's
+// passes run back to back, where a small level never leaves the caches.
+void CollisionInPlayFigures() {
+  WriteBigLevelPrefabs();
+  const double base = MedianPassMs(60);
+  const int sizes[2] = {500, 20000};
+  double perObject[2] = {0.0, 0.0};
+  for (int s = 0; s < 2; ++s) {
+    std::vector<GameObject*> objects = AddBigLevelColliders(sizes[s]);
+    perObject[s] = (MedianPassMs(40) - base) / static_cast<double>(sizes[s]) * 1000.0;
+    DestroyUsPerObject(objects);
+  }
+  std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object in play, 500 / 20 000", perObject[0],
+              perObject[1]);
+  std::printf("%-58s %10.3f x\n", "collision frame per object in play, 20 000 against 500",
+              perObject[0] > 0.0 ? perObject[1] / perObject[0] : 0.0);
 }
 
 void GrowthFigures() {
@@ -265,6 +329,7 @@ void GrowthFigures() {
   Figure("making scenery per object, 5 000 against 500", making, "x", "<= 1.5 (flat)", making <= 1.5);
   Figure("destroying scenery per object, 5 000 against 500", destroying, "x", "<= 1.5 (flat)", destroying <= 1.5);
   DrawnGrowthFigure();
+  CollisionInPlayFigures();
   CrowdFigures();  // last: the crowd's effects stay in the level
 }
 
