@@ -4,16 +4,10 @@
 #include <bit>
 #include <functional>
 
-#include <sys/mman.h>
-
 namespace {
 
 constexpr size_t kFirstChunkSlots = 64;
 constexpr size_t kLargestChunkSlots = 4096;
-// A chunk this large lies on huge pages where the system lends them: a big
-// level's walk over thousands of objects then crosses a page a few times
-// instead of once every handful of objects.
-constexpr size_t kHugePage = size_t{2} << 20;
 
 size_t RoundUp(size_t n, size_t to) { return (n + to - 1) / to * to; }
 
@@ -49,16 +43,8 @@ void* ObjectPool::Allocate(size_t n) {
 }
 
 void ObjectPool::AddChunk() {
-  size_t slots = chunks.empty() ? kFirstChunkSlots : std::min(chunks.back().slots * 2, kLargestChunkSlots);
-  char* base = nullptr;
-  if (chunks.size() > 2 && slots == kLargestChunkSlots) {
-    const size_t bytes = RoundUp(slots * stride, kHugePage);
-    slots = bytes / stride;
-    base = static_cast<char*>(::operator new(bytes, std::align_val_t(kHugePage)));
-    madvise(base, bytes, MADV_HUGEPAGE);
-  } else {
-    base = static_cast<char*>(::operator new(slots * stride, std::align_val_t(align)));
-  }
+  const size_t slots = chunks.empty() ? kFirstChunkSlots : std::min(chunks.back().slots * 2, kLargestChunkSlots);
+  char* base = static_cast<char*>(::operator new(slots * stride, std::align_val_t(align)));
   std::vector<uint64_t> free((slots + 63) / 64, ~uint64_t{0});
   if (slots % 64) free.back() = (uint64_t{1} << (slots % 64)) - 1;
   chunks.push_back({base, slots, std::move(free)});
