@@ -39,6 +39,7 @@
 #include "render/ScrollingComponent.h"
 #include "render/ScrollingSystem.h"
 #include "bench/BenchClock.h"
+#include "bench/BigLevelPrefabs.h"
 
 namespace {
 
@@ -269,16 +270,10 @@ int main() {
   namespace fs = std::filesystem;
   const fs::path data = fs::temp_directory_path() / ("kiribane_big_level_bench_" + std::to_string(getpid()));
   fs::create_directories(data);
-  std::ofstream(data / "slab.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
-    {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
-     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [64, 32]}]}]})";
+  WriteBigLevelPrefabs(data, "slab.json", "walker.json");
   std::ofstream(data / "crate.json") << R"({"Name": "", "Tag": "Destructible", "data": [{"ComponentName": "TransformComponent"},
     {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
      "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [32, 32]}]}]})";
-  std::ofstream(data / "walker.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
-    {"ComponentName": "ColliderComponent", "CollisionIndex": 1, "CollideWithVector": [4, 1],
-     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [40, 80]}]},
-    {"ComponentName": "PhysicsComponent", "Velocity": [120, 0], "Gravity": true}]})";
   PathResolver::Instance().SetDataRoot(data.string());
   InstallGameWiring();
   ComponentFactory::Instance().RegisterCreators();

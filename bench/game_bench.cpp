@@ -42,6 +42,7 @@
 #include "bench/ShippedCopy.h"
 #include "bench/BareFrame.h"
 #include "bench/BenchClock.h"
+#include "bench/BigLevelPrefabs.h"
 #include "render/GLRenderSystem.h"
 #include "render/CameraManager.h"
 #include "render/GLRenderWindow.h"
@@ -236,16 +237,6 @@ void CrowdFigures() {
 
 // A big level's colliders as its loader places them along a wide strip:
 // static slabs, and every fourth a walker falling onto them.
-void WriteBigLevelPrefabs() {
-  std::ofstream("bench_slab.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
-    {"ComponentName": "ColliderComponent", "IsStatic": true, "CollisionIndex": 4, "CollideWithVector": [1],
-     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [64, 32]}]}]})";
-  std::ofstream("bench_walker.json") << R"({"Name": "", "data": [{"ComponentName": "TransformComponent"},
-    {"ComponentName": "ColliderComponent", "CollisionIndex": 1, "CollideWithVector": [4, 1],
-     "CollisionOPCodeVector": [1, 1, 1, 1], "CollisionShapes": [{"Type": "box", "Center": [0, 0], "Dimension": [40, 80]}]},
-    {"ComponentName": "PhysicsComponent", "Velocity": [120, 0], "Gravity": true}]})";
-}
-
 std::vector<GameObject*> AddBigLevelColliders(int n) {
   std::vector<GameObject*> objects;
   std::mt19937 rng(7);
@@ -276,7 +267,7 @@ double MedianPassMs(int frames) {
 // the frame drawn between two passes. Printed beside big_level_bench's
 // passes run back to back, where a small level never leaves the caches.
 void CollisionInPlayFigures() {
-  WriteBigLevelPrefabs();
+  WriteBigLevelPrefabs(".", "bench_slab.json", "bench_walker.json");
   const double base = MedianPassMs(60);
   const int sizes[2] = {500, 20000};
   double perObject[2] = {0.0, 0.0};
