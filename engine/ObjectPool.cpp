@@ -48,19 +48,16 @@ void ObjectPool::AddChunk() {
   std::vector<uint64_t> free((slots + 63) / 64, ~uint64_t{0});
   if (slots % 64) free.back() = (uint64_t{1} << (slots % 64)) - 1;
   chunks.push_back({base, slots, std::move(free)});
-  const auto at = std::upper_bound(byAddress.begin(), byAddress.end(), base, [this](const char* b, size_t i) {
-    return std::less<const char*>()(b, chunks[i].base);
-  });
-  byAddress.insert(at, chunks.size() - 1);
+  byAddress.insert(FirstBaseAfter(base), chunks.size() - 1);
 }
 
-size_t ObjectPool::ChunkOf(const void* block) const {
-  const auto* p = static_cast<const char*>(block);
-  const auto after = std::upper_bound(byAddress.begin(), byAddress.end(), p, [this](const char* b, size_t i) {
-    return std::less<const char*>()(b, chunks[i].base);
-  });
-  return *(after - 1);
+std::vector<size_t>::const_iterator ObjectPool::FirstBaseAfter(const void* at) const {
+  const auto* p = static_cast<const char*>(at);
+  return std::upper_bound(byAddress.begin(), byAddress.end(), p,
+                          [this](const char* b, size_t i) { return std::less<const char*>()(b, chunks[i].base); });
 }
+
+size_t ObjectPool::ChunkOf(const void* block) const { return *(FirstBaseAfter(block) - 1); }
 
 void ObjectPool::Free(void* block, size_t n) noexcept {
   if (!block) return;

@@ -60,6 +60,8 @@ class ObjectPool {
   // Whether the heap's plain blocks are aligned enough for the class.
   bool Plain() const;
   void AddChunk();
+  // The first of byAddress whose chunk starts after `at`.
+  std::vector<size_t>::const_iterator FirstBaseAfter(const void* at) const;
   // The chunk holding a slot of this pool.
   size_t ChunkOf(const void* block) const;
 
