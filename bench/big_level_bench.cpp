@@ -93,7 +93,15 @@ struct Costs {
   double unloadUs = 0.0;  // per object, every object shut down and deleted
 };
 
-Costs Measure(const std::filesystem::path& data, int n) {
+// Writes through a buffer larger than the last-level cache, so the next
+// frame finds none of the level in any cache: both sizes then pay the same
+// for each line they touch, and what is left of a ratio is the work itself.
+void EmptyCaches() {
+  static std::vector<char> buffer(64u << 20);
+  for (size_t at = 0; at < buffer.size(); at += 64) buffer[at] = static_cast<char>(buffer[at] + 1);
+}
+
+Costs Measure(const std::filesystem::path& data, int n, bool coldFrames = false) {
   std::ofstream(data / "big.json") << Level(n);
   auto world = std::make_unique<World>();
   const double start = ThreadMs();
@@ -104,6 +112,7 @@ Costs Measure(const std::filesystem::path& data, int n) {
   const char* more = getenv("BIG_LEVEL_FRAMES");  // for profiling the frames alone
   const int count = more ? std::max(1, std::atoi(more)) : 20;
   for (int i = 0; i < count; ++i) {
+    if (coldFrames) EmptyCaches();
     const double t = ThreadMs();
     ColliderManager::Instance().Update(kDt);
     collide.push_back(ThreadMs() - t);
@@ -119,6 +128,17 @@ Costs Measure(const std::filesystem::path& data, int n) {
                 Median(frames), Median(collide), c.loadUs, c.unloadUs);
   }
   return c;
+}
+
+// Each cost's median over the rounds, of one size of each round.
+Costs MedianCosts(const std::vector<std::pair<Costs, Costs>>& rounds, Costs std::pair<Costs, Costs>::*size) {
+  std::vector<double> load, frame, unload;
+  for (const auto& round : rounds) {
+    load.push_back((round.*size).loadUs);
+    frame.push_back((round.*size).frameUs);
+    unload.push_back((round.*size).unloadUs);
+  }
+  return {Median(load), Median(frame), Median(unload)};
 }
 
 // One prefab of n components (sprites and colliders by turns), loaded once:
@@ -289,12 +309,35 @@ int main() {
     }
     if (getenv("BIG_LEVEL_ONLY")) return 0;  // those sizes alone, for a profiler
   }
-  const Costs small = Measure(data, 500);
-  const Costs big = Measure(data, 20000);
+  // The two sizes by turns, three times, and the median round: the machine's
+  // state drifts over seconds (one build read 1.1x to 2.5x from one run to
+  // the next), and sizes measured side by side keep one slow spell from
+  // deciding the ratio.
+  std::vector<std::pair<Costs, Costs>> rounds;
+  for (int round = 0; round < 3; ++round) {
+    const Costs small = Measure(data, 500);
+    rounds.emplace_back(small, Measure(data, 20000));
+    std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, 500 / 20 000", small.frameUs,
+                rounds.back().second.frameUs);
+  }
+  const Costs small = MedianCosts(rounds, &std::pair<Costs, Costs>::first);
+  const Costs big = MedianCosts(rounds, &std::pair<Costs, Costs>::second);
+  std::vector<double> frameRatios;
+  for (const auto& [s, b] : rounds) frameRatios.push_back(b.frameUs / s.frameUs);
+  // The same frames with the caches emptied before each: a small level's
+  // colliders no longer stay in the core's own cache from one pass to the
+  // next, as they do above and not in a drawn game (game_bench's figure).
+  const Costs smallCold = Measure(data, 500, true), bigCold = Measure(data, 20000, true);
   // The unload against 5 000: at 500 it runs on what the frames left in the
   // caches, so the step that would show a quadratic is the one from 5 000.
   const Costs middle = Measure(data, 5000);
-  std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, 500 / 20 000", small.frameUs, big.frameUs);
+  // 5 000 objects no longer fit the core's own cache either, but do fit the shared one.
+  std::printf("%-58s %10.3f us / %.3f us / %.3f us\n", "collision frame per object, 500 / 5 000 / 20 000", small.frameUs,
+              middle.frameUs, big.frameUs);
+  std::printf("%-58s %10.3f us / %.3f us\n", "collision frame per object, caches emptied, 500 / 20 000",
+              smallCold.frameUs, bigCold.frameUs);
+  std::printf("%-58s %10.3f x   (no goal: the work alone)\n", "collision frame per object, caches emptied, 20 000 / 500",
+              bigCold.frameUs / smallCold.frameUs);
   std::printf("%-58s %10.3f us / %.3f us\n", "level load per object, 500 / 20 000", small.loadUs, big.loadUs);
   std::printf("%-58s %10.3f us / %.3f us / %.3f us\n", "level unload per object, 500 / 5 000 / 20 000", small.unloadUs,
               middle.unloadUs, big.unloadUs);
@@ -302,7 +345,7 @@ int main() {
   const double triggersSmall = TriggersUsPerTrigger(data, 200), triggersBig = TriggersUsPerTrigger(data, 2000);
   std::printf("%-58s %10.3f us / %.3f us\n", "prefab load per component, 500 / 5 000", prefabSmall, prefabBig);
   std::printf("%-58s %10.3f us / %.3f us\n", "spawn triggers per trigger, 200 / 2 000", triggersSmall, triggersBig);
-  bool met = Figure("collision frame per object, 20 000 against 500", big.frameUs / small.frameUs, 1.5);
+  bool met = Figure("collision frame per object, 20 000 against 500 (median round)", Median(frameRatios), 1.5);
   met = Figure("level load per object, 20 000 against 500", big.loadUs / small.loadUs, 1.5) && met;
   met = Figure("level unload per object, 20 000 against 5 000", big.unloadUs / middle.unloadUs, 1.5) && met;
   met = Figure("prefab load per component, 5 000 against 500", prefabBig / prefabSmall, 1.5) && met;
