@@ -69,8 +69,14 @@ bool CameraBarrierEvent::CountKill() {
 }
 
 void CameraBarrierEvent::Release(float) {
-  CameraManager& cm = CameraManager::Instance();
   killsLeft = 0;
+  // An ambush can begin and end while the camera still lags short of the
+  // arena's trigger. The arena does not hold the camera yet, and clamping it
+  // to the arena now would stop it at max x - W/2, which can be the trigger
+  // itself (1-1 at 1920 wide): the arena would stay shut for good. It opens
+  // once the camera passes the trigger, with no kills left to wait for.
+  if (state == WAITING) return;
+  CameraManager& cm = CameraManager::Instance();
   cm.minX = min.x;
   cm.maxX = max.x;
 }

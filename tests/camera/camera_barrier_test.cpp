@@ -232,6 +232,28 @@ TEST_F(CameraBarrier, OnlyTwelveWallsAreTaken) {
   for (int i = 0; i < 14; ++i) EXPECT_EQ(walls[i]->GetPosition().x, i < 12 ? -999999.0f : 0.0f) << "wall " << i;
 }
 
+// An ambush can begin and end while the camera still lags short of the
+// arena's trigger (she dashed into the ambush, or paused on that very frame).
+// Its release then waits for the trigger without holding the camera: held to
+// the arena, the camera would stop at its right-most x, 3000 - 640, which in
+// arena_trigger_at_edge.json is the trigger itself, and the arena would stay
+// shut for good.
+TEST_F(CameraBarrier, ReleasedBeforeItsTriggerTheArenaOpensOnceTheCameraPassesIt) {
+  CameraManager& cm = CameraManager::Instance();
+  cm.LoadBarriers("arena_trigger_at_edge.json");
+  StartLevel(500.0f);
+  Frames(2);
+  ASSERT_EQ(Front()->state, CameraEvent::WAITING);
+  const float minX = cm.minX, maxX = cm.maxX;
+  cm.ReleaseFrontBarrier();
+  EXPECT_EQ(Front()->killsLeft, 0);
+  EXPECT_EQ(cm.minX, minX);  // not held yet
+  EXPECT_EQ(cm.maxX, maxX);
+  WalkTo(2600.0f);
+  EXPECT_TRUE(RunUntilFinished(0)) << "the camera stopped at " << maxCameraX;
+  EXPECT_GT(maxCameraX, 2360.0f);
+}
+
 TEST_F(CameraBarrier, CheckpointRestartDropsOnlyPassedEvents) {
   MakeArena(1, true);
   CameraManager& cm = CameraManager::Instance();

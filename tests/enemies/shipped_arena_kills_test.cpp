@@ -3,6 +3,7 @@
 #include "ai/ZuijinAI.h"
 #include "engine/AIManager.h"
 #include "flow/ScoreManager.h"
+#include "gameplay/SpawnTriggerComponent.h"
 #include "render/CameraBarrierEvent.h"
 #include "tests/enemies/ShippedLevelRun.h"
 
@@ -170,6 +171,44 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
   EXPECT_EQ(ScoreManager::Instance().kills, kills);
   ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
+}
+
+// At 1920 wide, 1-1's arena holds the camera at most at x 6130, which is its
+// trigger. An ambush that begins while the camera is still short of that
+// (chaos seed 82 paused on the frame she met the ambush's trigger, and the
+// alert came on the resume frame) held the camera there, and once won opened
+// nothing: released before its trigger, the arena kept the camera at the
+// trigger, never past it, and she stood at the far wall for good.
+class ShippedWideArenaTest : public ShippedArenaKillsTest {
+ protected:
+  ShippedWideArenaTest() {
+    width = 1920;
+    height = 1080;
+  }
+};
+
+TEST_F(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpensIt) {
+  Level("prefab/level1_1.json");
+  floorY = PlayerAt().y;
+  CameraBarrierEvent* arena = Arena();
+  ASSERT_NE(arena, nullptr);
+  const float farWall = arena->max.x;
+  CameraManager& camera = CameraManager::Instance();
+  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
+  ASSERT_NE(ambush, nullptr);
+  auto* trigger = ambush->GetComponent<SpawnTriggerComponent>();
+  ASSERT_NE(trigger, nullptr);
+  ASSERT_TRUE(PlayUntil([&] { return PlayerAt().x > 5900.0f; })) << "she is at " << PlayerAt().x;
+  ReleaseWalk();
+  Frames(30);
+  ASSERT_LT(camera.CameraX(), -arena->trigger.x);
+  ASSERT_EQ(arena->state, CameraEvent::WAITING);
+  trigger->OnCollide(Player());
+  Frame();
+  ASSERT_TRUE(camera.ambushLock);
+  EXPECT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+      << "she never got out; she is at " << PlayerAt().x << ", the camera at " << camera.CameraX() << ", arena events "
+      << camera.events.size();
 }
 
 // A Kappa that walks into 1-2's bottomless pit leaves the world. Bodies far
