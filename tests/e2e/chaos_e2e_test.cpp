@@ -19,6 +19,7 @@
 #include "engine/ObjectTag.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/SpawnTriggerComponent.h"
 #include "physics/PhysicsManager.h"
 #include "render/CameraManager.h"
 #include "tests/support/LiveGame.h"
@@ -239,6 +240,35 @@ TEST(ChaosInvariants, APauseDuringTheSighAfterAnAmbushBreaksNoRule) {
     EXPECT_FALSE(InvariantChecker::Sighing(*game));
     EXPECT_EQ(PhysicsManager::Instance().startIndex, 0u);
   }
+}
+
+// An ambush whose trigger she meets on the resume frame itself (chaos seed 82
+// paused on the frame she reached it) stops the enemies for its alert: no
+// fault of the pause, and its banner's fade lets them go again.
+TEST(ChaosInvariants, AnAmbushBegunOnTheResumeFrameBreaksNoRule) {
+  CheckedGame run;
+  ASSERT_TRUE(run.game.StartLevel());
+  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
+  ASSERT_NE(ambush, nullptr);
+  auto* trigger = ambush->GetComponent<SpawnTriggerComponent>();
+  ASSERT_NE(trigger, nullptr);
+  run.Run(30);
+  run.Tap("ESCAPE");
+  run.Run(60);
+  ASSERT_TRUE(LiveGame::Paused());
+  bool begun = false;
+  run.game.afterFrame = [&] {
+    if (begun || LiveGame::Paused()) return;
+    trigger->OnCollide(LiveGame::Game()->player);
+    begun = true;
+  };
+  run.Tap("ESCAPE");
+  run.RunUntilResumed();
+  run.game.afterFrame = nullptr;
+  ASSERT_TRUE(begun);
+  EXPECT_TRUE(CameraManager::Instance().ambushLock);
+  EXPECT_EQ(run.Run(600), "") << run.checker.Describe();
+  EXPECT_FALSE(AIManager::Instance().paused);
 }
 
 // Played past the limit of play, and held in the pause menu past the limit

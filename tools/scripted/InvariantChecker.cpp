@@ -165,6 +165,13 @@ void InvariantChecker::CheckPauseFreeze(long frame, GameState& game) {
     // A sigh under way when the pause opened may end on the resume frame
     // itself, thawing what it froze: the pause gave the freeze back first.
     if (sighingBeforePause && !Sighing(game)) expected.timers = expected.physics = expected.particles = 0;
+    // An ambush whose trigger the heroine meets on the resume frame itself
+    // stops the enemies for its alert, which is no fault: its banner's fade
+    // lets them go again.
+    if (!ambushBeforePause && CameraManager::Instance().ambushLock) {
+      expected.aiPaused = true;
+      expected.ai = static_cast<unsigned>(AIManager::Instance().lists.size());
+    }
     const Freeze after = ReadFreeze();
     if (!(after == expected)) {
       Break(frame, "pause-keeps-freeze",
@@ -175,6 +182,7 @@ void InvariantChecker::CheckPauseFreeze(long frame, GameState& game) {
   if (!pauseNow && StateManager::Instance().subStates.empty()) {
     beforePause = ReadFreeze();
     sighingBeforePause = Sighing(game);
+    ambushBeforePause = CameraManager::Instance().ambushLock;
   }
 }
 

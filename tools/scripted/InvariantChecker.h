@@ -79,6 +79,7 @@ class InvariantChecker {
   bool inPause = false;
   Freeze beforePause;
   bool sighingBeforePause = false;
+  bool ambushBeforePause = false;  // the camera held an ambush arena when the pause opened
   GameObject* pausedPlayer = nullptr;
 
   // Every enemy object seen alive or dead last frame; dropped once gone.
