@@ -389,6 +389,23 @@ TEST(ScriptedPlayer, ChaosTripToTheMainMenuIsCarriedOutAtEveryWindowSize) {
   }
 }
 
+// Back at the menu from the pause, the mouse rests where the pause menu's
+// button was, on the menu's Quit: the scripted player points at Play before
+// it presses Enter, or it opens the question and closes it for ever (chaos
+// seed 53 did, at the shipped window).
+TEST(ScriptedPlayer, ChaosTripToTheMainMenuPlaysOnWhereverTheMouseRests) {
+  if (kSanitized) GTEST_SKIP() << "the chaos seeds run under the sanitizers";
+  GameRun run(AutoPlayStyle{.chaos = true, .seed = 53});
+  run.options = {"--draw-scale", "0.125"};
+  run.Play(4600);
+  const std::vector<std::string>& changes = run.player.StateChanges();
+  const auto menu = std::find_if(changes.begin() + 3, changes.end(),
+                                 [](const std::string& c) { return c.ends_with(" MainMenuState"); });
+  ASSERT_TRUE(menu != changes.end()) << "the main menu never came back";
+  EXPECT_TRUE(std::any_of(menu, changes.end(), [](const std::string& c) { return c.ends_with(" GameState"); }))
+      << "no level after the menu came back at " << *menu;
+}
+
 // A scaled drawing plays the same run, frame for frame, into a smaller
 // picture: the game, its view and the mouse keep the window's size. Each run
 // is a process of its own, drawn for real (the runs in this process draw

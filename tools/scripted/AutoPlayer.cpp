@@ -17,6 +17,7 @@
 #include "flow/GameState.h"
 #include "flow/ScoreManager.h"
 #include "flow/StateManager.h"
+#include "menus/MainMenuState.h"
 #include "menus/PauseState.h"
 #include "gameplay/ArrowBehaviour.h"
 #include "gameplay/BaseStatComponent.h"
@@ -413,7 +414,16 @@ void AutoPlayer::MainMenu(long frame) {
     done = true;
     return;
   }
-  if (frame % 20 == 0) Tap(VK::RETURN, frame);
+  if (frame % 20 != 0) return;
+  // A mouse left where the pause menu's button was rests on another of the
+  // menu's buttons, and Enter would work that one: point at Play first.
+  const auto* menu = dynamic_cast<const MainMenuState*>(StateManager::Instance().mainState);
+  GameObject* play = GameObjectFactory::Instance().FindByName("ButtonPlay");
+  if (menu && !menu->currentPanel && menu->selectedPanel != MainMenuState::PANEL_PLAY && play && Visible(play)) {
+    MoveMouseToPicture(play->GetPosition());
+    return;
+  }
+  Tap(VK::RETURN, frame);
 }
 
 void AutoPlayer::Pause(long frame) {
