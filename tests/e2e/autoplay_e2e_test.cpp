@@ -132,6 +132,13 @@ class GameRun {
     return faults;
   }
 
+  // The state change that brings the main menu back after the launch's own.
+  std::vector<std::string>::const_iterator MenuAgain() const {
+    const std::vector<std::string>& changes = player.StateChanges();
+    return std::find_if(changes.begin() + 3, changes.end(),
+                        [](const std::string& c) { return c.ends_with(" MainMenuState"); });
+  }
+
   std::vector<LevelRecord> Finished() const {
     std::vector<LevelRecord> done;
     for (const LevelRecord& r : player.Levels()) {
@@ -377,8 +384,7 @@ TEST(ScriptedPlayer, ChaosTripToTheMainMenuIsCarriedOutAtEveryWindowSize) {
     run.options = {"--draw-scale", "0.125"};
     run.Play(3400);
     const std::vector<std::string>& changes = run.player.StateChanges();
-    const auto menu = std::find_if(changes.begin() + 3, changes.end(),
-                                   [](const std::string& c) { return c.ends_with(" MainMenuState"); });
+    const auto menu = run.MenuAgain();
     ASSERT_TRUE(menu != changes.end()) << "the main menu never came back";
     // The pause the trip was chosen in, and the frame it closed.
     const auto closed = menu - 1;
@@ -399,8 +405,7 @@ TEST(ScriptedPlayer, ChaosTripToTheMainMenuPlaysOnWhereverTheMouseRests) {
   run.options = {"--draw-scale", "0.125"};
   run.Play(4600);
   const std::vector<std::string>& changes = run.player.StateChanges();
-  const auto menu = std::find_if(changes.begin() + 3, changes.end(),
-                                 [](const std::string& c) { return c.ends_with(" MainMenuState"); });
+  const auto menu = run.MenuAgain();
   ASSERT_TRUE(menu != changes.end()) << "the main menu never came back";
   EXPECT_TRUE(std::any_of(menu, changes.end(), [](const std::string& c) { return c.ends_with(" GameState"); }))
       << "no level after the menu came back at " << *menu;

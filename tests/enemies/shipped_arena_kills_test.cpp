@@ -46,7 +46,7 @@ class ShippedArenaKillsTest : public ShippedLevelRun {
     }
     return done();
   }
-  bool OutOfArena(float farWall) const {
+  bool OutOfArena() const {
     return CameraManager::Instance().events.empty() && PlayerAt().x > farWall + 200.0f;
   }
   // A Kappa that walked in after her: made where the level's own Kappas
@@ -66,17 +66,24 @@ class ShippedArenaKillsTest : public ShippedLevelRun {
     return n;
   }
 
+  // 1-1 from the start, and its one arena; its far wall in farWall.
+  CameraBarrierEvent* FirstArena() {
+    Level("prefab/level1_1.json");
+    floorY = PlayerAt().y;
+    CameraBarrierEvent* arena = Arena();
+    if (arena) farWall = arena->max.x;
+    return arena;
+  }
+
   float floorY = 0.0f;
+  float farWall = 0.0f;
 };
 
 // Two enemies that followed her into the arena and die there do not count
 // toward it: the tentacle comes only once every wave has come and died.
 TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
-  Level("prefab/level1_1.json");
-  floorY = PlayerAt().y;
-  CameraBarrierEvent* arena = Arena();
+  CameraBarrierEvent* arena = FirstArena();
   ASSERT_NE(arena, nullptr);
-  const float farWall = arena->max.x;
   CameraManager& camera = CameraManager::Instance();
   ASSERT_TRUE(PlayUntil([&] { return camera.ambushLock; })) << "no ambush; she is at " << PlayerAt().x;
 
@@ -102,7 +109,7 @@ TEST_F(ShippedArenaKillsTest, OnlyTheArenasOwnWaveOpensIt) {
   };
   // Dead, the followers are no one's target; their memory, once freed, may
   // hold the wave's next enemies, so none of these is spared by its address.
-  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(); }))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << camera.events.size();
   game->afterFrame = nullptr;
   EXPECT_EQ(wavesLeftAtCinematic, 0) << "the arena opened with a wave still to come";
@@ -150,11 +157,8 @@ TEST_F(ShippedArenaKillsTest, AZuijinKilledInMidJumpDiesOnce) {
 // gone without a kill, and its wave still ends: the next one comes and the
 // arena opens once that one is cut down.
 TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStillOpens) {
-  Level("prefab/level1_1.json");
-  floorY = PlayerAt().y;
-  CameraBarrierEvent* arena = Arena();
+  CameraBarrierEvent* arena = FirstArena();
   ASSERT_NE(arena, nullptr);
-  const float farWall = arena->max.x;
   ASSERT_TRUE(PlayUntil([&] { return LiveWaveMembers() == 2; })) << "no wave; she is at " << PlayerAt().x;
   GameObject* faller = nullptr;
   for (GameObject* e : Enemies()) {
@@ -169,7 +173,7 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
   };
   ASSERT_TRUE(RunUntil(gone, 30)) << "it keeps falling";
   EXPECT_EQ(ScoreManager::Instance().kills, kills);
-  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+  ASSERT_TRUE(PlayUntil([&] { return OutOfArena(); }))
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
 }
 
@@ -188,11 +192,8 @@ class ShippedWideArenaTest : public ShippedArenaKillsTest {
 };
 
 TEST_F(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpensIt) {
-  Level("prefab/level1_1.json");
-  floorY = PlayerAt().y;
-  CameraBarrierEvent* arena = Arena();
+  CameraBarrierEvent* arena = FirstArena();
   ASSERT_NE(arena, nullptr);
-  const float farWall = arena->max.x;
   CameraManager& camera = CameraManager::Instance();
   GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
   ASSERT_NE(ambush, nullptr);
@@ -206,7 +207,7 @@ TEST_F(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpens
   trigger->OnCollide(Player());
   Frame();
   ASSERT_TRUE(camera.ambushLock);
-  EXPECT_TRUE(PlayUntil([&] { return OutOfArena(farWall); }))
+  EXPECT_TRUE(PlayUntil([&] { return OutOfArena(); }))
       << "she never got out; she is at " << PlayerAt().x << ", the camera at " << camera.CameraX() << ", arena events "
       << camera.events.size();
 }
