@@ -19,6 +19,7 @@
 #include "engine/ObjectTag.h"
 #include "flow/ScoreManager.h"
 #include "gameplay/BaseStatComponent.h"
+#include "gameplay/PlayerMoveBehaviour.h"
 #include "gameplay/SpawnTriggerComponent.h"
 #include "physics/PhysicsManager.h"
 #include "render/CameraManager.h"
@@ -269,6 +270,40 @@ TEST(ChaosInvariants, AnAmbushBegunOnTheResumeFrameBreaksNoRule) {
   EXPECT_TRUE(CameraManager::Instance().ambushLock);
   EXPECT_EQ(run.Run(600), "") << run.checker.Describe();
   EXPECT_FALSE(AIManager::Instance().paused);
+}
+
+// An alert under way when the pause opens may end on the resume frame (chaos
+// seed 37 paused on the last frame of the banner's fade): the enemies go
+// again at once, which is no fault either.
+TEST(ChaosInvariants, AnAmbushAlertEndedOnTheResumeFrameBreaksNoRule) {
+  CheckedGame run;
+  ASSERT_TRUE(run.game.StartLevel());
+  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
+  ASSERT_NE(ambush, nullptr);
+  auto* trigger = ambush->GetComponent<SpawnTriggerComponent>();
+  ASSERT_NE(trigger, nullptr);
+  GameObject* player = LiveGame::Game()->player;
+  auto* move = player->GetComponent<PlayerMoveBehaviour>();
+  ASSERT_NE(move, nullptr);
+  run.Run(30);
+  trigger->OnCollide(player);
+  run.Run(2);
+  ASSERT_TRUE(AIManager::Instance().paused);
+  run.Tap("ESCAPE");
+  run.Run(60);
+  ASSERT_TRUE(LiveGame::Paused());
+  bool ended = false;
+  run.game.afterFrame = [&] {
+    if (ended || LiveGame::Paused()) return;
+    move->OnAmbushFaded();
+    ended = true;
+  };
+  run.Tap("ESCAPE");
+  run.RunUntilResumed();
+  run.game.afterFrame = nullptr;
+  ASSERT_TRUE(ended);
+  EXPECT_FALSE(AIManager::Instance().paused);
+  EXPECT_EQ(run.Run(60), "") << run.checker.Describe();
 }
 
 // Played past the limit of play, and held in the pause menu past the limit

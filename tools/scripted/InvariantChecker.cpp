@@ -172,6 +172,13 @@ void InvariantChecker::CheckPauseFreeze(long frame, GameState& game) {
       expected.aiPaused = true;
       expected.ai = static_cast<unsigned>(AIManager::Instance().lists.size());
     }
+    // And an alert under way when the pause opened may end on the resume
+    // frame, the fade of its banner letting them go.
+    if (ambushBeforePause && beforePause.aiPaused && CameraManager::Instance().ambushLock &&
+        !AIManager::Instance().paused) {
+      expected.aiPaused = false;
+      expected.ai = 0;
+    }
     const Freeze after = ReadFreeze();
     if (!(after == expected)) {
       Break(frame, "pause-keeps-freeze",
