@@ -243,30 +243,40 @@ TEST(ChaosInvariants, APauseDuringTheSighAfterAnAmbushBreaksNoRule) {
   }
 }
 
+// The trigger of the shipped level's ambush.
+SpawnTriggerComponent* AmbushTrigger() {
+  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
+  return ambush ? ambush->GetComponent<SpawnTriggerComponent>() : nullptr;
+}
+
+// Closes the open pause menu and runs `onResume` at the end of the frame it
+// closed in, before the checker looks; false when it did not run.
+bool ResumeWith(CheckedGame& run, const std::function<void()>& onResume) {
+  bool ran = false;
+  run.game.afterFrame = [&] {
+    if (ran || LiveGame::Paused()) return;
+    onResume();
+    ran = true;
+  };
+  run.Tap("ESCAPE");
+  run.RunUntilResumed();
+  run.game.afterFrame = nullptr;
+  return ran;
+}
+
 // An ambush whose trigger she meets on the resume frame itself (chaos seed 82
 // paused on the frame she reached it) stops the enemies for its alert: no
 // fault of the pause, and its banner's fade lets them go again.
 TEST(ChaosInvariants, AnAmbushBegunOnTheResumeFrameBreaksNoRule) {
   CheckedGame run;
   ASSERT_TRUE(run.game.StartLevel());
-  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
-  ASSERT_NE(ambush, nullptr);
-  auto* trigger = ambush->GetComponent<SpawnTriggerComponent>();
+  SpawnTriggerComponent* trigger = AmbushTrigger();
   ASSERT_NE(trigger, nullptr);
   run.Run(30);
   run.Tap("ESCAPE");
   run.Run(60);
   ASSERT_TRUE(LiveGame::Paused());
-  bool begun = false;
-  run.game.afterFrame = [&] {
-    if (begun || LiveGame::Paused()) return;
-    trigger->OnCollide(LiveGame::Game()->player);
-    begun = true;
-  };
-  run.Tap("ESCAPE");
-  run.RunUntilResumed();
-  run.game.afterFrame = nullptr;
-  ASSERT_TRUE(begun);
+  ASSERT_TRUE(ResumeWith(run, [&] { trigger->OnCollide(LiveGame::Game()->player); }));
   EXPECT_TRUE(CameraManager::Instance().ambushLock);
   EXPECT_EQ(run.Run(600), "") << run.checker.Describe();
   EXPECT_FALSE(AIManager::Instance().paused);
@@ -278,9 +288,7 @@ TEST(ChaosInvariants, AnAmbushBegunOnTheResumeFrameBreaksNoRule) {
 TEST(ChaosInvariants, AnAmbushAlertEndedOnTheResumeFrameBreaksNoRule) {
   CheckedGame run;
   ASSERT_TRUE(run.game.StartLevel());
-  GameObject* ambush = GameObjectFactory::Instance().FindByName("Ambush");
-  ASSERT_NE(ambush, nullptr);
-  auto* trigger = ambush->GetComponent<SpawnTriggerComponent>();
+  SpawnTriggerComponent* trigger = AmbushTrigger();
   ASSERT_NE(trigger, nullptr);
   GameObject* player = LiveGame::Game()->player;
   auto* move = player->GetComponent<PlayerMoveBehaviour>();
@@ -292,16 +300,7 @@ TEST(ChaosInvariants, AnAmbushAlertEndedOnTheResumeFrameBreaksNoRule) {
   run.Tap("ESCAPE");
   run.Run(60);
   ASSERT_TRUE(LiveGame::Paused());
-  bool ended = false;
-  run.game.afterFrame = [&] {
-    if (ended || LiveGame::Paused()) return;
-    move->OnAmbushFaded();
-    ended = true;
-  };
-  run.Tap("ESCAPE");
-  run.RunUntilResumed();
-  run.game.afterFrame = nullptr;
-  ASSERT_TRUE(ended);
+  ASSERT_TRUE(ResumeWith(run, [&] { move->OnAmbushFaded(); }));
   EXPECT_FALSE(AIManager::Instance().paused);
   EXPECT_EQ(run.Run(60), "") << run.checker.Describe();
 }
