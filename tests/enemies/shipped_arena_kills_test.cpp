@@ -182,16 +182,17 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
 // (chaos seed 82 paused on the frame she met the ambush's trigger, and the
 // alert came on the resume frame) held the camera there, and once won opened
 // nothing: released before its trigger, the arena kept the camera at the
-// trigger, never past it, and she stood at the far wall for good.
-class ShippedWideArenaTest : public ShippedArenaKillsTest {
+// trigger, never past it, and she stood at the far wall for good. A small
+// window's arena, whose trigger the held camera can pass, opens the same way.
+class ShippedWideArenaTest : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
  protected:
   ShippedWideArenaTest() {
-    width = 1920;
-    height = 1080;
+    width = GetParam();
+    height = width * 9 / 16;
   }
 };
 
-TEST_F(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpensIt) {
+TEST_P(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpensIt) {
   CameraBarrierEvent* arena = FirstArena();
   ASSERT_NE(arena, nullptr);
   CameraManager& camera = CameraManager::Instance();
@@ -211,6 +212,8 @@ TEST_F(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpens
       << "she never got out; she is at " << PlayerAt().x << ", the camera at " << camera.CameraX() << ", arena events "
       << camera.events.size();
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ShippedWideArenaTest, testing::Values(1920, 960));
 
 // A Kappa that walks into 1-2's bottomless pit leaves the world. Bodies far
 // off screen are not moved, and at a short window that begins above the
