@@ -177,6 +177,15 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
       << "she never got out; she is at " << PlayerAt().x << ", arena events " << CameraManager::Instance().events.size();
 }
 
+// The same runs in a 16:9 window as wide as the parameter.
+class ShippedWindowRun : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
+ protected:
+  ShippedWindowRun() {
+    width = GetParam();
+    height = width * 9 / 16;
+  }
+};
+
 // At 1920 wide, 1-1's arena holds the camera at most at x 6130, which is its
 // trigger. An ambush that begins while the camera is still short of that
 // (chaos seed 82 paused on the frame she met the ambush's trigger, and the
@@ -184,13 +193,7 @@ TEST_F(ShippedArenaKillsTest, AWaveMemberFallenOutOfTheWorldGoesAndTheArenaStill
 // nothing: released before its trigger, the arena kept the camera at the
 // trigger, never past it, and she stood at the far wall for good. A small
 // window's arena, whose trigger the held camera can pass, opens the same way.
-class ShippedWideArenaTest : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
- protected:
-  ShippedWideArenaTest() {
-    width = GetParam();
-    height = width * 9 / 16;
-  }
-};
+class ShippedWideArenaTest : public ShippedWindowRun {};
 
 TEST_P(ShippedWideArenaTest, AnAmbushBegunWithTheCameraShortOfTheArenaStillOpensIt) {
   CameraBarrierEvent* arena = FirstArena();
@@ -220,13 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ShippedWideArenaTest, testing::Values(1920, 96
 // depth that ends her: it hung far below the view, alive, for good (at
 // 1280x720 that depth came first; one froze at (2974, -896) before enemies
 // that deep were removed).
-class ShippedPitTest : public ShippedArenaKillsTest, public testing::WithParamInterface<int> {
- protected:
-  ShippedPitTest() {
-    width = GetParam();
-    height = width * 9 / 16;
-  }
-};
+class ShippedPitTest : public ShippedWindowRun {};
 
 TEST_P(ShippedPitTest, AKappaFallenIntoThePitLeavesTheWorldUncounted) {
   Level("prefab/level1_2.json");
